@@ -1,0 +1,22 @@
+#pragma once
+
+// The contract between the engine and the application library it loads.
+
+class QQmlEngine;
+class QQuickWindow;
+class QString;
+
+struct RudozuAppContext
+{
+    int abiVersion;
+    QQmlEngine *engine;
+    QQuickWindow *window; // created hidden; the application puts its root into it
+    int argc;
+    const char *const *argv; // UTF-8, program path excluded; not read by the application
+};
+
+inline constexpr int kRudozuAppAbiVersion = 1;
+inline constexpr const char *kRudozuAppEntryPoint = "rudozu_main";
+
+// Returns true once the root is in the window; false with a one-line reason.
+using RudozuAppEntry = bool (*)(const RudozuAppContext *context, QString *error);

@@ -1,0 +1,48 @@
+#pragma once
+
+// The host's view of the UI engine. Deliberately free of Qt types so that a
+// host written against plain platform APIs can drive it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rudozu {
+
+struct EngineStartConfig
+{
+    std::string dataPath; // the "data" folder beside the executable
+    std::vector<std::string> arguments; // UTF-8, program path excluded
+};
+
+struct WindowSpec
+{
+    std::string title;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int minimumWidth = 0;
+    int minimumHeight = 0;
+};
+
+class Engine
+{
+public:
+    virtual ~Engine() = default;
+
+    // Loads the application library, runs its entry point and shows the
+    // window once its first frame is ready. Returns false and a one-line
+    // reason when any of that fails; no window has been shown then.
+    [[nodiscard]] virtual bool start(const EngineStartConfig &config, const WindowSpec &window,
+                                     std::string &error)
+        = 0;
+
+    // Runs the event loop until the window is closed; returns the exit code.
+    virtual int run() = 0;
+};
+
+// argc/argv must outlive the engine.
+[[nodiscard]] std::unique_ptr<Engine> createEngine(int &argc, char **argv);
+
+} // namespace rudozu

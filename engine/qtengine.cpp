@@ -1,0 +1,99 @@
+#include "engine.h"
+
+#include "appentry.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLibrary>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+Q_LOGGING_CATEGORY(lcEngine, "rudozu.engine")
+
+namespace rudozu {
+namespace {
+
+class QtEngine final : public Engine
+{
+public:
+    QtEngine(int &argc, char **argv)
+        : m_app(argc, argv)
+    {
+        m_clock.start();
+        QCoreApplication::setApplicationName(QStringLiteral("rudozu"));
+        QCoreApplication::setOrganizationName(QString());
+    }
+
+    ~QtEngine() override
+    {
+        // The window's scene and the QML engine hold objects and code of the
+        // application library: release them before the library goes away.
+        m_window.reset();
+        m_qml.reset();
+    }
+
+    bool start(const EngineStartConfig &config, const WindowSpec &spec, std::string &error) override
+    {
+        const QString libraryPath
+            = QDir(QString::fromStdString(config.dataPath)).filePath(QStringLiteral("app.so"));
+        m_library.setFileName(libraryPath);
+        m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        if (!m_library.load()) {
+            error = "cannot load the application library: " + m_library.errorString().toStdString();
+            return false;
+        }
+        const auto entry = reinterpret_cast<RudozuAppEntry>(m_library.resolve(kRudozuAppEntryPoint));
+        if (!entry) {
+            error = "the application library " + libraryPath.toStdString()
+                + " has no entry point " + kRudozuAppEntryPoint;
+            return false;
+        }
+
+        m_qml = std::make_unique<QQmlEngine>();
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->setTitle(QString::fromStdString(spec.title));
+        m_window->setGeometry(spec.x, spec.y, spec.width, spec.height);
+        m_window->setMinimumSize(QSize(spec.minimumWidth, spec.minimumHeight));
+        QObject::connect(m_qml.get(), &QQmlEngine::quit, &m_app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+
+        std::vector<const char *> argv;
+        argv.reserve(config.arguments.size());
+        for (const auto &argument : config.arguments)
+            argv.push_back(argument.c_str());
+        const RudozuAppContext context { kRudozuAppAbiVersion, m_qml.get(), m_window.get(),
+                                         int(argv.size()), argv.data() };
+        QString reason;
+        if (!entry(&context, &reason)) {
+            error = "the application failed to start: " + reason.toStdString();
+            return false;
+        }
+
+        QObject::connect(
+            m_window.get(), &QQuickWindow::frameSwapped, m_window.get(),
+            [this] { qCDebug(lcEngine) << "first frame after" << m_clock.elapsed() << "ms"; },
+            Qt::SingleShotConnection);
+        m_window->show();
+        return true;
+    }
+
+    int run() override { return QGuiApplication::exec(); }
+
+private:
+    QElapsedTimer m_clock;
+    QGuiApplication m_app;
+    QLibrary m_library;
+    std::unique_ptr<QQmlEngine> m_qml;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+} // namespace
+
+std::unique_ptr<Engine> createEngine(int &argc, char **argv)
+{
+    return std::make_unique<QtEngine>(argc, argv);
+}
+
+} // namespace rudozu

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Rudozu needs on Debian 12.
+# Idempotent: packages already present are left alone.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  cmake ninja-build g++ pkg-config git
+  # libraries
+  qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qt6-tools-dev-tools
+  qcoro-qt6-dev zlib1g-dev nlohmann-json3-dev libqrencode-dev
+  # QML modules used at run time
+  qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
+  qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-layouts qml6-module-qtquick-window
+  qml6-module-qtquick-dialogs qml6-module-qtqml-models qml6-module-qtquick-shapes
+  # sound playback, fonts
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  fonts-material-design-icons-iconfont fonts-noto-cjk fonts-dejavu-core
+  # test harness: display, bus, desktop services, checks
+  xvfb xauth dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
+  desktop-file-utils appstream
+  pulseaudio pulseaudio-utils sox
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
