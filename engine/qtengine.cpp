@@ -10,7 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
-Q_LOGGING_CATEGORY(lcEngine, "rudozu.engine")
+Q_LOGGING_CATEGORY(lcEngine, "rudozu.engine", QtInfoMsg)
 
 namespace rudozu {
 namespace {

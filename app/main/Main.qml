@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Rudozu
+
+// The application root: colours of the current theme around the main screen.
+Item {
+    id: root
+
+    required property MainApp app
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    ToolBar {
+        id: appBar
+        width: parent.width
+        Material.background: Theme.surface
+        Material.foreground: Theme.onSurface
+
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            x: 16
+            text: "Rudozu"
+            font.pixelSize: 22
+            color: Theme.onSurface
+        }
+    }
+}

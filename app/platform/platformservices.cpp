@@ -1,0 +1,44 @@
+#include "platformservices.h"
+
+#include "appearance.h"
+#include "notificationservice.h"
+#include "portalappearance.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcPlatform, "rudozu.platform", QtInfoMsg)
+
+PlatformServices &PlatformServices::instance()
+{
+    static PlatformServices services;
+    return services;
+}
+
+bool PlatformServices::registerGuarded(const char *name, const std::function<void()> &registration)
+{
+    try {
+        registration();
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcPlatform).noquote() << "Failed to register" << name << "-" << e.what()
+                                        << "- the application may not work as expected.";
+    } catch (...) {
+        qCWarning(lcPlatform).noquote() << "Failed to register" << name
+                                        << "- the application may not work as expected.";
+    }
+    return false;
+}
+
+void PlatformServices::registerAll(QObject *owner)
+{
+    registerGuarded("appearance", [&] { appearance = new PortalAppearance(owner); });
+    registerGuarded("notifications", [&] { notifications = new NullNotificationService(owner); });
+
+    // Stand-ins for whatever failed, so callers never meet a null service.
+    if (!appearance)
+        appearance = new FixedAppearance(owner);
+    if (!notifications)
+        notifications = new NullNotificationService(owner);
+}

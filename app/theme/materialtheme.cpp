@@ -1,0 +1,151 @@
+#include "materialtheme.h"
+
+#include "appearance.h"
+
+#include <QJSEngine>
+#include <QPointer>
+
+namespace {
+
+constexpr MaterialScheme lightScheme {
+    .dark = false,
+    .primary = 0xFF465D91,
+    .onPrimary = 0xFFFFFFFF,
+    .primaryContainer = 0xFFD9E2FF,
+    .onPrimaryContainer = 0xFF001944,
+    .secondary = 0xFF575E71,
+    .onSecondary = 0xFFFFFFFF,
+    .secondaryContainer = 0xFFDBE2F9,
+    .onSecondaryContainer = 0xFF141B2C,
+    .tertiary = 0xFF725573,
+    .onTertiary = 0xFFFFFFFF,
+    .tertiaryContainer = 0xFFFCD7FB,
+    .onTertiaryContainer = 0xFF2A132C,
+    .error = 0xFFBA1A1A,
+    .onError = 0xFFFFFFFF,
+    .errorContainer = 0xFFFFDAD6,
+    .onErrorContainer = 0xFF410002,
+    .surface = 0xFFFAF8FF,
+    .onSurface = 0xFF1A1B20,
+    .surfaceContainerHighest = 0xFFE1E2EC,
+    .onSurfaceVariant = 0xFF44464F,
+    .outline = 0xFF757780,
+    .outlineVariant = 0xFFC5C6D0,
+    .shadow = 0xFF000000,
+    .scrim = 0xFF000000,
+    .inverseSurface = 0xFF2F3036,
+    .onInverseSurface = 0xFFF1F0F7,
+    .inversePrimary = 0xFFAFC6FF,
+};
+
+constexpr MaterialScheme darkScheme {
+    .dark = true,
+    .primary = 0xFFAFC6FF,
+    .onPrimary = 0xFF132F60,
+    .primaryContainer = 0xFF2D4678,
+    .onPrimaryContainer = 0xFFD9E2FF,
+    .secondary = 0xFFBFC6DC,
+    .onSecondary = 0xFF293042,
+    .secondaryContainer = 0xFF404759,
+    .onSecondaryContainer = 0xFFDBE2F9,
+    .tertiary = 0xFFDFBBDE,
+    .onTertiary = 0xFF412743,
+    .tertiaryContainer = 0xFF593E5A,
+    .onTertiaryContainer = 0xFFFCD7FB,
+    .error = 0xFFFFB4AB,
+    .onError = 0xFF690005,
+    .errorContainer = 0xFF93000A,
+    .onErrorContainer = 0xFFFFDAD6,
+    .surface = 0xFF121318,
+    .onSurface = 0xFFE2E2E9,
+    .surfaceContainerHighest = 0xFF44464F,
+    .onSurfaceVariant = 0xFFC5C6D0,
+    .outline = 0xFF8F9099,
+    .outlineVariant = 0xFF44464F,
+    .shadow = 0xFF000000,
+    .scrim = 0xFF000000,
+    .inverseSurface = 0xFFE2E2E9,
+    .onInverseSurface = 0xFF2F3036,
+    .inversePrimary = 0xFF465D91,
+};
+
+QPointer<MaterialTheme> globalTheme;
+
+int mix(int from, int to, double t)
+{
+    return from + int((to - from) * t + (to >= from ? 0.5 : -0.5));
+}
+
+} // namespace
+
+const MaterialScheme &MaterialTheme::light()
+{
+    return lightScheme;
+}
+
+const MaterialScheme &MaterialTheme::dark()
+{
+    return darkScheme;
+}
+
+MaterialTheme::MaterialTheme(QObject *parent)
+    : QObject(parent)
+{
+    m_transition.setDuration(transitionMs);
+    m_transition.setStartValue(0.0);
+    m_transition.setEndValue(1.0);
+    connect(&m_transition, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_progress = value.toDouble();
+        Q_EMIT colorsChanged();
+    });
+}
+
+MaterialTheme *MaterialTheme::instance()
+{
+    return globalTheme;
+}
+
+void MaterialTheme::setInstance(MaterialTheme *theme)
+{
+    globalTheme = theme;
+}
+
+MaterialTheme *MaterialTheme::create(QQmlEngine *, QJSEngine *)
+{
+    if (!globalTheme)
+        globalTheme = new MaterialTheme;
+    QJSEngine::setObjectOwnership(globalTheme, QJSEngine::CppOwnership);
+    return globalTheme;
+}
+
+void MaterialTheme::follow(Appearance *appearance)
+{
+    setDark(appearance->prefersDark(), false);
+    connect(appearance, &Appearance::prefersDarkChanged, this,
+            [this, appearance] { setDark(appearance->prefersDark()); });
+}
+
+void MaterialTheme::setDark(bool dark, bool animated)
+{
+    if (dark == m_dark)
+        return;
+    // Start from wherever a running transition has got to.
+    m_from = m_progress >= 1.0 ? (m_dark ? &darkScheme : &lightScheme) : m_from;
+    m_dark = dark;
+    m_transition.stop();
+    m_progress = animated ? 0.0 : 1.0;
+    Q_EMIT darkChanged();
+    Q_EMIT colorsChanged();
+    if (animated)
+        m_transition.start();
+}
+
+QColor MaterialTheme::roleColor(QRgb MaterialScheme::*role) const
+{
+    const QRgb to = (m_dark ? darkScheme : lightScheme).*role;
+    if (m_progress >= 1.0)
+        return QColor::fromRgba(to);
+    const QRgb from = m_from->*role;
+    return QColor(mix(qRed(from), qRed(to), m_progress), mix(qGreen(from), qGreen(to), m_progress),
+                  mix(qBlue(from), qBlue(to), m_progress));
+}

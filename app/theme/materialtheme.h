@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QVariantAnimation>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+class Appearance;
+
+// Every colour role of the two schemes: X(role).
+#define RUDOZU_COLOR_ROLES(X)                                                                      \
+    X(primary)                                                                                     \
+    X(onPrimary)                                                                                   \
+    X(primaryContainer)                                                                            \
+    X(onPrimaryContainer)                                                                          \
+    X(secondary)                                                                                   \
+    X(onSecondary)                                                                                 \
+    X(secondaryContainer)                                                                          \
+    X(onSecondaryContainer)                                                                        \
+    X(tertiary)                                                                                    \
+    X(onTertiary)                                                                                  \
+    X(tertiaryContainer)                                                                           \
+    X(onTertiaryContainer)                                                                         \
+    X(error)                                                                                       \
+    X(onError)                                                                                     \
+    X(errorContainer)                                                                              \
+    X(onErrorContainer)                                                                            \
+    X(surface)                                                                                     \
+    X(onSurface)                                                                                   \
+    X(surfaceContainerHighest)                                                                     \
+    X(onSurfaceVariant)                                                                            \
+    X(outline)                                                                                     \
+    X(outlineVariant)                                                                              \
+    X(shadow)                                                                                      \
+    X(scrim)                                                                                       \
+    X(inverseSurface)                                                                              \
+    X(onInverseSurface)                                                                            \
+    X(inversePrimary)
+
+// One fixed Material 3 colour scheme: a brightness and opaque ARGB roles.
+struct MaterialScheme
+{
+    bool dark;
+#define RUDOZU_DECLARE_ROLE(role) QRgb role;
+    RUDOZU_COLOR_ROLES(RUDOZU_DECLARE_ROLE)
+#undef RUDOZU_DECLARE_ROLE
+};
+
+// The application's colours. QML reads the roles by name (Theme.primary,
+// Theme.surface, ...); a switch between light and dark blends over 200 ms.
+class MaterialTheme : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
+    Q_DISABLE_COPY_MOVE(MaterialTheme)
+    Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged FINAL)
+#define RUDOZU_ROLE_PROPERTY(role) Q_PROPERTY(QColor role READ role NOTIFY colorsChanged FINAL)
+    RUDOZU_COLOR_ROLES(RUDOZU_ROLE_PROPERTY)
+#undef RUDOZU_ROLE_PROPERTY
+
+public:
+    static constexpr int transitionMs = 200;
+
+    static const MaterialScheme &light();
+    static const MaterialScheme &dark();
+
+    explicit MaterialTheme(QObject *parent = nullptr);
+
+    // The process-wide theme that QML sees; set once at start-up.
+    static MaterialTheme *instance();
+    static void setInstance(MaterialTheme *theme);
+    static MaterialTheme *create(QQmlEngine *, QJSEngine *);
+
+    // Follows the desktop's light/dark choice from now on.
+    void follow(Appearance *appearance);
+
+    [[nodiscard]] bool isDark() const { return m_dark; }
+    // Switches scheme; animated unless told otherwise (start-up must not fade).
+    void setDark(bool dark, bool animated = true);
+
+#define RUDOZU_ROLE_GETTER(role)                                                                   \
+    [[nodiscard]] QColor role() const { return roleColor(&MaterialScheme::role); }
+    RUDOZU_COLOR_ROLES(RUDOZU_ROLE_GETTER)
+#undef RUDOZU_ROLE_GETTER
+
+Q_SIGNALS:
+    void darkChanged();
+    void colorsChanged();
+
+private:
+    [[nodiscard]] QColor roleColor(QRgb MaterialScheme::*role) const;
+
+    bool m_dark = false;
+    const MaterialScheme *m_from = &light();
+    double m_progress = 1.0; // 0 = m_from, 1 = the current scheme
+    QVariantAnimation m_transition;
+};
