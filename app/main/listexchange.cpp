@@ -1,0 +1,250 @@
+#include "listexchange.h"
+
+#include "clipboard.h"
+#include "compressionutils.h"
+#include "exportdialogstate.h"
+#include "listhost.h"
+#include "prompts.h"
+#include "savedstate.h"
+#include "translations.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <exception>
+#include <string>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+Q_LOGGING_CATEGORY(lcExchange, "rudozu.exchange", QtInfoMsg)
+
+namespace {
+
+// A JSON text that must be an object, nested no deeper than the share text
+// may be: dumping, copying and comparing JSON recurse.
+std::optional<Json> parseJsonObject(const QByteArray &utf8)
+{
+    const auto limitDepth = [](int depth, Json::parse_event_t event, Json &) {
+        if ((event == Json::parse_event_t::object_start
+             || event == Json::parse_event_t::array_start)
+            && depth >= CompressionUtils::maxNestingDepth)
+            throw std::runtime_error("JSON nested too deeply");
+        return true;
+    };
+    try {
+        Json value = Json::parse(utf8.cbegin(), utf8.cend(), limitDepth);
+        if (value.is_object())
+            return value;
+    } catch (const std::exception &) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ListExchange::ListExchange(ListHost &host, SavedState &savedState, Prompts &prompts,
+                           Clipboard &clipboard, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_savedState(savedState)
+    , m_prompts(prompts)
+    , m_clipboard(clipboard)
+{
+    connect(&savedState, &SavedState::loadFinished, this, [this] {
+        if (!m_received.empty() && !m_importingReceived)
+            importReceivedLists();
+    });
+}
+
+Json ListExchange::exportPayload(const QString &listName, const std::vector<TimerEntry> &entries)
+{
+    Json timers = Json::array();
+    for (const TimerEntry &entry : entries)
+        timers.push_back(entry.toJson());
+    Json payload = Json::object();
+    payload["listName"] = listName.toStdString();
+    payload["timers"] = std::move(timers);
+    return payload;
+}
+
+QString ListExchange::shareLink(const QString &shareText)
+{
+    return u"https://"_s + QStringLiteral(RUDOZU_SHARE_HOST) + u"/rudozu?data="_s
+        + encodeUriComponent(shareText);
+}
+
+QString ListExchange::encodeUriComponent(const QString &text)
+{
+    // toPercentEncoding keeps the unreserved characters (letters, digits,
+    // - . _ ~) and writes uppercase hexadecimal.
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding("!*'()"));
+}
+
+QCoro::Task<> ListExchange::handleExport()
+{
+    const QPointer<ListExchange> self(this);
+    QString listName;
+    QString shareText;
+    QString link;
+    try {
+        listName = m_host.listName();
+        shareText = CompressionUtils::compressJson(exportPayload(listName, m_host.timerEntries()));
+        link = shareLink(shareText);
+    } catch (const std::exception &e) {
+        if (m_host.isMounted())
+            m_host.showMessage(messageFor(e));
+        co_return;
+    }
+    if (!m_host.isMounted())
+        co_return;
+
+    const auto showMessage = [self](const QString &text) {
+        if (self && self->m_host.isMounted())
+            self->m_host.showMessage(text);
+    };
+    // Owned by this object too, so that it goes away with the main screen.
+    const QPointer<ExportDialogState> dialog = new ExportDialogState(
+        link, listName, shareText, m_clipboard, m_prompts, showMessage, this);
+    try {
+        co_await m_prompts.showExportDialog(dialog);
+    } catch (const std::exception &e) {
+        showMessage(messageFor(e));
+    }
+    // Not at once: the dialog may still be emitting closed().
+    if (dialog)
+        dialog->deleteLater();
+}
+
+QCoro::Task<> ListExchange::handleImport()
+{
+    if (!m_host.isMounted())
+        co_return;
+    const QPointer<ListExchange> self(this);
+    const auto gone = [&self] { return !self || !self->m_host.isMounted(); };
+    try {
+        const std::optional<ImportSource> source = co_await m_prompts.chooseImportSource();
+        if (gone() || !source)
+            co_return;
+        Json payload;
+        if (*source == ImportSource::File) {
+            const std::optional<QString> path
+                = co_await m_prompts.chooseFileToOpen({ u"json"_s, u"txt"_s });
+            if (gone() || !path)
+                co_return;
+            payload = readImportFile(*path);
+        } else {
+            const std::optional<QString> text = co_await m_prompts.enterImportText();
+            if (gone() || !text || text->isEmpty())
+                co_return;
+            payload = readImportText(*text);
+        }
+        co_await importTimerList(std::move(payload));
+    } catch (const std::exception &e) {
+        if (!gone())
+            m_host.showMessage(messageFor(e));
+    }
+}
+
+QCoro::Task<> ListExchange::importTimerList(Json payload)
+{
+    const QPointer<ListExchange> self(this);
+    const auto name = payload.find("listName");
+    if (name == payload.end() || !name->is_string())
+        throw std::runtime_error(std::string("The list's \"listName\" must be a text, ")
+                                 + (name == payload.end() ? "but it is missing"
+                                                          : std::string("got ") + name->type_name()));
+    const QString listName = QString::fromStdString(name->get<std::string>());
+    // Checked before anything is asked or changed, so that a payload without
+    // timers leaves the current list, its name and the history as they are.
+    const auto timers = payload.find("timers");
+    if (timers == payload.end() || !timers->is_array())
+        throw ImportError(t().import_.error.corrupted);
+    std::vector<Json> entries = std::move(timers->get_ref<Json::array_t &>());
+    payload = Json();
+
+    if (listName == m_host.listName() || m_savedState.hasHistoryEntry(listName)) {
+        if (!m_host.isMounted())
+            co_return;
+        const auto &texts = t().dialog.update;
+        const bool confirmed = co_await m_prompts.confirm(texts.title(listName), texts.content);
+        if (!self || !m_host.isMounted() || !confirmed)
+            co_return;
+        m_savedState.removeHistoryEntries(listName);
+    }
+    if (listName != m_host.listName())
+        m_savedState.saveCurrentState();
+    m_host.replaceList(listName, entries);
+    if (m_host.isMounted())
+        m_host.showMessage(t().messages.loaded);
+    if (!entries.empty())
+        m_savedState.saveState();
+}
+
+void ListExchange::receiveList(Json payload)
+{
+    m_received.push_back(std::move(payload));
+    if (m_savedState.isLoaded() && !m_importingReceived)
+        importReceivedLists();
+}
+
+QCoro::Task<> ListExchange::importReceivedLists()
+{
+    const QPointer<ListExchange> self(this);
+    m_importingReceived = true;
+    while (!m_received.empty()) {
+        Json payload = std::move(m_received.front());
+        m_received.pop_front();
+        QString failure;
+        try {
+            co_await importTimerList(std::move(payload));
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!self)
+            co_return;
+        if (!failure.isEmpty())
+            qCWarning(lcExchange).noquote() << u"[Rudozu] Deep link error: "_s + failure;
+    }
+    m_importingReceived = false;
+}
+
+Json ListExchange::readImportFile(const QString &path)
+{
+    const ImportError cannotOpen(t().import_.error.cannotOpenFile);
+    // Only regular files: a pipe or a device could block or never end.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > maxImportFileSize)
+        throw cannotOpen;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw cannotOpen;
+    const QByteArray bytes = file.read(maxImportFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > maxImportFileSize
+        || !bytes.isValidUtf8())
+        throw cannotOpen;
+
+    if (std::optional<Json> object = parseJsonObject(bytes))
+        return std::move(*object);
+    try {
+        return CompressionUtils::decompressToJson(QString::fromUtf8(bytes));
+    } catch (const std::exception &) {
+        throw cannotOpen;
+    }
+}
+
+Json ListExchange::readImportText(const QString &text)
+{
+    try {
+        return CompressionUtils::decompressToJson(text);
+    } catch (const std::exception &) {
+        throw ImportError(t().import_.error.cannotReadText);
+    }
+}
+
+QString ListExchange::messageFor(const std::exception &failure)
+{
+    return QString::fromUtf8(failure.what()).remove(u"Exception: "_s);
+}

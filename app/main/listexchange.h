@@ -1,0 +1,91 @@
+#pragma once
+
+#include "timerliststate.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+class Clipboard;
+class ListHost;
+class Prompts;
+class SavedState;
+
+// A failure of an import whose text is what the user is shown.
+class ImportError : public std::runtime_error
+{
+public:
+    explicit ImportError(const QString &text)
+        : std::runtime_error(text.toStdString())
+    {
+    }
+};
+
+// Export and import of the current list: share text, share link and file
+// out; a file, pasted text or a list that arrived from outside in.
+class ListExchange : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListExchange)
+
+public:
+    // Files larger than this are refused without reading them.
+    static constexpr qint64 maxImportFileSize = 16 * 1024 * 1024;
+
+    ListExchange(ListHost &host, SavedState &savedState, Prompts &prompts, Clipboard &clipboard,
+                 QObject *parent = nullptr);
+
+    // {"listName", "timers"} with one timer entry per row.
+    [[nodiscard]] static nlohmann::ordered_json exportPayload(const QString &listName,
+                                                              const std::vector<TimerEntry> &entries);
+    // https://<share host>/rudozu?data=<the share text, URI-component encoded>
+    [[nodiscard]] static QString shareLink(const QString &shareText);
+    // Keeps A-Z a-z 0-9 - _ . ! ~ * ' ( ) and writes every other byte of the
+    // UTF-8 form as %XX (uppercase hexadecimal).
+    [[nodiscard]] static QString encodeUriComponent(const QString &text);
+
+    // Builds the share text and link of the current list and shows them in
+    // the export dialog until it closes.
+    QCoro::Task<> handleExport();
+
+    // Asks for the source (file or pasted text), reads the list from it and
+    // imports it; every failure ends in one message.
+    QCoro::Task<> handleImport();
+
+    // Makes an export payload the current list: asks before replacing a list
+    // of the same name, keeps the current list in the history, replaces the
+    // rows and says "Timer list loaded". Throws when the payload has no text
+    // "listName" or no array "timers", before anything is asked or changed.
+    QCoro::Task<> importTimerList(nlohmann::ordered_json payload);
+
+    // A list that arrived from outside (a link). Lists that arrive before the
+    // saved state has been loaded wait for it; all are imported one after
+    // another, in order. Failures are only logged.
+    void receiveList(nlohmann::ordered_json payload);
+
+    // A file's content: a plain JSON object, or else a share text with nothing
+    // around it. Throws ImportError("Cannot open file") otherwise.
+    [[nodiscard]] static nlohmann::ordered_json readImportFile(const QString &path);
+    // Exactly one share text. Throws ImportError("Cannot read text") otherwise.
+    [[nodiscard]] static nlohmann::ordered_json readImportText(const QString &text);
+
+    // What the user is shown for a failure: its description without any
+    // "Exception: ".
+    [[nodiscard]] static QString messageFor(const std::exception &failure);
+
+private:
+    QCoro::Task<> importReceivedLists();
+
+    ListHost &m_host;
+    SavedState &m_savedState;
+    Prompts &m_prompts;
+    Clipboard &m_clipboard;
+    std::deque<nlohmann::ordered_json> m_received;
+    bool m_importingReceived = false;
+};

@@ -1,0 +1,247 @@
+#include "savedstate.h"
+
+#include "compressionutils.h"
+#include "listhost.h"
+#include "preferencesstore.h"
+#include "prompts.h"
+#include "translations.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+Q_LOGGING_CATEGORY(lcSavedState, "rudozu.state", QtInfoMsg)
+
+namespace {
+
+const Json &member(const Json &object, const char *key, const char *expected,
+                   bool (Json::*hasType)() const noexcept)
+{
+    const auto it = object.find(key);
+    if (it == object.end())
+        throw std::runtime_error(std::string("saved state member \"") + key + "\" is missing");
+    if (!((*it).*hasType)())
+        throw std::runtime_error(std::string("saved state member \"") + key + "\" must be "
+                                 + expected + ", got " + it->type_name());
+    return *it;
+}
+
+} // namespace
+
+SavedState::SavedState(PreferencesStore &store, ListHost &host, Prompts &prompts, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_host(host)
+    , m_prompts(prompts)
+{
+    // The last change reaches the disk even when the program ends in the
+    // same event.
+    if (auto *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &SavedState::flush);
+}
+
+QStringList SavedState::historyNames() const
+{
+    QStringList names;
+    names.reserve(qsizetype(m_history.size()));
+    for (const TimerListState &list : m_history)
+        names.append(list.name);
+    return names;
+}
+
+bool SavedState::hasHistoryEntry(const QString &name) const
+{
+    return std::any_of(m_history.begin(), m_history.end(),
+                       [&name](const TimerListState &list) { return list.name == name; });
+}
+
+Json SavedState::document() const
+{
+    Json timers = Json::array();
+    for (const TimerEntry &entry : m_host.timerEntries())
+        timers.push_back(entry.toJson());
+    Json current = Json::object();
+    current["name"] = m_host.listName().toStdString();
+    current["timers"] = std::move(timers);
+
+    Json history = Json::array();
+    for (const TimerListState &list : m_history)
+        history.push_back(list.toJson());
+
+    Json document = Json::object();
+    document["current"] = std::move(current);
+    document["history"] = std::move(history);
+    return document;
+}
+
+void SavedState::saveState()
+{
+    if (!m_loaded || m_savePending)
+        return;
+    m_savePending = true;
+    QMetaObject::invokeMethod(this, &SavedState::writePending, Qt::QueuedConnection);
+}
+
+void SavedState::flush()
+{
+    if (!m_loaded)
+        return;
+    m_savePending = false;
+    write();
+}
+
+void SavedState::writePending()
+{
+    if (!m_savePending)
+        return;
+    m_savePending = false;
+    write();
+}
+
+void SavedState::write()
+{
+    try {
+        if (!m_store.setString(stateKey, CompressionUtils::compressJson(document())))
+            throw std::runtime_error("the preferences file could not be written: "
+                                     + m_store.filePath().toStdString());
+        Q_EMIT stateWritten();
+    } catch (const std::exception &e) {
+        qCWarning(lcSavedState).noquote() << u"Error saving state: "_s + QString::fromUtf8(e.what());
+    }
+}
+
+void SavedState::loadState()
+{
+    if (!m_store.contains(stateKey)) {
+        m_loaded = true;
+        m_host.addTimer();
+        Q_EMIT loadFinished();
+        return;
+    }
+
+    const std::optional<QString> stored = m_store.getString(stateKey);
+    std::vector<TimerListState> history;
+    QString name;
+    std::vector<Json> timers;
+    try {
+        if (!stored)
+            throw std::runtime_error("the stored value is not a text");
+        const Json document = CompressionUtils::decompressToJson(*stored);
+        for (const Json &list : member(document, "history", "an array", &Json::is_array))
+            history.push_back(TimerListState::fromJson(list));
+        const Json &current = member(document, "current", "an object", &Json::is_object);
+        name = QString::fromStdString(
+            member(current, "name", "a string", &Json::is_string).get<std::string>());
+        timers = member(current, "timers", "an array", &Json::is_array).get<Json::array_t>();
+    } catch (const std::exception &e) {
+        keepUnreadable(stored.value_or(QString()), QString::fromUtf8(e.what()));
+        m_loaded = true;
+        m_host.addTimer();
+        Q_EMIT loadFinished();
+        return;
+    }
+
+    setHistory(std::move(history));
+    m_loaded = true;
+    m_host.replaceList(name, timers);
+    if (!timers.empty())
+        saveState();
+    Q_EMIT loadFinished();
+}
+
+void SavedState::keepUnreadable(const QString &text, const QString &reason)
+{
+    QString line = u"Error loading state: "_s + reason;
+    if (text.isNull())
+        line += u" (nothing could be kept)"_s;
+    else if (m_store.setString(unreadableStateKey, text))
+        line += u" (the unreadable state is kept under \""_s + unreadableStateKey + u"\")"_s;
+    else
+        line += u" (the unreadable state could not be kept under \""_s + unreadableStateKey
+            + u"\")"_s;
+    qCWarning(lcSavedState).noquote() << line;
+}
+
+void SavedState::loadStateAndInitializeTutorial()
+{
+    loadState();
+    if (m_store.getBool(tutorialShownKey) == true)
+        return;
+    // Once the rows are on screen, so that the tutorial can point at them.
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT tutorialRequested(); }, Qt::QueuedConnection);
+}
+
+void SavedState::saveCurrentState()
+{
+    TimerListState current { m_host.listName(), {} };
+    for (const TimerEntry &entry : m_host.timerEntries())
+        current.timers.push_back(entry.toJson());
+
+    std::vector<TimerListState> history;
+    history.reserve(historyCapacity);
+    history.push_back(std::move(current));
+    for (TimerListState &list : m_history) {
+        if (history.size() == historyCapacity)
+            break;
+        if (list.name != history.front().name)
+            history.push_back(std::move(list));
+    }
+    setHistory(std::move(history));
+}
+
+void SavedState::restoreTimerList(TimerListState list)
+{
+    saveCurrentState();
+    removeHistoryEntries(list.name);
+    m_host.replaceList(list.name, list.timers);
+    if (!list.timers.empty())
+        saveState();
+}
+
+void SavedState::createNewList()
+{
+    saveCurrentState();
+    QString name = defaultListName;
+    for (int n = 1; hasHistoryEntry(name); ++n)
+        name = defaultListName + u' ' + QString::number(n);
+    m_host.replaceList(name, {});
+    m_host.addTimer();
+}
+
+QCoro::Task<> SavedState::removeFromHistory(QString name)
+{
+    const QPointer<SavedState> self(this);
+    const auto &texts = t().dialog.delete_;
+    bool confirmed = false;
+    try {
+        confirmed = co_await m_prompts.confirm(texts.title(name), texts.content);
+    } catch (const std::exception &e) {
+        qCWarning(lcSavedState).noquote() << u"Cannot ask before removing a list: "_s
+                + QString::fromUtf8(e.what());
+    }
+    if (!self || !confirmed)
+        co_return;
+    removeHistoryEntries(name);
+    saveState();
+}
+
+void SavedState::removeHistoryEntries(const QString &name)
+{
+    const auto removed = std::erase_if(
+        m_history, [&name](const TimerListState &list) { return list.name == name; });
+    if (removed > 0)
+        Q_EMIT historyChanged();
+}
+
+void SavedState::setHistory(std::vector<TimerListState> history)
+{
+    m_history = std::move(history);
+    Q_EMIT historyChanged();
+}

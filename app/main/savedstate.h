@@ -1,0 +1,107 @@
+#pragma once
+
+#include "timerliststate.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <vector>
+
+class ListHost;
+class PreferencesStore;
+class Prompts;
+
+// Keeps the current list and the history of earlier lists in the preferences
+// store, and moves lists between the current place and the history: a new
+// list, a restored list, a list removed from the history.
+//
+// The document under stateKey is {"current": {"name", "timers"}, "history":
+// [{"name", "timers"}, ...]} (most recent first), written as share text.
+class SavedState : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SavedState)
+
+public:
+    static inline const QString stateKey = QStringLiteral("rudozu_state");
+    // A stored state that failed to load is kept here before anything
+    // overwrites it (only the latest one).
+    static inline const QString unreadableStateKey = QStringLiteral("rudozu_state_unreadable");
+    static inline const QString tutorialShownKey = QStringLiteral("has_shown_tutorial");
+    // The name of a new list, the same in every language; further new lists
+    // add " 1", " 2", ...
+    static inline const QString defaultListName = QStringLiteral("Rudozu");
+    static constexpr std::size_t historyCapacity = 4;
+
+    SavedState(PreferencesStore &store, ListHost &host, Prompts &prompts, QObject *parent = nullptr);
+
+    [[nodiscard]] const std::vector<TimerListState> &history() const { return m_history; }
+    [[nodiscard]] QStringList historyNames() const;
+    [[nodiscard]] bool hasHistoryEntry(const QString &name) const;
+
+    // True once loadState() has finished, whether it loaded a list or not.
+    [[nodiscard]] bool isLoaded() const { return m_loaded; }
+
+    // The document a save writes now.
+    [[nodiscard]] nlohmann::ordered_json document() const;
+
+    // Asks for the current list and the history to be written. The requests
+    // made while one event is handled become one write when the event has
+    // been handled. Before the stored state has been loaded nothing is
+    // written, so that a state that is still to be read is never overwritten.
+    void saveState();
+    // Writes at once (after loading): for leaving the main screen and quitting.
+    void flush();
+
+    // Reads the stored document and makes it the current list and the
+    // history. Every check runs before anything changes. When nothing is
+    // stored, or what is stored cannot be read, the list gets one default row;
+    // an unreadable text is first kept under unreadableStateKey.
+    void loadState();
+    // loadState(), then asks for the first-run tutorial (tutorialRequested,
+    // from the event loop) unless it has been shown.
+    void loadStateAndInitializeTutorial();
+
+    // Puts a snapshot of the current list at the front of the history, after
+    // removing every entry of its name, and cuts the history to its
+    // capacity. Does not save.
+    void saveCurrentState();
+    // Keeps the current list in the history and makes `list` (a copy of a
+    // history entry) the current list; the restored list leaves the history.
+    void restoreTimerList(TimerListState list);
+    // Keeps the current list in the history and starts a list with one
+    // default row, named defaultListName or, while the history holds that
+    // name, defaultListName + " n" with the first free n = 1, 2, ...
+    void createNewList();
+    // Asks first; on OK removes every history entry named `name` and saves.
+    QCoro::Task<> removeFromHistory(QString name);
+
+    // Removes every history entry named `name` (exact comparison). Does not save.
+    void removeHistoryEntries(const QString &name);
+
+Q_SIGNALS:
+    void historyChanged();
+    // loadState() has finished.
+    void loadFinished();
+    void tutorialRequested();
+    // A document has reached the store.
+    void stateWritten();
+
+private:
+    void writePending();
+    void write();
+    void setHistory(std::vector<TimerListState> history);
+    void keepUnreadable(const QString &text, const QString &reason);
+
+    PreferencesStore &m_store;
+    ListHost &m_host;
+    Prompts &m_prompts;
+    std::vector<TimerListState> m_history;
+    bool m_loaded = false;
+    bool m_savePending = false;
+};

@@ -1,0 +1,162 @@
+#include "deeplinkservice.h"
+
+#include "compressionutils.h"
+#include "linksource.h"
+
+#include <QLoggingCategory>
+#include <QVariantMap>
+
+#include <exception>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcDeepLink, "rudozu.deeplink", QtInfoMsg)
+
+namespace {
+
+void logFailure(const QString &description)
+{
+    qCWarning(lcDeepLink).noquote() << u"[Rudozu] Deep link error: "_s + description;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// One name or value of a query: "+" is a space, %XX a byte of UTF-8.
+QString decodeQueryComponent(QStringView encoded)
+{
+    const QByteArray input = encoded.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(input.size());
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const char c = input[i];
+        if (c == '+') {
+            bytes.append(' ');
+        } else if (c == '%') {
+            const int high = i + 2 < input.size() ? hexValue(input[i + 1]) : -1;
+            const int low = high >= 0 ? hexValue(input[i + 2]) : -1;
+            if (low < 0)
+                throw std::runtime_error("Illegal percent encoding in the link's query");
+            bytes.append(char(high * 16 + low));
+            i += 2;
+        } else {
+            bytes.append(c);
+        }
+    }
+    if (!bytes.isValidUtf8())
+        throw std::runtime_error("Malformed UTF-8 in the link's query");
+    return QString::fromUtf8(bytes);
+}
+
+QCoro::Task<MethodResult> answer(MethodResult result)
+{
+    co_return result;
+}
+
+} // namespace
+
+QString DeepLinkService::channelName()
+{
+    return QStringLiteral(RUDOZU_APP_ID) + u"/app_lifecycle"_s;
+}
+
+DeepLinkService::DeepLinkService(ListReceiver onListReceived, QObject *parent)
+    : QObject(parent)
+    , m_onListReceived(std::move(onListReceived))
+{
+}
+
+DeepLinkService::~DeepLinkService() = default;
+
+void DeepLinkService::setupMethodChannel()
+{
+    m_channel = std::make_unique<MethodChannel>(channelName());
+    m_channel->setMethodCallHandler(
+        [self = QPointer<DeepLinkService>(this)](QString method, QVariant arguments) {
+            if (!self)
+                return answer(MethodResult::success());
+            return self->handleMethodCall(std::move(method), std::move(arguments));
+        });
+}
+
+bool DeepLinkService::initialize(LinkSource &linkService)
+{
+    if (m_linkService) {
+        logFailure(u"the link service has already been set"_s);
+        return false;
+    }
+    m_linkService = &linkService;
+    m_linkSubscription
+        = connect(&linkService, &LinkSource::linkReceived, this, &DeepLinkService::handleAppLink);
+    return true;
+}
+
+void DeepLinkService::handleAppLink(const QUrl &uri)
+{
+    std::optional<QString> data;
+    try {
+        data = queryParameter(uri.query(QUrl::FullyEncoded), u"data");
+    } catch (const std::exception &e) {
+        logFailure(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (data)
+        handleDeepLink(*data);
+}
+
+void DeepLinkService::handleDeepLink(const QString &data)
+{
+    try {
+        m_onListReceived(CompressionUtils::decompressToJson(data));
+    } catch (const std::exception &e) {
+        logFailure(QString::fromUtf8(e.what()));
+    }
+}
+
+void DeepLinkService::dispose()
+{
+    disconnect(m_linkSubscription);
+    m_linkSubscription = {};
+}
+
+QCoro::Task<MethodResult> DeepLinkService::handleMethodCall(QString method, QVariant arguments)
+{
+    if (method == "handleDeepLink"_L1) {
+        if (arguments.typeId() != QMetaType::QVariantMap)
+            co_return MethodResult::error(u"invalid-arguments"_s,
+                                          u"handleDeepLink expects a map with \"data\""_s);
+        const QVariant data = arguments.toMap().value(u"data"_s);
+        if (data.typeId() != QMetaType::QString)
+            co_return MethodResult::error(u"invalid-arguments"_s,
+                                          u"handleDeepLink expects \"data\" to be a text"_s);
+        handleDeepLink(data.toString());
+    } else if (method == "onAppTerminate"_L1) {
+        dispose();
+    }
+    co_return MethodResult::success();
+}
+
+std::optional<QString> DeepLinkService::queryParameter(QStringView encodedQuery, QStringView name)
+{
+    std::optional<QString> value;
+    for (const QStringView pair : encodedQuery.split(u'&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype equals = pair.indexOf(u'=');
+        const QStringView key = equals < 0 ? pair : pair.first(equals);
+        if (decodeQueryComponent(key) != name)
+            continue;
+        // The last occurrence counts.
+        value = equals < 0 ? u""_s : decodeQueryComponent(pair.sliced(equals + 1));
+    }
+    return value;
+}

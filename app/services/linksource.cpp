@@ -1,0 +1,57 @@
+#include "linksource.h"
+
+#include <QMetaMethod>
+
+LinkSource::LinkSource(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void LinkSource::deliver(const QUrl &link)
+{
+    if (m_kept.isEmpty() && hasReceivers()) {
+        Q_EMIT linkReceived(link);
+        return;
+    }
+    // Behind the links that still wait, to keep the order.
+    m_kept.append(link);
+    if (hasReceivers())
+        queueDelivery();
+}
+
+QList<QUrl> LinkSource::linksFromArguments(const QStringList &arguments)
+{
+    QList<QUrl> links;
+    for (const QString &argument : arguments) {
+        const QUrl url(argument, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty())
+            links.append(url);
+    }
+    return links;
+}
+
+void LinkSource::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&LinkSource::linkReceived))
+        queueDelivery();
+}
+
+bool LinkSource::hasReceivers() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&LinkSource::linkReceived));
+}
+
+void LinkSource::queueDelivery()
+{
+    if (m_kept.isEmpty() || m_deliveryQueued)
+        return;
+    m_deliveryQueued = true;
+    QMetaObject::invokeMethod(this, &LinkSource::deliverKept, Qt::QueuedConnection);
+}
+
+void LinkSource::deliverKept()
+{
+    m_deliveryQueued = false;
+    while (!m_kept.isEmpty() && hasReceivers())
+        Q_EMIT linkReceived(m_kept.takeFirst());
+}

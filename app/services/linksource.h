@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+// The application-link service: incoming links (URIs) as a stream, the
+// signal linkReceived. Links that arrive while nobody listens are kept and
+// delivered, in order and from the event loop, once a receiver has connected;
+// so the links of the command line reach the main screen once it is up.
+class LinkSource : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LinkSource)
+
+public:
+    explicit LinkSource(QObject *parent = nullptr);
+
+    // Hands a link to the stream.
+    void deliver(const QUrl &link);
+
+    // The arguments that are links: absolute URLs with a scheme and a host
+    // (so plain words and file paths are not).
+    [[nodiscard]] static QList<QUrl> linksFromArguments(const QStringList &arguments);
+
+Q_SIGNALS:
+    void linkReceived(const QUrl &link);
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
+private:
+    [[nodiscard]] bool hasReceivers() const;
+    void queueDelivery();
+    void deliverKept();
+
+    QList<QUrl> m_kept;
+    bool m_deliveryQueued = false;
+};

@@ -1,0 +1,378 @@
+#include "compressionutils.h"
+#include "fakelisthost.h"
+#include "fakeprompts.h"
+#include "preferencesstore.h"
+#include "savedstate.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+QString shareText(const char *json)
+{
+    return CompressionUtils::compressJson(Json::parse(json));
+}
+
+// What the queued saves of the current event write.
+void endEvent()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+TimerEntry row(qint64 seconds, bool step, const QString &name)
+{
+    return { seconds, step, name };
+}
+
+// A store in a temporary folder and the saved state of a fake main screen,
+// wired as the main screen wires them: every full row read asks for a save.
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<PreferencesStore> store;
+    FakeListHost host;
+    FakePrompts prompts;
+    std::unique_ptr<SavedState> state;
+
+    Fixture() { open(); }
+
+    // A new run of the program on the same file.
+    void open()
+    {
+        state.reset();
+        store = std::make_unique<PreferencesStore>(dir.filePath(u"prefs.ini"_s));
+        host = FakeListHost();
+        state = std::make_unique<SavedState>(*store, host, prompts);
+        host.onSave = [this] { state->saveState(); };
+    }
+
+    void storeState(const QString &text) { QVERIFY(store->setString(SavedState::stateKey, text)); }
+
+    [[nodiscard]] Json stored() const
+    {
+        return CompressionUtils::decompressToJson(
+            store->getString(SavedState::stateKey).value_or(QString()));
+    }
+};
+
+} // namespace
+
+class TestSavedState : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstRunStartsWithOneDefaultRowAndStoresIt()
+    {
+        Fixture f;
+        QSignalSpy written(f.state.get(), &SavedState::stateWritten);
+        f.state->loadState();
+        QCOMPARE(f.host.name, u"Rudozu"_s);
+        QCOMPARE(f.host.rows, std::vector { row(180, true, u"Timer 1"_s) });
+        QVERIFY(f.state->history().empty());
+        QVERIFY(f.state->isLoaded());
+        QCOMPARE(written.count(), 0);
+
+        endEvent();
+        QCOMPARE(written.count(), 1);
+        QCOMPARE(f.stored().dump(),
+                 R"({"current":{"name":"Rudozu","timers":[{"duration":180,"step":true,)"
+                 R"("name":"Timer 1"}]},"history":[]})");
+
+        // The next run gets the same list back.
+        f.open();
+        f.state->loadState();
+        QCOMPARE(f.host.name, u"Rudozu"_s);
+        QCOMPARE(f.host.rows, std::vector { row(180, true, u"Timer 1"_s) });
+        QVERIFY(f.state->history().empty());
+    }
+
+    void listAndHistoryComeBackInOrder()
+    {
+        Fixture f;
+        const char *document
+            = R"({"current":{"name":"Tea","timers":[{"duration":90,"step":false,"name":"Steep"},)"
+              R"({"duration":-5,"step":true,"name":"お茶"}]},"history":[{"name":"B","timers":[]},)"
+              R"({"name":"A","timers":[{"duration":1,"step":true,"name":"x"}]}]})";
+        f.storeState(shareText(document));
+        f.state->loadState();
+        QCOMPARE(f.host.name, u"Tea"_s);
+        QCOMPARE(f.host.rows,
+                 (std::vector { row(90, false, u"Steep"_s), row(-5, true, u"お茶"_s) }));
+        QCOMPARE(f.state->historyNames(), (QStringList { u"B"_s, u"A"_s }));
+        endEvent();
+        QCOMPARE(f.stored().dump(), Json::parse(document).dump());
+    }
+
+    void savesOfOneEventBecomeOneWrite()
+    {
+        Fixture f;
+        f.state->loadState();
+        endEvent();
+        QSignalSpy written(f.state.get(), &SavedState::stateWritten);
+        f.host.addTimer();
+        f.host.name = u"Renamed"_s;
+        f.state->saveState();
+        f.state->saveState();
+        QCOMPARE(written.count(), 0);
+        endEvent();
+        QCOMPARE(written.count(), 1);
+        QCOMPARE(f.stored()["current"]["name"], "Renamed");
+        QCOMPARE(f.stored()["current"]["timers"].size(), 2u);
+
+        // A flush writes at once, and leaves nothing pending behind.
+        f.host.name = u"Flushed"_s;
+        f.state->saveState();
+        f.state->flush();
+        QCOMPARE(written.count(), 2);
+        QCOMPARE(f.stored()["current"]["name"], "Flushed");
+        endEvent();
+        QCOMPARE(written.count(), 2);
+    }
+
+    void quittingWritesThePendingSave()
+    {
+        Fixture f;
+        f.state->loadState();
+        endEvent();
+        f.host.name = u"Last change"_s;
+        f.state->saveState();
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
+                                          Qt::DirectConnection));
+        QCOMPARE(f.stored()["current"]["name"], "Last change");
+    }
+
+    void nothingIsWrittenBeforeTheStateIsLoaded()
+    {
+        Fixture f;
+        f.storeState(u"kept as it is"_s);
+        f.state->saveState();
+        f.state->flush();
+        endEvent();
+        QCOMPARE(f.store->getString(SavedState::stateKey), u"kept as it is"_s);
+    }
+
+    void unreadableStateStartsOverAndIsKept_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no history") << shareText(R"({"current":{"name":"A","timers":[]}})");
+        QTest::newRow("not Base64") << u"garbage, not Base64!"_s;
+        QTest::newRow("empty") << QString(u""_s);
+        QTest::newRow("not gzip") << QString::fromLatin1(QByteArray("plain").toBase64());
+        QTest::newRow("an array") << shareText("[]");
+        QTest::newRow("history not an array")
+            << shareText(R"({"current":{"name":"A","timers":[]},"history":{}})");
+        QTest::newRow("history entry without timers")
+            << shareText(R"({"current":{"name":"A","timers":[]},"history":[{"name":"B"}]})");
+        QTest::newRow("history entry not an object")
+            << shareText(R"({"current":{"name":"A","timers":[]},"history":[3]})");
+        QTest::newRow("no current") << shareText(R"({"history":[]})");
+        QTest::newRow("name not a text")
+            << shareText(R"({"current":{"name":5,"timers":[]},"history":[]})");
+        QTest::newRow("timers not an array")
+            << shareText(R"({"current":{"name":"A","timers":{}},"history":[]})");
+        // Every check runs before anything changes: the good history is not
+        // taken either.
+        QTest::newRow("good history, no timers")
+            << shareText(R"({"current":{"name":"A"},"history":[{"name":"B","timers":[]}]})");
+    }
+
+    void unreadableStateStartsOverAndIsKept()
+    {
+        QFETCH(QString, text);
+        Fixture f;
+        QVERIFY(f.store->setString(SavedState::unreadableStateKey, u"an older one"_s));
+        f.storeState(text);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(uR"(^Error loading state: .+ \(the unreadable )"
+                                                uR"(state is kept under "rudozu_state_unreadable"\)$)"_s));
+        f.state->loadState();
+
+        QCOMPARE(f.store->getString(SavedState::unreadableStateKey), text);
+        QCOMPARE(f.host.name, u"Rudozu"_s);
+        QCOMPARE(f.host.rows, std::vector { row(180, true, u"Timer 1"_s) });
+        QVERIFY(f.state->history().empty());
+        endEvent();
+        QCOMPARE(f.stored()["current"]["timers"].size(), 1u);
+        QCOMPARE(f.store->getString(SavedState::unreadableStateKey), text);
+    }
+
+    void tutorialIsAskedForUntilShown_data()
+    {
+        QTest::addColumn<std::optional<bool>>("shown");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("never stored") << std::optional<bool>() << 1;
+        QTest::newRow("false") << std::optional<bool>(false) << 1;
+        QTest::newRow("true") << std::optional<bool>(true) << 0;
+    }
+
+    void tutorialIsAskedForUntilShown()
+    {
+        QFETCH(std::optional<bool>, shown);
+        QFETCH(int, requests);
+        Fixture f;
+        if (shown)
+            QVERIFY(f.store->setBool(SavedState::tutorialShownKey, *shown));
+        QSignalSpy tutorial(f.state.get(), &SavedState::tutorialRequested);
+        f.state->loadStateAndInitializeTutorial();
+        QVERIFY(f.state->isLoaded());
+        QCOMPARE(tutorial.count(), 0); // once the rows are there
+        endEvent();
+        QCOMPARE(tutorial.count(), requests);
+    }
+
+    void newListTakesTheFirstFreeName()
+    {
+        Fixture f;
+        f.storeState(shareText(
+            R"({"current":{"name":"Rudozu","timers":[{"duration":150,"step":false,"name":"a"}]},)"
+            R"("history":[{"name":"Rudozu 1","timers":[]},{"name":"rudozu","timers":[]},)"
+            R"({"name":"Rudozu ","timers":[]}]})"));
+        f.state->loadState();
+        f.state->createNewList();
+
+        // Names compare exactly: "rudozu" and "Rudozu " are other names.
+        QCOMPARE(f.host.name, u"Rudozu 2"_s);
+        QCOMPARE(f.state->historyNames(),
+                 (QStringList { u"Rudozu"_s, u"Rudozu 1"_s, u"rudozu"_s, u"Rudozu "_s }));
+        QCOMPARE(f.state->history().front().timers,
+                 std::vector<Json> { Json::parse(R"({"duration":150,"step":false,"name":"a"})") });
+        // No row to copy a duration from.
+        QCOMPARE(f.host.rows, std::vector { row(180, true, u"Timer 1"_s) });
+        endEvent();
+        QCOMPARE(f.stored()["current"]["name"], "Rudozu 2");
+        QCOMPARE(f.stored()["history"].size(), 4u);
+    }
+
+    void newListsKeepTheFourMostRecent()
+    {
+        Fixture f;
+        f.state->loadState();
+        for (int i = 0; i < 6; ++i)
+            f.state->createNewList();
+        QCOMPARE(f.host.name, u"Rudozu 1"_s);
+        QCOMPARE(f.state->historyNames(),
+                 (QStringList { u"Rudozu"_s, u"Rudozu 4"_s, u"Rudozu 3"_s, u"Rudozu 2"_s }));
+    }
+
+    void restoringSwapsWithTheCurrentList()
+    {
+        Fixture f;
+        f.storeState(shareText(
+            R"({"current":{"name":"A","timers":[{"duration":10,"step":true,"name":"a1"},)"
+            R"({"duration":20,"step":false,"name":"a2"}]},)"
+            R"("history":[{"name":"B","timers":[{"duration":30,"step":false,"name":"b1"}]},)"
+            R"({"name":"C","timers":[]}]})"));
+        f.state->loadState();
+        f.host.startedRow = 1;
+
+        f.state->restoreTimerList(f.state->history().front());
+        QCOMPARE(f.host.name, u"B"_s);
+        QCOMPARE(f.host.rows, std::vector { row(30, false, u"b1"_s) });
+        QCOMPARE(f.host.startedRow, -1);
+        QCOMPARE(f.state->historyNames(), (QStringList { u"A"_s, u"C"_s }));
+
+        f.state->restoreTimerList(f.state->history().front());
+        QCOMPARE(f.host.name, u"A"_s);
+        QCOMPARE(f.host.rows, (std::vector { row(10, true, u"a1"_s), row(20, false, u"a2"_s) }));
+        QCOMPARE(f.state->historyNames(), (QStringList { u"B"_s, u"C"_s }));
+        endEvent();
+        QCOMPARE(f.stored()["current"]["name"], "A");
+        QCOMPARE(f.stored()["history"][0]["timers"][0]["name"], "b1");
+    }
+
+    void emptyRestoredListSavesNothingUntilTheNextChange()
+    {
+        Fixture f;
+        f.storeState(shareText(
+            R"({"current":{"name":"A","timers":[{"duration":10,"step":true,"name":"a1"}]},)"
+            R"("history":[{"name":"Empty","timers":[]}]})"));
+        f.state->loadState();
+        endEvent();
+        QSignalSpy written(f.state.get(), &SavedState::stateWritten);
+
+        f.state->restoreTimerList(f.state->history().front());
+        QCOMPARE(f.host.name, u"Empty"_s);
+        QVERIFY(f.host.rows.empty());
+        endEvent();
+        QCOMPARE(written.count(), 0);
+        QCOMPARE(f.stored()["current"]["name"], "A");
+
+        f.host.addTimer();
+        endEvent();
+        QCOMPARE(written.count(), 1);
+        QCOMPARE(f.stored()["current"]["name"], "Empty");
+        QCOMPARE(f.stored()["history"][0]["name"], "A");
+    }
+
+    void sixStoredEntriesStayUntilTheNextInsertion()
+    {
+        Fixture f;
+        QString history;
+        for (int i = 1; i <= 6; ++i)
+            history += (i > 1 ? u","_s : QString()) + uR"({"name":"H%1","timers":[]})"_s.arg(i);
+        f.storeState(shareText(
+            (uR"({"current":{"name":"A","timers":[]},"history":[)"_s + history + u"]}"_s)
+                .toUtf8()
+                .constData()));
+        f.state->loadState();
+        QCOMPARE(f.state->history().size(), 6u);
+        f.host.addTimer();
+        endEvent();
+        QCOMPARE(f.stored()["history"].size(), 6u);
+
+        f.state->createNewList();
+        QCOMPARE(f.state->historyNames(),
+                 (QStringList { u"A"_s, u"H1"_s, u"H2"_s, u"H3"_s }));
+    }
+
+    void removingFromTheHistoryAsksFirst()
+    {
+        Fixture f;
+        f.storeState(shareText(R"({"current":{"name":"A","timers":[]},)"
+                               R"("history":[{"name":"B","timers":[]},{"name":"C","timers":[]}]})"));
+        f.state->loadState();
+        QSignalSpy written(f.state.get(), &SavedState::stateWritten);
+
+        f.prompts.confirmAnswers = { false };
+        f.state->removeFromHistory(u"B"_s);
+        QCOMPARE(f.prompts.asked,
+                 QStringList { u"confirm: Delete \"B\"? / Are you sure you want to delete this "
+                               u"timer list?"_s });
+        QCOMPARE(f.state->historyNames(), (QStringList { u"B"_s, u"C"_s }));
+        endEvent();
+        QCOMPARE(written.count(), 0);
+
+        f.prompts.confirmAnswers = { true };
+        f.state->removeFromHistory(u"B"_s);
+        QCOMPARE(f.state->historyNames(), QStringList { u"C"_s });
+        endEvent();
+        QCOMPARE(written.count(), 1);
+        QCOMPARE(f.stored()["history"].dump(), R"([{"name":"C","timers":[]}])");
+    }
+
+    void answerAfterTheScreenWentAwayChangesNothing()
+    {
+        Fixture f;
+        f.state->loadState();
+        f.state->saveCurrentState();
+        auto task = f.state->removeFromHistory(u"Rudozu"_s);
+        QVERIFY(!task.isReady());
+        f.state.reset();
+        f.prompts.confirmAnswers = { true };
+        Q_EMIT f.prompts.answered();
+        QVERIFY(task.isReady());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSavedState)
+#include "tst_savedstate.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "listhost.h"
+#include "timerliststate.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+// The main screen as the list flows see it, without rows that count down:
+// each row is the entry it holds. Rows read their entries member by member as
+// the real rows do, and ask for a save after a full read.
+class FakeListHost final : public ListHost
+{
+public:
+    QString name = QStringLiteral("Rudozu");
+    std::vector<TimerEntry> rows;
+    // The row started last, as the chain would remember it; -1 for none.
+    int startedRow = -1;
+    bool mounted = true;
+    QStringList messages;
+    QStringList rowErrors;
+    std::function<void()> onSave = [] { };
+
+    [[nodiscard]] QString listName() const override { return name; }
+    [[nodiscard]] std::vector<TimerEntry> timerEntries() const override { return rows; }
+
+    void replaceList(const QString &newName,
+                     const std::vector<nlohmann::ordered_json> &entries) override
+    {
+        name = newName;
+        rows.clear();
+        startedRow = -1;
+        for (const nlohmann::ordered_json &entry : entries) {
+            rows.push_back(defaultRow());
+            TimerEntry &row = rows.back();
+            try {
+                TimerEntry::readMembers(
+                    entry, [&row](qint64 seconds) { row.durationSeconds = seconds; },
+                    [&row](bool step) { row.step = step; },
+                    [&row](const QString &text) { row.name = text; });
+                onSave();
+            } catch (const std::exception &e) {
+                rowErrors.append(QString::fromUtf8(e.what()));
+            }
+        }
+    }
+
+    void addTimer() override
+    {
+        TimerEntry row = defaultRow();
+        if (!rows.empty())
+            row.durationSeconds = rows.back().durationSeconds;
+        rows.push_back(row);
+        onSave();
+    }
+
+    [[nodiscard]] bool isMounted() const override { return mounted; }
+    void showMessage(const QString &text) override { messages.append(text); }
+
+private:
+    [[nodiscard]] TimerEntry defaultRow() const
+    {
+        return { TimerEntry::defaultDurationSeconds, true,
+                 QStringLiteral("Timer %1").arg(rows.size() + 1) };
+    }
+};
