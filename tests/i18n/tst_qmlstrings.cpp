@@ -1,5 +1,5 @@
 #include "localesettings.h"
-#include "strings.h"
+#include "qmlstrings.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -34,7 +34,9 @@ void TestStrings::qmlReadsTheCurrentTable()
         QtObject {
             property string settingTitle: Strings.tr.timer.setting.title
             property string deleteContent: Strings.tr.dialog.delete.content
-            property string importTitle: Strings.tr.import.title
+            // Strings.tr.import.title would parse, but make the lexer
+            // read every later number in the file as a version number.
+            property string importTitle: Strings.tr["import"].title
             property string newList: Strings.tr.list.new_
             property bool noDeleteTitle: Strings.tr.dialog.delete.title === undefined
             property string language: Strings.language
@@ -63,9 +65,9 @@ void TestStrings::qmlReadsTheCurrentTable()
     QCOMPARE(read("deleteTitle"), u"Delete \"L\"?"_s);
 
     // Bindings on the texts follow a change of locale.
-    QSignalSpy textsChanged(Strings::instance(), &Strings::textsChanged);
+    QSignalSpy trChanged(Strings::instance(), &Strings::trChanged);
     LocaleSettings::instance().setLocale(AppLocale::ja);
-    QCOMPARE(textsChanged.size(), 1);
+    QCOMPARE(trChanged.size(), 1);
     QCOMPARE(read("settingTitle"), u"タイマーを設定"_s);
     QCOMPARE(read("importTitle"), u"タイマーリストを読み込む"_s);
     QCOMPARE(read("newList"), u"新規リストを作成"_s);
@@ -75,15 +77,20 @@ void TestStrings::qmlReadsTheCurrentTable()
 
 void TestStrings::theSingletonOutlivesTheEngine()
 {
-    QPointer<Strings> strings;
+    QPointer<QObject> strings;
     {
         QQmlEngine engine;
-        strings = engine.singletonInstance<Strings *>(qmlTypeId("Rudozu", 1, 0, "Strings"));
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQml\nimport Rudozu\nQtObject { property var strings: Strings }", QUrl());
+        std::unique_ptr<QObject> view(component.create());
+        QVERIFY2(view, qPrintable(component.errorString()));
+        strings = view->property("strings").value<QObject *>();
         QCOMPARE(strings.data(), Strings::instance());
     }
     QVERIFY(strings);
-    QCOMPARE(strings->language(), u"en"_s);
+    QCOMPARE(Strings::instance()->language(), u"en"_s);
 }
 
 QTEST_GUILESS_MAIN(TestStrings)
-#include "tst_strings.moc"
+#include "tst_qmlstrings.moc"

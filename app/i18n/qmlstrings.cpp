@@ -1,4 +1,4 @@
-#include "strings.h"
+#include "qmlstrings.h"
 
 #include "localesettings.h"
 #include "translations.h"
@@ -40,7 +40,7 @@ Strings::Strings()
     reload();
     connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] {
         reload();
-        Q_EMIT textsChanged();
+        Q_EMIT trChanged();
         Q_EMIT languageChanged();
     });
 }

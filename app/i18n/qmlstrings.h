@@ -14,6 +14,12 @@ class QQmlEngine;
 // `tr` and `language` notify when the locale changes. A binding that only
 // calls one of the functions is not re-evaluated by a change of locale; read
 // `language` in it too where that matters.
+//
+// In QML write Strings.tr["import"].title and Strings.tr.common["import"]:
+// after ".import" the QML lexer reads every later number of the file as a
+// version number.
+//
+// (The file is not called strings.h: that would shadow the C header.)
 class Strings : public QObject
 {
     Q_OBJECT
@@ -21,7 +27,7 @@ class Strings : public QObject
     QML_SINGLETON
     Q_DISABLE_COPY_MOVE(Strings)
     // Named "tr" for QML; the C++ accessor avoids QObject::tr().
-    Q_PROPERTY(QVariantMap tr READ texts NOTIFY textsChanged FINAL)
+    Q_PROPERTY(QVariantMap tr READ texts NOTIFY trChanged FINAL)
     Q_PROPERTY(QString language READ language NOTIFY languageChanged FINAL)
 
 public:
@@ -40,7 +46,7 @@ public:
     Q_INVOKABLE QString deleteTitle(const QString &name) const;
 
 Q_SIGNALS:
-    void textsChanged();
+    void trChanged();
     void languageChanged();
 
 private:
