@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <exception>
 #include <string_view>
@@ -44,15 +45,6 @@ ExportDialogState::ExportDialogState(QString shareLink, QString listName, QStrin
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 }
 
-ExportDialogState::~ExportDialogState()
-{
-    // Whoever waits for the dialog is let go.
-    if (m_open) {
-        m_open = false;
-        Q_EMIT closed();
-    }
-}
-
 QString ExportDialogState::suggestedFileName(const QString &listName)
 {
     QString name = listName;
@@ -74,8 +66,10 @@ QCoro::Task<> ExportDialogState::saveToFileTask()
     std::optional<QString> path;
     QString failure;
     try {
+        // Named: g++ 12 cannot keep a braced list in a coroutine frame.
+        const QStringList extensions(u"txt"_s);
         path = co_await m_prompts.chooseFileToSave(t().common.saveToFile,
-                                                   suggestedFileName(m_listName), { u"txt"_s });
+                                                   suggestedFileName(m_listName), extensions);
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }

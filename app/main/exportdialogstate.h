@@ -33,7 +33,6 @@ public:
 
     ExportDialogState(QString shareLink, QString listName, QString shareText, Clipboard &clipboard,
                       Prompts &prompts, MessageSink showMessage, QObject *parent = nullptr);
-    ~ExportDialogState() override;
 
     [[nodiscard]] QString shareLink() const { return m_shareLink; }
     [[nodiscard]] QString listName() const { return m_listName; }

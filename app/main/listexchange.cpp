@@ -113,7 +113,7 @@ QCoro::Task<> ListExchange::handleExport()
     } catch (const std::exception &e) {
         showMessage(messageFor(e));
     }
-    // Not at once: the dialog may still be emitting closed().
+    // Later: the dialog's view may still be closing over it.
     if (dialog)
         dialog->deleteLater();
 }
@@ -130,8 +130,9 @@ QCoro::Task<> ListExchange::handleImport()
             co_return;
         Json payload;
         if (*source == ImportSource::File) {
-            const std::optional<QString> path
-                = co_await m_prompts.chooseFileToOpen({ u"json"_s, u"txt"_s });
+            // Named: g++ 12 cannot keep a braced list in a coroutine frame.
+            const QStringList extensions = QStringList() << u"json"_s << u"txt"_s;
+            const std::optional<QString> path = co_await m_prompts.chooseFileToOpen(extensions);
             if (gone() || !path)
                 co_return;
             payload = readImportFile(*path);

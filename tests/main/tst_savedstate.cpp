@@ -1,6 +1,7 @@
 #include "compressionutils.h"
 #include "fakelisthost.h"
 #include "fakeprompts.h"
+#include "forgedsharetext.h"
 #include "preferencesstore.h"
 #include "savedstate.h"
 
@@ -20,6 +21,11 @@ namespace {
 QString shareText(const char *json)
 {
     return CompressionUtils::compressJson(Json::parse(json));
+}
+
+QString text(const Json &value)
+{
+    return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
 }
 
 // What the queued saves of the current event write.
@@ -126,15 +132,15 @@ private Q_SLOTS:
         QCOMPARE(written.count(), 0);
         endEvent();
         QCOMPARE(written.count(), 1);
-        QCOMPARE(f.stored()["current"]["name"], "Renamed");
-        QCOMPARE(f.stored()["current"]["timers"].size(), 2u);
+        QCOMPARE(text(f.stored()["current"]["name"]), u"Renamed"_s);
+        QCOMPARE(int(f.stored()["current"]["timers"].size()), 2);
 
         // A flush writes at once, and leaves nothing pending behind.
         f.host.name = u"Flushed"_s;
         f.state->saveState();
         f.state->flush();
         QCOMPARE(written.count(), 2);
-        QCOMPARE(f.stored()["current"]["name"], "Flushed");
+        QCOMPARE(text(f.stored()["current"]["name"]), u"Flushed"_s);
         endEvent();
         QCOMPARE(written.count(), 2);
     }
@@ -148,7 +154,7 @@ private Q_SLOTS:
         f.state->saveState();
         QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
                                           Qt::DirectConnection));
-        QCOMPARE(f.stored()["current"]["name"], "Last change");
+        QCOMPARE(text(f.stored()["current"]["name"]), u"Last change"_s);
     }
 
     void nothingIsWrittenBeforeTheStateIsLoaded()
@@ -168,7 +174,7 @@ private Q_SLOTS:
         QTest::newRow("not Base64") << u"garbage, not Base64!"_s;
         QTest::newRow("empty") << QString(u""_s);
         QTest::newRow("not gzip") << QString::fromLatin1(QByteArray("plain").toBase64());
-        QTest::newRow("an array") << shareText("[]");
+        QTest::newRow("an array") << forgedShareText("[]");
         QTest::newRow("history not an array")
             << shareText(R"({"current":{"name":"A","timers":[]},"history":{}})");
         QTest::newRow("history entry without timers")
@@ -202,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(f.host.rows, std::vector { row(180, true, u"Timer 1"_s) });
         QVERIFY(f.state->history().empty());
         endEvent();
-        QCOMPARE(f.stored()["current"]["timers"].size(), 1u);
+        QCOMPARE(int(f.stored()["current"]["timers"].size()), 1);
         QCOMPARE(f.store->getString(SavedState::unreadableStateKey), text);
     }
 
@@ -249,8 +255,8 @@ private Q_SLOTS:
         // No row to copy a duration from.
         QCOMPARE(f.host.rows, std::vector { row(180, true, u"Timer 1"_s) });
         endEvent();
-        QCOMPARE(f.stored()["current"]["name"], "Rudozu 2");
-        QCOMPARE(f.stored()["history"].size(), 4u);
+        QCOMPARE(text(f.stored()["current"]["name"]), u"Rudozu 2"_s);
+        QCOMPARE(int(f.stored()["history"].size()), 4);
     }
 
     void newListsKeepTheFourMostRecent()
@@ -286,8 +292,8 @@ private Q_SLOTS:
         QCOMPARE(f.host.rows, (std::vector { row(10, true, u"a1"_s), row(20, false, u"a2"_s) }));
         QCOMPARE(f.state->historyNames(), (QStringList { u"B"_s, u"C"_s }));
         endEvent();
-        QCOMPARE(f.stored()["current"]["name"], "A");
-        QCOMPARE(f.stored()["history"][0]["timers"][0]["name"], "b1");
+        QCOMPARE(text(f.stored()["current"]["name"]), u"A"_s);
+        QCOMPARE(text(f.stored()["history"][0]["timers"][0]["name"]), u"b1"_s);
     }
 
     void emptyRestoredListSavesNothingUntilTheNextChange()
@@ -305,13 +311,13 @@ private Q_SLOTS:
         QVERIFY(f.host.rows.empty());
         endEvent();
         QCOMPARE(written.count(), 0);
-        QCOMPARE(f.stored()["current"]["name"], "A");
+        QCOMPARE(text(f.stored()["current"]["name"]), u"A"_s);
 
         f.host.addTimer();
         endEvent();
         QCOMPARE(written.count(), 1);
-        QCOMPARE(f.stored()["current"]["name"], "Empty");
-        QCOMPARE(f.stored()["history"][0]["name"], "A");
+        QCOMPARE(text(f.stored()["current"]["name"]), u"Empty"_s);
+        QCOMPARE(text(f.stored()["history"][0]["name"]), u"A"_s);
     }
 
     void sixStoredEntriesStayUntilTheNextInsertion()
@@ -325,10 +331,10 @@ private Q_SLOTS:
                 .toUtf8()
                 .constData()));
         f.state->loadState();
-        QCOMPARE(f.state->history().size(), 6u);
+        QCOMPARE(int(f.state->history().size()), 6);
         f.host.addTimer();
         endEvent();
-        QCOMPARE(f.stored()["history"].size(), 6u);
+        QCOMPARE(int(f.stored()["history"].size()), 6);
 
         f.state->createNewList();
         QCOMPARE(f.state->historyNames(),
@@ -370,6 +376,7 @@ private Q_SLOTS:
         f.state.reset();
         f.prompts.confirmAnswers = { true };
         Q_EMIT f.prompts.answered();
+        QCoreApplication::sendPostedEvents();
         QVERIFY(task.isReady());
     }
 };

@@ -73,7 +73,7 @@ private Q_SLOTS:
         const QString link = ListExchange::shareLink(text);
         QVERIFY(link.contains(u"%2B"_s) && link.contains(u"%2F"_s) && link.contains(u"%3D"_s));
         f.receive(link);
-        QCOMPARE(f.received.size(), 1u);
+        QCOMPARE(int(f.received.size()), 1);
         QCOMPARE(f.received.front().dump(), CompressionUtils::decompressToJson(text).dump());
     }
 
@@ -91,8 +91,8 @@ private Q_SLOTS:
         QFETCH(QString, prefix);
         Fixture f;
         f.receive(prefix + ListExchange::encodeUriComponent(CompressionUtils::compressJson(payload)));
-        QCOMPARE(f.received.size(), 1u);
-        QCOMPARE(f.received.front(), payload);
+        QCOMPARE(int(f.received.size()), 1);
+        QCOMPARE(f.received.front().dump(), payload.dump());
     }
 
     void linksWithoutDataAreIgnoredSilently_data()
@@ -201,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(f.received.empty());
         // The channel still answers until the service goes away.
         call(u"handleDeepLink"_s, QVariantMap { { u"data"_s, CompressionUtils::compressJson(payload) } });
-        QCOMPARE(f.received.size(), 1u);
+        QCOMPARE(int(f.received.size()), 1);
     }
 
     void linkServiceIsSetOnce()
@@ -223,15 +223,16 @@ private Q_SLOTS:
 
         MethodResult result = call(u"handleDeepLink"_s, QVariantMap { { u"data"_s, text } });
         QCOMPARE(result.status, MethodResult::Status::Success);
-        QCOMPARE(f.received.size(), 1u);
-        QCOMPARE(f.received.front(), payload);
+        QCOMPARE(int(f.received.size()), 1);
+        QCOMPARE(f.received.front().dump(), payload.dump());
 
         // The text is taken as it is: no percent-decoding.
         QTest::ignoreMessage(QtWarningMsg, deepLinkError);
         result = call(u"handleDeepLink"_s,
-                      QVariantMap { { u"data"_s, ListExchange::encodeUriComponent(text) } });
+                      QVariantMap { { u"data"_s,
+                                      ListExchange::encodeUriComponent(shareTextWithEveryEscape()) } });
         QCOMPARE(result.status, MethodResult::Status::Success);
-        QCOMPARE(f.received.size(), 1u);
+        QCOMPARE(int(f.received.size()), 1);
 
         result = call(u"somethingElse"_s, 42);
         QCOMPARE(result.status, MethodResult::Status::Success);
@@ -240,7 +241,7 @@ private Q_SLOTS:
         result = call(u"onAppTerminate"_s, {});
         QCOMPARE(result.status, MethodResult::Status::Success);
         f.receive(ListExchange::shareLink(text));
-        QCOMPARE(f.received.size(), 1u);
+        QCOMPARE(int(f.received.size()), 1);
 
         f.service.reset();
         QCOMPARE(call(u"handleDeepLink"_s, QVariantMap { { u"data"_s, text } }).status,

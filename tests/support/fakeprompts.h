@@ -12,8 +12,9 @@
 #include <stdexcept>
 
 // Answers the flows' questions from queues that a test fills. A question
-// whose queue is empty waits until the test adds an answer and calls
-// answered(). Every question is recorded in `asked`.
+// whose queue is empty waits until the test adds an answer and emits
+// answered(); it resumes from the event loop. Every question is recorded in
+// `asked`.
 class FakePrompts final : public QObject, public Prompts
 {
     Q_OBJECT
