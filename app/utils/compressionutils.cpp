@@ -7,7 +7,6 @@
 #include <zlib.h>
 
 #include <array>
-#include <limits>
 #include <new>
 
 namespace {
