@@ -7,7 +7,6 @@
 #include <zlib.h>
 
 #include <array>
-#include <limits>
 #include <new>
 
 namespace {
@@ -119,14 +118,36 @@ QByteArray decodeBase64(const QString &text)
     return bytes;
 }
 
+// Setting up a deflate stream allocates and clears about 256 KiB of tables,
+// which takes far longer than compressing a typical list, so each thread keeps
+// one stream and resets it for every member.
+class Deflater
+{
+public:
+    Deflater()
+    {
+        if (deflateInit2(&m_stream, compressionLevel, Z_DEFLATED, gzipWindowBits, memoryLevel,
+                Z_DEFAULT_STRATEGY)
+            != Z_OK)
+            throw std::bad_alloc();
+    }
+    ~Deflater() { deflateEnd(&m_stream); }
+    Q_DISABLE_COPY_MOVE(Deflater)
+
+    z_stream &reset()
+    {
+        deflateReset(&m_stream);
+        return m_stream;
+    }
+
+private:
+    z_stream m_stream {};
+};
+
 QByteArray gzip(const std::string &data)
 {
-    z_stream stream {};
-    if (deflateInit2(
-            &stream, compressionLevel, Z_DEFLATED, gzipWindowBits, memoryLevel, Z_DEFAULT_STRATEGY)
-        != Z_OK)
-        throw std::bad_alloc();
-    const auto cleanup = qScopeGuard([&stream] { deflateEnd(&stream); });
+    thread_local Deflater deflater;
+    z_stream &stream = deflater.reset();
 
     // deflateBound() covers the whole member, header and trailer included, so
     // a single call with Z_FINISH completes it.

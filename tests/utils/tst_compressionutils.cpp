@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
+#include <optional>
+
 using Json = nlohmann::ordered_json;
 using Layer = CodecError::Layer;
 
@@ -92,6 +94,7 @@ private Q_SLOTS:
     void rejects_data();
     void rejects();
     void nestingAtTheCapDecodes();
+    void compressRejectsWhatIsNotAnObject();
     void interoperatesWithPython();
 };
 
@@ -260,6 +263,21 @@ void TestCompressionUtils::nestingAtTheCapDecodes()
     const Json text = CompressionUtils::decompressToJson(
         shareTextOf("{\"s\":\"\\\"" + brackets + "\",\"t\":\"" + brackets + "\\\\\"}"));
     QCOMPARE(text["t"].get<std::string>().size(), size_t(brackets.size() + 1));
+}
+
+void TestCompressionUtils::compressRejectsWhatIsNotAnObject()
+{
+    const auto layerOf = [](const Json &value) {
+        try {
+            (void)CompressionUtils::compressJson(value);
+        } catch (const CodecError &error) {
+            return std::optional(error.layer());
+        }
+        return std::optional<Layer>();
+    };
+    QCOMPARE(layerOf(Json::array()), Layer::Type);
+    QCOMPARE(layerOf(Json("{}")), Layer::Type);
+    QCOMPARE(layerOf(Json { { "name", "\xff" } }), Layer::Utf8);
 }
 
 void TestCompressionUtils::interoperatesWithPython()
