@@ -12,7 +12,7 @@ struct RudozuAppContext
     QQmlEngine *engine;
     QQuickWindow *window; // created hidden; the application puts its root into it
     int argc;
-    const char *const *argv; // UTF-8, program path excluded; not read by the application
+    const char *const *argv; // UTF-8, program path excluded; the application takes the links
 };
 
 inline constexpr int kRudozuAppAbiVersion = 1;

@@ -5,6 +5,7 @@
 #include "appentry.h"
 
 #include "appearance.h"
+#include "linksource.h"
 #include "localesettings.h"
 #include "mainapp.h"
 #include "materialtheme.h"
@@ -36,6 +37,12 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
 
     PlatformServices &platform = PlatformServices::instance();
     platform.registerAll(app);
+    // Links given on the command line reach the main screen once it listens.
+    QStringList arguments;
+    for (int i = 0; i < context->argc; ++i)
+        arguments.append(QString::fromUtf8(context->argv[i]));
+    for (const QUrl &link : LinkSource::linksFromArguments(arguments))
+        platform.appLinks->deliver(link);
 
     LocaleSettings::instance().useDeviceLocale();
 

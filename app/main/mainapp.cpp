@@ -1,8 +1,11 @@
 #include "mainapp.h"
 
 #include "applocale.h"
+#include "clipboard.h"
+#include "linksource.h"
 #include "localesettings.h"
 #include "platformservices.h"
+#include "preferencesstore.h"
 #include "settings.h"
 #include "translations.h"
 
@@ -14,6 +17,7 @@ using namespace Qt::StringLiterals;
 
 MainApp::MainApp(QObject *parent)
     : QObject(parent)
+    , m_prompts(new DialogPrompts(this))
 {
     connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this,
             &MainApp::applyLocale);
@@ -30,9 +34,13 @@ MainApp::MainApp(QObject *parent)
     m_mainState = std::make_unique<MainWidgetState>(services);
     QQmlEngine::setObjectOwnership(m_mainState.get(), QQmlEngine::CppOwnership);
 
-    // Until the saved list is loaded in its place, the screen starts with one
-    // default row.
-    m_mainState->appendRow();
+    // The saved list, or one default row on the first run.
+    MainWidgetState::ListServices lists;
+    lists.preferences = &sharedPreferencesProvider.read();
+    lists.prompts = m_prompts;
+    lists.clipboard = platform.clipboard;
+    lists.links = platform.appLinks;
+    m_mainState->onCreated(lists);
 
     auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (application) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock.h"
+#include "dialogprompts.h"
 #include "mainwidgetstate.h"
 #include "settings.h"
 
@@ -21,6 +22,7 @@ class MainApp : public QObject
     Q_PROPERTY(QString title READ title NOTIFY titleChanged FINAL)
     Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT FINAL)
     Q_PROPERTY(MainWidgetState *mainState READ mainState CONSTANT FINAL)
+    Q_PROPERTY(DialogPrompts *prompts READ prompts CONSTANT FINAL)
 
 public:
     // The main screen's state uses the platform's registered services and
@@ -31,6 +33,8 @@ public:
     [[nodiscard]] QString title() const;
     [[nodiscard]] SettingsNotifier *settings() const;
     [[nodiscard]] MainWidgetState *mainState() const { return m_mainState.get(); }
+    // The questions of the list flows, for the screens' dialogs to answer.
+    [[nodiscard]] DialogPrompts *prompts() const { return m_prompts; }
 
 Q_SIGNALS:
     void titleChanged();
@@ -40,6 +44,7 @@ private:
 
     SystemClock m_clock;
     QtScheduler m_scheduler;
+    DialogPrompts *m_prompts;
     // Declared after what it uses, so it goes first.
     std::unique_ptr<MainWidgetState> m_mainState;
 };

@@ -1,6 +1,9 @@
 #include "mainwidgetstate.h"
 
 #include "countdowntimerwidgetstate.h"
+#include "deeplinkservice.h"
+#include "listexchange.h"
+#include "savedstate.h"
 #include "timerrowmodel.h"
 #include "timertexts.h"
 
@@ -23,6 +26,11 @@ MainWidgetState::MainWidgetState(const ChainServices &services, QObject *parent)
 
 MainWidgetState::~MainWidgetState()
 {
+    // The list is saved while its rows are still there.
+    dispose();
+    m_deepLinks.reset();
+    m_listExchange.reset();
+    m_savedState.reset();
     for (int i = 0; i < m_rows->size(); ++i) {
         CountdownTimerWidgetState *row = m_rows->at(i);
         row->disconnect(this);

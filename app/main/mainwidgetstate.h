@@ -1,5 +1,6 @@
 #pragma once
 
+#include "listhost.h"
 #include "notificationservice.h"
 #include "timerlogic.h"
 #include "timerrowmodel.h"
@@ -12,9 +13,17 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
+class Clipboard;
 class CountdownTimerWidgetState;
+class DeepLinkService;
+class LinkSource;
+class ListExchange;
+class PreferencesStore;
+class Prompts;
+class SavedState;
 
 // Everything the chain reaches outside itself.
 struct ChainServices
@@ -31,7 +40,7 @@ struct ChainServices
 // does, keeps the screen awake while a row runs, schedules notifications
 // while the window is in the background, and asks for a save (saveRequested)
 // whenever the list's content changes.
-class MainWidgetState : public QObject
+class MainWidgetState : public QObject, public ListHost
 {
     Q_OBJECT
     QML_ELEMENT
@@ -55,7 +64,7 @@ public:
     explicit MainWidgetState(const ChainServices &services, QObject *parent = nullptr);
     ~MainWidgetState() override;
 
-    [[nodiscard]] QString listName() const { return m_listName; }
+    [[nodiscard]] QString listName() const override { return m_listName; }
     void setListName(const QString &name);
     [[nodiscard]] TimerRowModel *rows() const { return m_rows; }
     [[nodiscard]] int rowCount() const;
@@ -87,7 +96,7 @@ public:
     Q_INVOKABLE void resetAllTimers();
     // Appends a row with the last row's set duration (180 s in an empty
     // list), named after its position; scrolls to it and asks for a save.
-    Q_INVOKABLE void addTimer();
+    Q_INVOKABLE void addTimer() override;
     // Removes the row at `index` and asks for a save.
     Q_INVOKABLE void onRemove(int index);
     // Moves a row; `newIndex` counts positions while the row still stands at
@@ -112,6 +121,43 @@ public:
     // save).
     void clearRows();
 
+    // The saved list and history, and the exchange of lists
+    // (mainwidgetstate_lists.cpp).
+    struct ListServices
+    {
+        PreferencesStore *preferences = nullptr;
+        Prompts *prompts = nullptr;
+        Clipboard *clipboard = nullptr;
+        LinkSource *links = nullptr;
+    };
+    // Starts the incoming links, then loads the saved list and history and,
+    // after them, asks for the tutorial on the first run. Until then the list
+    // is empty and nothing is saved.
+    void onCreated(const ListServices &services);
+    // The screen goes away: incoming links end and the list is saved at once.
+    void dispose();
+    [[nodiscard]] SavedState *savedState() const { return m_savedState.get(); }
+    [[nodiscard]] ListExchange *listExchange() const { return m_listExchange.get(); }
+    [[nodiscard]] DeepLinkService *deepLinkService() const { return m_deepLinks.get(); }
+
+    // Keeps the current list in the history and starts a new one.
+    Q_INVOKABLE void createNewList();
+    // Swaps the current list with the history's entry at `historyIndex`.
+    Q_INVOKABLE void restoreTimerList(int historyIndex);
+    // Asks, then removes the history's entry at `historyIndex`.
+    Q_INVOKABLE void removeFromHistory(int historyIndex);
+    // Opens the export dialog of the current list.
+    Q_INVOKABLE void handleExport();
+    // Asks for a file or text and imports the list in it.
+    Q_INVOKABLE void handleImport();
+
+    // What the list flows use (ListHost).
+    [[nodiscard]] std::vector<TimerEntry> timerEntries() const override;
+    void replaceList(const QString &name,
+                     const std::vector<nlohmann::ordered_json> &entries) override;
+    [[nodiscard]] bool isMounted() const override { return !m_disposed; }
+    void showMessage(const QString &text) override;
+
 Q_SIGNALS:
     void listNameChanged();
     void rowCountChanged();
@@ -129,6 +175,8 @@ Q_SIGNALS:
     void message(const QString &text);
     // The list's content changed and is to be saved.
     void saveRequested();
+    // The first-run tutorial is to be shown.
+    void tutorialRequested();
 
 private:
     struct Snapshot
@@ -156,5 +204,9 @@ private:
     bool m_isWaitingForStart = false;
     QString m_listName;
     QStringList m_historyNames;
+    bool m_disposed = false;
+    std::unique_ptr<SavedState> m_savedState;
+    std::unique_ptr<ListExchange> m_listExchange;
+    std::unique_ptr<DeepLinkService> m_deepLinks;
     Snapshot m_shown;
 };

@@ -1,6 +1,8 @@
 #include "platformservices.h"
 
 #include "appearance.h"
+#include "clipboard.h"
+#include "linksource.h"
 #include "notificationservice.h"
 #include "portalappearance.h"
 #include "soundplayer.h"
@@ -37,6 +39,8 @@ void PlatformServices::registerAll(QObject *owner)
 {
     registerGuarded("appearance", [&] { appearance = new PortalAppearance(owner); });
     registerGuarded("notifications", [&] { notifications = new NullNotificationService(owner); });
+    registerGuarded("clipboard", [&] { clipboard = new SystemClipboard(owner); });
+    registerGuarded("app links", [&] { appLinks = new LinkSource(owner); });
 
     // Stand-ins for whatever failed, so callers never meet a null service.
     if (!appearance)

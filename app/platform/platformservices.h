@@ -5,6 +5,8 @@
 #include <functional>
 
 class Appearance;
+class Clipboard;
+class LinkSource;
 class NotificationService;
 class SoundPlayer;
 class WakeLock;
@@ -27,4 +29,7 @@ public:
     QPointer<NotificationService> notifications;
     QPointer<SoundPlayer> soundPlayer;
     QPointer<WakeLock> wakeLock;
+    QPointer<Clipboard> clipboard;
+    // Incoming links; start-up hands it those of the command line.
+    QPointer<LinkSource> appLinks;
 };

@@ -1,0 +1,104 @@
+#include "dialogprompts.h"
+
+#include "exportdialogstate.h"
+
+#include <QCoroSignal>
+#include <QMetaMethod>
+#include <QPointer>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+DialogPrompts::DialogPrompts(QObject *parent)
+    : QObject(parent)
+{
+}
+
+template<typename Signal, typename... Args>
+QCoro::Task<DialogPrompts::Answer> DialogPrompts::ask(Signal request, Args... args)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(request)))
+        co_return Answer {};
+    const QPointer<DialogPrompts> self(this);
+    const int id = ++m_lastId;
+    m_pending.insert(id);
+    Q_EMIT(this->*request)(id, args...);
+    while (self && !m_answers.contains(id))
+        co_await qCoro(this, &DialogPrompts::answered);
+    if (!self)
+        co_return Answer {};
+    co_return m_answers.take(id);
+}
+
+std::optional<QString> DialogPrompts::optionalText(const QVariant &value)
+{
+    if (value.isNull() || !value.canConvert<QString>())
+        return std::nullopt;
+    return value.toString();
+}
+
+QCoro::Task<bool> DialogPrompts::confirm(const QString &title, const QString &content)
+{
+    const Answer answer = co_await ask(&DialogPrompts::confirmRequested, title, content);
+    co_return answer.value.typeId() == QMetaType::Bool && answer.value.toBool();
+}
+
+QCoro::Task<std::optional<ImportSource>> DialogPrompts::chooseImportSource()
+{
+    const Answer answer = co_await ask(&DialogPrompts::importSourceRequested);
+    const QString choice = answer.value.toString();
+    if (choice == "file"_L1)
+        co_return ImportSource::File;
+    if (choice == "text"_L1)
+        co_return ImportSource::Text;
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> DialogPrompts::enterImportText()
+{
+    const Answer answer = co_await ask(&DialogPrompts::importTextRequested);
+    co_return optionalText(answer.value);
+}
+
+QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToOpen(const QStringList &extensions)
+{
+    const Answer answer = co_await ask(&DialogPrompts::openFileRequested, extensions);
+    co_return optionalText(answer.value);
+}
+
+QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToSave(const QString &title,
+                                                                    const QString &suggestedName,
+                                                                    const QStringList &extensions)
+{
+    const Answer answer
+        = co_await ask(&DialogPrompts::saveFileRequested, title, suggestedName, extensions);
+    if (!answer.failure.isEmpty())
+        throw std::runtime_error(answer.failure.toStdString());
+    co_return optionalText(answer.value);
+}
+
+QCoro::Task<> DialogPrompts::showExportDialog(ExportDialogState *dialog)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&DialogPrompts::exportDialogRequested)))
+        co_return;
+    Q_EMIT exportDialogRequested(dialog);
+    if (dialog->isOpen())
+        co_await qCoro(dialog, &ExportDialogState::closed);
+}
+
+void DialogPrompts::answer(int id, const QVariant &value)
+{
+    if (!m_pending.remove(id))
+        return;
+    m_answers.insert(id, { value, {} });
+    Q_EMIT answered();
+}
+
+void DialogPrompts::fail(int id, const QString &description)
+{
+    if (!m_pending.remove(id))
+        return;
+    m_answers.insert(id, { {}, description.isEmpty() ? u"The dialog failed"_s : description });
+    Q_EMIT answered();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "exportdialogstate.h"
+#include "prompts.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+// The list flows' questions handed to the screens. Each question is a signal
+// with a request id; the screen shows its dialog and answers with that id:
+//
+//   confirmRequested          answer(id, true) for OK, answer(id, false) otherwise
+//   importSourceRequested     answer(id, "file" | "text"), answer(id, null) for none
+//   importTextRequested       answer(id, text), answer(id, null) when cancelled
+//   openFileRequested         answer(id, path), answer(id, null) when cancelled
+//   saveFileRequested         answer(id, path), answer(id, null) when cancelled,
+//                             fail(id, description) when the dialog failed
+//   exportDialogRequested     the dialog binds to the ExportDialogState and
+//                             calls its close() when it closes
+//
+// A question that no screen listens to is dismissed at once; an id answers
+// once, later answers with it are ignored.
+class DialogPrompts : public QObject, public Prompts
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the application root")
+    Q_DISABLE_COPY_MOVE(DialogPrompts)
+
+public:
+    explicit DialogPrompts(QObject *parent = nullptr);
+
+    QCoro::Task<bool> confirm(const QString &title, const QString &content) override;
+    QCoro::Task<std::optional<ImportSource>> chooseImportSource() override;
+    QCoro::Task<std::optional<QString>> enterImportText() override;
+    QCoro::Task<std::optional<QString>> chooseFileToOpen(const QStringList &extensions) override;
+    QCoro::Task<std::optional<QString>> chooseFileToSave(const QString &title,
+                                                         const QString &suggestedName,
+                                                         const QStringList &extensions) override;
+    QCoro::Task<> showExportDialog(ExportDialogState *dialog) override;
+
+    Q_INVOKABLE void answer(int id, const QVariant &value);
+    Q_INVOKABLE void fail(int id, const QString &description);
+
+Q_SIGNALS:
+    void confirmRequested(int id, const QString &title, const QString &content);
+    void importSourceRequested(int id);
+    void importTextRequested(int id);
+    void openFileRequested(int id, const QStringList &extensions);
+    void saveFileRequested(int id, const QString &title, const QString &suggestedName,
+                           const QStringList &extensions);
+    void exportDialogRequested(ExportDialogState *dialog);
+    // Lets waiting questions look for their answers.
+    void answered();
+
+private:
+    struct Answer
+    {
+        QVariant value;
+        QString failure;
+    };
+
+    // Announces a question through `request` unless nobody listens, and waits
+    // for its answer; a question nobody listens to gets an empty answer.
+    template<typename Signal, typename... Args>
+    QCoro::Task<Answer> ask(Signal request, Args... args);
+    // A text answer, or nothing for null.
+    static std::optional<QString> optionalText(const QVariant &value);
+
+    int m_lastId = 0;
+    QSet<int> m_pending;
+    QHash<int, Answer> m_answers;
+};

@@ -1,0 +1,120 @@
+// The main screen's saved list and history, and the exchange of lists:
+// MainWidgetState as the ListHost of SavedState, ListExchange and
+// DeepLinkService.
+
+#include "mainwidgetstate.h"
+
+#include "countdowntimerwidgetstate.h"
+#include "deeplinkservice.h"
+#include "listexchange.h"
+#include "savedstate.h"
+#include "timerrowmodel.h"
+
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcLists, "rudozu.lists", QtInfoMsg)
+
+void MainWidgetState::onCreated(const ListServices &services)
+{
+    if (m_savedState || m_disposed || !services.preferences || !services.prompts
+        || !services.clipboard || !services.links)
+        return;
+    m_savedState = std::make_unique<SavedState>(*services.preferences, *this, *services.prompts);
+    m_listExchange = std::make_unique<ListExchange>(*this, *m_savedState, *services.prompts,
+                                                    *services.clipboard);
+    connect(this, &MainWidgetState::saveRequested, m_savedState.get(), &SavedState::saveState);
+    connect(m_savedState.get(), &SavedState::historyChanged, this,
+            [this] { setHistoryNames(m_savedState->historyNames()); });
+    connect(m_savedState.get(), &SavedState::tutorialRequested, this,
+            &MainWidgetState::tutorialRequested);
+
+    // A link can only ever import a list; one that arrives before the saved
+    // list has been loaded waits for it.
+    ListExchange *exchange = m_listExchange.get();
+    m_deepLinks = std::make_unique<DeepLinkService>(
+        [exchange](nlohmann::ordered_json payload) { exchange->receiveList(std::move(payload)); });
+    m_deepLinks->setupMethodChannel();
+    m_deepLinks->initialize(*services.links);
+
+    m_savedState->loadStateAndInitializeTutorial();
+}
+
+void MainWidgetState::dispose()
+{
+    if (m_disposed)
+        return;
+    if (m_deepLinks)
+        m_deepLinks->dispose();
+    if (m_savedState)
+        m_savedState->flush();
+    m_disposed = true;
+}
+
+void MainWidgetState::createNewList()
+{
+    if (m_savedState && !m_disposed)
+        m_savedState->createNewList();
+}
+
+void MainWidgetState::restoreTimerList(int historyIndex)
+{
+    if (!m_savedState || m_disposed || historyIndex < 0
+        || std::size_t(historyIndex) >= m_savedState->history().size())
+        return;
+    m_savedState->restoreTimerList(m_savedState->history().at(std::size_t(historyIndex)));
+}
+
+void MainWidgetState::removeFromHistory(int historyIndex)
+{
+    if (!m_savedState || m_disposed || historyIndex < 0
+        || std::size_t(historyIndex) >= m_savedState->history().size())
+        return;
+    m_savedState->removeFromHistory(m_savedState->history().at(std::size_t(historyIndex)).name);
+}
+
+void MainWidgetState::handleExport()
+{
+    if (m_listExchange && !m_disposed)
+        m_listExchange->handleExport();
+}
+
+void MainWidgetState::handleImport()
+{
+    if (m_listExchange && !m_disposed)
+        m_listExchange->handleImport();
+}
+
+std::vector<TimerEntry> MainWidgetState::timerEntries() const
+{
+    std::vector<TimerEntry> entries;
+    entries.reserve(std::size_t(m_rows->size()));
+    for (int i = 0; i < m_rows->size(); ++i) {
+        const CountdownTimerWidgetState *row = m_rows->at(i);
+        entries.push_back({ row->initialDurationSeconds(), row->step(), row->timerName() });
+    }
+    return entries;
+}
+
+void MainWidgetState::replaceList(const QString &name,
+                                  const std::vector<nlohmann::ordered_json> &entries)
+{
+    setListName(name);
+    clearRows();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        CountdownTimerWidgetState *row = appendRow();
+        try {
+            row->fromJson(entries[i]);
+        } catch (const std::exception &e) {
+            // The row keeps what it could not read; the others read theirs.
+            qCWarning(lcLists).noquote()
+                << u"Timer entry %1 cannot be read: %2"_s.arg(i + 1).arg(QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+void MainWidgetState::showMessage(const QString &text)
+{
+    Q_EMIT message(text);
+}
