@@ -1,0 +1,267 @@
+#include "compressionutils.h"
+#include "countdowntimerwidgetstate.h"
+#include "deeplinkservice.h"
+#include "exportdialogstate.h"
+#include "fakeprompts.h"
+#include "fakeservices.h"
+#include "linksource.h"
+#include "listexchange.h"
+#include "mainwidgetstate.h"
+#include "methodchannel.h"
+#include "preferencesstore.h"
+#include "recordingclipboard.h"
+#include "savedstate.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+void endEvent()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+QString text(const Json &value)
+{
+    return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
+}
+
+} // namespace
+
+// The saved list, the history and the exchange of lists on the real main
+// screen's state with its real rows, in virtual time.
+class TestMainWidgetStateLists : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<FakeServices> services;
+    std::unique_ptr<PreferencesStore> store;
+    FakePrompts prompts;
+    RecordingClipboard clipboard;
+    std::unique_ptr<LinkSource> links;
+    std::unique_ptr<MainWidgetState> state;
+
+    // A new run of the program on the same preferences file.
+    void start()
+    {
+        state.reset();
+        store = std::make_unique<PreferencesStore>(dir.filePath(u"prefs.ini"_s));
+        state = std::make_unique<MainWidgetState>(services->chain());
+        state->onCreated({ store.get(), &prompts, &clipboard, links.get() });
+    }
+
+    [[nodiscard]] Json stored() const
+    {
+        return CompressionUtils::decompressToJson(
+            store->getString(SavedState::stateKey).value_or(QString()));
+    }
+
+    CountdownTimerWidgetState *row(int index) const { return state->rowAt(index); }
+
+    // Imports a list as the import flow does after reading it.
+    void import(const char *payload)
+    {
+        auto task = state->listExchange()->importTimerList(Json::parse(payload));
+        endEvent();
+        QVERIFY(task.isReady());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(dir.isValid());
+        QFile::remove(dir.filePath(u"prefs.ini"_s));
+        services = std::make_unique<FakeServices>();
+        links = std::make_unique<LinkSource>();
+        prompts.confirmAnswers.clear();
+        prompts.asked.clear();
+    }
+
+    void cleanup()
+    {
+        state.reset();
+        store.reset();
+        links.reset();
+        services.reset();
+    }
+
+    void firstRunThenRestart()
+    {
+        start();
+        QSignalSpy tutorial(state.get(), &MainWidgetState::tutorialRequested);
+        QCOMPARE(state->listName(), u"Rudozu"_s);
+        QCOMPARE(state->rowCount(), 1);
+        QCOMPARE(row(0)->timerName(), u"Timer 1"_s);
+        QCOMPARE(row(0)->initialDuration(), 180);
+        QVERIFY(row(0)->step());
+        QVERIFY(state->historyNames().isEmpty());
+        endEvent();
+        QCOMPARE(tutorial.count(), 1);
+        QCOMPARE(stored().dump(), R"({"current":{"name":"Rudozu","timers":[{"duration":180,"step":true,)"
+                                  R"("name":"Timer 1"}]},"history":[]})");
+
+        // A row that runs when the program ends comes back idle at its set
+        // duration.
+        state->addTimer();
+        row(1)->setInitialDuration(95);
+        row(1)->setStep(false);
+        row(1)->startTimer();
+        services->scheduler.advance(30s);
+        QVERIFY(row(1)->isRunning());
+        start();
+        QCOMPARE(state->rowCount(), 2);
+        QCOMPARE(row(1)->initialDuration(), 95);
+        QVERIFY(!row(1)->step());
+        QVERIFY(!row(1)->isRunning());
+        QCOMPARE(row(1)->remainingSeconds(), 95);
+        QCOMPARE(state->currentIndex(), -1);
+    }
+
+    void leavingTheScreenSavesTheLastChangeAtOnce()
+    {
+        start();
+        endEvent();
+        row(0)->setInitialDuration(42);
+        state->dispose();
+        QCOMPARE(stored()["current"]["timers"][0]["duration"].get<int>(), 42);
+        // Disposed: nothing more is imported or saved.
+        links->deliver(QUrl(ListExchange::shareLink(
+            CompressionUtils::compressJson(Json::parse(R"({"listName":"L","timers":[]})")))));
+        endEvent();
+        QCOMPARE(state->listName(), u"Rudozu"_s);
+    }
+
+    void exportTakesTheSetDurationNotTheTimeLeft()
+    {
+        start();
+        row(0)->setInitialDuration(90);
+        row(0)->startTimer();
+        services->scheduler.advance(80s);
+        QCOMPARE(row(0)->remainingSeconds(), 10);
+        auto task = state->listExchange()->handleExport();
+        QVERIFY(prompts.exportDialog);
+        QCOMPARE(text(CompressionUtils::decompressToJson(prompts.exportDialog->shareText())),
+                 uR"({"listName":"Rudozu","timers":[{"duration":90,"step":true,"name":"Timer 1"}]})"_s);
+        prompts.exportDialog->close();
+        endEvent();
+        QVERIFY(task.isReady());
+    }
+
+    void importedListStartsFromItsFirstRow()
+    {
+        start();
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                state->addTimer();
+            row(i)->setInitialDuration(10);
+            row(i)->setStep(false);
+        }
+        state->handleFabPress();
+        services->scheduler.advance(25s);
+        QCOMPARE(state->currentIndex(), 2);
+        QVERIFY(row(2)->isRunning());
+
+        import(R"({"listName":"Two","timers":[{"duration":5,"step":true,"name":"a"},)"
+               R"({"duration":6,"step":true,"name":"b"}]})");
+        QCOMPARE(state->listName(), u"Two"_s);
+        QCOMPARE(state->rowCount(), 2);
+        QCOMPARE(state->currentIndex(), -1);
+        QVERIFY(!state->anyRunning());
+        QCOMPARE(state->historyNames(), QStringList { u"Rudozu"_s });
+        state->handleFabPress();
+        QVERIFY(row(0)->isRunning());
+        QCOMPARE(row(0)->timerName(), u"a"_s);
+        endEvent();
+        QCOMPARE(text(stored()["history"][0]["timers"][2]),
+                 uR"({"duration":10,"step":false,"name":"Timer 3"})"_s);
+    }
+
+    void unreadableEntryKeepsWhatItsRowHad()
+    {
+        start();
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"^Timer entry 2 cannot be read: .*step"_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Timer entry 3 cannot be read: "_s));
+        import(R"({"listName":"L","timers":[{"duration":5,"step":false,"name":"a"},)"
+               R"({"duration":7,"step":null,"name":"b"},{"duration":1e3,"step":true,"name":"c"}]})");
+        QCOMPARE(state->rowCount(), 3);
+        QCOMPARE(row(0)->timerName(), u"a"_s);
+        QCOMPARE(row(1)->initialDuration(), 7);
+        QCOMPARE(row(1)->timerName(), u"Timer 2"_s);
+        QVERIFY(row(1)->step());
+        QCOMPARE(row(2)->initialDuration(), 180);
+    }
+
+    void historyOperationsOfTheScreen()
+    {
+        start();
+        state->createNewList();
+        state->createNewList();
+        QCOMPARE(state->listName(), u"Rudozu 2"_s);
+        QCOMPARE(state->historyNames(), (QStringList { u"Rudozu 1"_s, u"Rudozu"_s }));
+
+        state->restoreTimerList(1);
+        QCOMPARE(state->listName(), u"Rudozu"_s);
+        QCOMPARE(state->historyNames(), (QStringList { u"Rudozu 2"_s, u"Rudozu 1"_s }));
+        state->restoreTimerList(2); // no such entry
+        QCOMPARE(state->listName(), u"Rudozu"_s);
+
+        prompts.confirmAnswers = { true };
+        state->removeFromHistory(0);
+        QCOMPARE(state->historyNames(), QStringList { u"Rudozu 1"_s });
+        endEvent();
+        QCOMPARE(text(stored()["history"]), uR"([{"name":"Rudozu 1","timers":[{"duration":180,)"
+                                            uR"("step":true,"name":"Timer 1"}]}])"_s);
+    }
+
+    void startUpLinkComesAfterTheSavedList()
+    {
+        start();
+        row(0)->setInitialDuration(33);
+        state.reset();
+
+        // Given on the command line: the source keeps it until someone listens.
+        links->deliver(QUrl(ListExchange::shareLink(CompressionUtils::compressJson(
+            Json::parse(R"({"listName":"From a link","timers":[{"duration":5,"step":true,"name":"x"}]})")))));
+        start();
+        QCOMPARE(state->listName(), u"Rudozu"_s);
+        endEvent();
+        QCOMPARE(state->listName(), u"From a link"_s);
+        QCOMPARE(state->historyNames(), QStringList { u"Rudozu"_s });
+        QCOMPARE(text(stored()["history"][0]["timers"][0]["duration"]), u"33"_s);
+        QCOMPARE(text(stored()["current"]["name"]), u"From a link"_s);
+    }
+
+    void nativeCodeCanSendAList()
+    {
+        start();
+        QSignalSpy messages(state.get(), &MainWidgetState::message);
+        auto call = MethodChannel::invokeMethod(
+            DeepLinkService::channelName(), u"handleDeepLink"_s,
+            QVariantMap { { u"data"_s, CompressionUtils::compressJson(Json::parse(
+                                           R"({"listName":"Rudozu","timers":[]})")) } });
+        QVERIFY(call.isReady());
+        // The same name: the import asks first.
+        QCOMPARE(prompts.asked.size(), 1);
+        prompts.confirmAnswers = { true };
+        Q_EMIT prompts.answered();
+        endEvent();
+        QCOMPARE(state->rowCount(), 0);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.front().front().toString(), u"Timer list loaded"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMainWidgetStateLists)
+#include "tst_mainwidgetstate_lists.moc"
