@@ -4,11 +4,20 @@
 
 #include <QCoroSignal>
 #include <QMetaMethod>
-#include <QPointer>
 
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+
+struct DialogPrompts::AnswerAwaiter
+{
+    DialogPrompts *prompts;
+    int id;
+
+    [[nodiscard]] bool await_ready() const { return prompts->m_answers.contains(id); }
+    void await_suspend(std::coroutine_handle<> waiting) { prompts->m_waiting.insert(id, waiting); }
+    Answer await_resume() { return prompts->m_answers.take(id); }
+};
 
 DialogPrompts::DialogPrompts(QObject *parent)
     : QObject(parent)
@@ -20,15 +29,10 @@ QCoro::Task<DialogPrompts::Answer> DialogPrompts::ask(Signal request, Args... ar
 {
     if (!isSignalConnected(QMetaMethod::fromSignal(request)))
         co_return Answer {};
-    const QPointer<DialogPrompts> self(this);
     const int id = ++m_lastId;
     m_pending.insert(id);
     Q_EMIT(this->*request)(id, args...);
-    while (self && !m_answers.contains(id))
-        co_await qCoro(this, &DialogPrompts::answered);
-    if (!self)
-        co_return Answer {};
-    co_return m_answers.take(id);
+    co_return co_await AnswerAwaiter { this, id };
 }
 
 std::optional<QString> DialogPrompts::optionalText(const QVariant &value)
@@ -89,16 +93,20 @@ QCoro::Task<> DialogPrompts::showExportDialog(ExportDialogState *dialog)
 
 void DialogPrompts::answer(int id, const QVariant &value)
 {
-    if (!m_pending.remove(id))
-        return;
-    m_answers.insert(id, { value, {} });
-    Q_EMIT answered();
+    deliver(id, { value, {} });
 }
 
 void DialogPrompts::fail(int id, const QString &description)
 {
+    deliver(id, { {}, description.isEmpty() ? u"The dialog failed"_s : description });
+}
+
+void DialogPrompts::deliver(int id, Answer answer)
+{
     if (!m_pending.remove(id))
         return;
-    m_answers.insert(id, { {}, description.isEmpty() ? u"The dialog failed"_s : description });
-    Q_EMIT answered();
+    m_answers.insert(id, std::move(answer));
+    // The question resumes from the event loop, not inside the screen's call.
+    if (const std::coroutine_handle<> waiting = m_waiting.take(id))
+        QMetaObject::invokeMethod(this, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QSet>
 #include <QVariant>
+
+#include <coroutine>
 #include <QtQml/qqmlregistration.h>
 
 // The list flows' questions handed to the screens. Each question is a signal
@@ -53,8 +55,6 @@ Q_SIGNALS:
     void saveFileRequested(int id, const QString &title, const QString &suggestedName,
                            const QStringList &extensions);
     void exportDialogRequested(ExportDialogState *dialog);
-    // Lets waiting questions look for their answers.
-    void answered();
 
 private:
     struct Answer
@@ -67,10 +67,14 @@ private:
     // for its answer; a question nobody listens to gets an empty answer.
     template<typename Signal, typename... Args>
     QCoro::Task<Answer> ask(Signal request, Args... args);
+    // Suspends until the answer to `id` is there.
+    struct AnswerAwaiter;
     // A text answer, or nothing for null.
     static std::optional<QString> optionalText(const QVariant &value);
+    void deliver(int id, Answer answer);
 
     int m_lastId = 0;
     QSet<int> m_pending;
     QHash<int, Answer> m_answers;
+    QHash<int, std::coroutine_handle<>> m_waiting;
 };

@@ -1,5 +1,6 @@
 #include "preferencesstore.h"
 
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
@@ -7,10 +8,36 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcStorage, "rudozu.storage", QtInfoMsg)
 
+namespace {
+
+// QSettings guards each write with "<file>.lock". A writer killed right after
+// creating that file leaves it empty, and the next write would wait until it
+// counts as stale (30 s) with the program frozen. Such a lock, which names no
+// owner, is removed when the store opens; a lock with an owner is left to
+// QLockFile's own rules.
+void removeAbandonedLock(const QString &filePath)
+{
+    QLockFile lock(filePath + u".lock"_s);
+    if (lock.tryLock(0)) {
+        lock.unlock();
+        return;
+    }
+    qint64 pid = 0;
+    QString hostName;
+    QString appName;
+    if (lock.error() == QLockFile::LockFailedError && !lock.getLockInfo(&pid, &hostName, &appName)
+        && lock.removeStaleLockFile())
+        qCInfo(lcStorage) << "removed an abandoned lock of" << filePath;
+}
+
+} // namespace
+
 PreferencesStore::PreferencesStore(const QString &filePath, QObject *parent)
     : QObject(parent)
     , m_settings(filePath, QSettings::IniFormat)
 {
+    // Only writes take the lock; reading the file needs none.
+    removeAbandonedLock(filePath);
 }
 
 QString PreferencesStore::defaultFilePath()

@@ -293,8 +293,7 @@ private Q_SLOTS:
         QTest::newRow("deeply nested")
             << "{\"listName\":\"A\",\"timers\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}"
             << false;
-        QTest::newRow("share text of a gzip bomb")
-            << forgedShareText(QByteArray(17 * 1024 * 1024, ' ') + listA).toLatin1() << false;
+        QTest::newRow("share text that inflates to 2 GiB") << gzipBombShareText(2048).toLatin1() << false;
     }
 
     void filesAcceptAPlainObjectOrAShareText()
@@ -340,7 +339,11 @@ private Q_SLOTS:
         QTest::newRow("line end") << share + u'\n' << false;
         QTest::newRow("share link") << ListExchange::shareLink(share) << false;
         QTest::newRow("percent-encoded") << ListExchange::encodeUriComponent(share) << false;
-        QTest::newRow("gzip bomb") << forgedShareText(QByteArray(17 * 1024 * 1024, '[')) << false;
+        QTest::newRow("inflates to 2 GiB") << gzipBombShareText(2048) << false;
+        QTest::newRow("deeply nested")
+            << forgedShareText("{\"listName\":\"A\",\"timers\":" + QByteArray(100000, '[')
+                               + QByteArray(100000, ']') + "}")
+            << false;
         QTest::newRow("invalid UTF-8 inside")
             << forgedShareText("{\"listName\":\"\xc3\x28\",\"timers\":[]}") << false;
     }
@@ -535,7 +538,7 @@ private Q_SLOTS:
         QVERIFY(!task.isReady());
         f.host.mounted = false;
         f.prompts.confirmAnswers = { true };
-        Q_EMIT f.prompts.answered();
+        f.prompts.answered();
         endEvent();
         QVERIFY(task.isReady());
         f.verifyUnchanged();
@@ -570,7 +573,7 @@ private Q_SLOTS:
         f.exchange.receiveList(Json::parse(R"({"listName":"Next","timers":[]})"));
         QCOMPARE(f.prompts.asked.size(), 1);
         f.prompts.confirmAnswers = { false };
-        Q_EMIT f.prompts.answered();
+        f.prompts.answered();
         endEvent();
         QCOMPARE(f.host.name, u"Next"_s);
         QCOMPARE(f.state.historyNames(), QStringList { u"Current"_s });

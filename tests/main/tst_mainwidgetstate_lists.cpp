@@ -255,7 +255,7 @@ private Q_SLOTS:
         // The same name: the import asks first.
         QCOMPARE(prompts.asked.size(), 1);
         prompts.confirmAnswers = { true };
-        Q_EMIT prompts.answered();
+        prompts.answered();
         endEvent();
         QCOMPARE(state->rowCount(), 0);
         QCOMPARE(messages.count(), 1);

@@ -6,6 +6,7 @@
 #include "savedstate.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -165,6 +166,25 @@ private Q_SLOTS:
         f.state->flush();
         endEvent();
         QCOMPARE(f.store->getString(SavedState::stateKey), u"kept as it is"_s);
+    }
+
+    void failedWriteIsOnlyLogged()
+    {
+        QTemporaryDir dir;
+        // A path below a regular file can never be written, not even by root.
+        QFile blocker(dir.filePath(u"file"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        PreferencesStore store(dir.filePath(u"file/prefs.ini"_s));
+        FakeListHost host;
+        FakePrompts prompts;
+        SavedState state(store, host, prompts);
+        host.onSave = [&state] { state.saveState(); };
+        state.loadState();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^cannot write"_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error saving state: .+"_s));
+        endEvent();
+        QCOMPARE(host.rows.size(), 1u);
     }
 
     void unreadableStateStartsOverAndIsKept_data()
@@ -375,7 +395,7 @@ private Q_SLOTS:
         QVERIFY(!task.isReady());
         f.state.reset();
         f.prompts.confirmAnswers = { true };
-        Q_EMIT f.prompts.answered();
+        f.prompts.answered();
         QCoreApplication::sendPostedEvents();
         QVERIFY(task.isReady());
     }

@@ -1,5 +1,6 @@
 #include "compressionutils.h"
 #include "deeplinkservice.h"
+#include "forgedsharetext.h"
 #include "linksource.h"
 #include "listexchange.h"
 #include "methodchannel.h"
@@ -122,6 +123,14 @@ private Q_SLOTS:
         QTest::newRow("empty data") << u"https://rudozu.example/rudozu?data="_s;
         QTest::newRow("not a share text") << u"https://rudozu.example/rudozu?data=hello"_s;
         QTest::newRow("not UTF-8") << u"https://rudozu.example/rudozu?data=%FF"_s;
+        QTest::newRow("inflates to 2 GiB")
+            << u"https://rudozu.example/rudozu?data="_s
+                + ListExchange::encodeUriComponent(gzipBombShareText(2048));
+        QTest::newRow("deeply nested")
+            << u"https://rudozu.example/rudozu?data="_s
+                + ListExchange::encodeUriComponent(forgedShareText(
+                    "{\"listName\":\"A\",\"timers\":" + QByteArray(100000, '[')
+                    + QByteArray(100000, ']') + "}"));
     }
 
     void undecodableDataIsLogged()

@@ -8,11 +8,14 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <coroutine>
 #include <deque>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 // Answers the flows' questions from queues that a test fills. A question
-// whose queue is empty waits until the test adds an answer and emits
+// whose queue is empty waits until the test adds an answer and calls
 // answered(); it resumes from the event loop. Every question is recorded in
 // `asked`.
 class FakePrompts final : public QObject, public Prompts
@@ -81,18 +84,31 @@ public:
         exportDialog = nullptr;
     }
 
-Q_SIGNALS:
     // Lets waiting questions look at their queues again.
-    void answered();
+    void answered()
+    {
+        for (const std::coroutine_handle<> waiting : std::exchange(m_waiting, {}))
+            QMetaObject::invokeMethod(this, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+    }
 
 private:
+    struct Wait
+    {
+        FakePrompts *prompts;
+        [[nodiscard]] bool await_ready() const { return false; }
+        void await_suspend(std::coroutine_handle<> waiting) { prompts->m_waiting.push_back(waiting); }
+        void await_resume() { }
+    };
+
     template<typename T>
     QCoro::Task<T> take(std::deque<T> &answers)
     {
         while (answers.empty())
-            co_await qCoro(this, &FakePrompts::answered);
+            co_await Wait { this };
         T answer = std::move(answers.front());
         answers.pop_front();
         co_return answer;
     }
+
+    std::vector<std::coroutine_handle<>> m_waiting;
 };

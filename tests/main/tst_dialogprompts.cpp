@@ -1,0 +1,126 @@
+#include "dialogprompts.h"
+#include "exportdialogstate.h"
+#include "recordingclipboard.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename T>
+T answerOf(QCoro::Task<T> &task)
+{
+    QCoreApplication::sendPostedEvents();
+    Q_ASSERT(task.isReady());
+    return QCoro::waitFor(task);
+}
+
+// The description of the failure that the task ended with.
+QCoro::Task<QString> failureOf(QCoro::Task<std::optional<QString>> &task)
+{
+    try {
+        co_await task;
+    } catch (const std::exception &e) {
+        co_return QString::fromUtf8(e.what());
+    }
+    co_return QString();
+}
+
+} // namespace
+
+class TestDialogPrompts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void questionsNobodyListensToAreDismissed()
+    {
+        DialogPrompts prompts;
+        auto confirmed = prompts.confirm(u"t"_s, u"c"_s);
+        auto source = prompts.chooseImportSource();
+        auto text = prompts.enterImportText();
+        auto path = prompts.chooseFileToSave(u"t"_s, u"n"_s, { u"txt"_s });
+        QVERIFY(!answerOf(confirmed));
+        QCOMPARE(answerOf(source), std::nullopt);
+        QCOMPARE(answerOf(text), std::nullopt);
+        QCOMPARE(answerOf(path), std::nullopt);
+    }
+
+    void answersGoToTheirQuestions()
+    {
+        DialogPrompts prompts;
+        QSignalSpy confirms(&prompts, &DialogPrompts::confirmRequested);
+        QSignalSpy sources(&prompts, &DialogPrompts::importSourceRequested);
+        auto first = prompts.confirm(u"Delete \"A\"?"_s, u"Sure?"_s);
+        auto second = prompts.confirm(u"Update \"B\"?"_s, u"Sure?"_s);
+        auto source = prompts.chooseImportSource();
+        QCOMPARE(confirms.count(), 2);
+        QCOMPARE(confirms.at(0).at(1).toString(), u"Delete \"A\"?"_s);
+        const int firstId = confirms.at(0).at(0).toInt();
+        const int secondId = confirms.at(1).at(0).toInt();
+        QVERIFY(firstId != secondId);
+
+        prompts.answer(secondId, true);
+        prompts.answer(secondId, false); // answered already
+        prompts.answer(firstId, u"yes"_s); // only true is OK
+        prompts.answer(sources.at(0).at(0).toInt(), u"text"_s);
+        QVERIFY(!answerOf(first));
+        QVERIFY(answerOf(second));
+        QCOMPARE(answerOf(source), std::optional(ImportSource::Text));
+    }
+
+    void textsAndPaths_data()
+    {
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<std::optional<QString>>("result");
+        QTest::newRow("a path") << QVariant(u"/tmp/a.txt"_s) << std::optional(u"/tmp/a.txt"_s);
+        QTest::newRow("empty text") << QVariant(u""_s) << std::optional(u""_s);
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << std::optional<QString>();
+        QTest::newRow("undefined") << QVariant() << std::optional<QString>();
+    }
+
+    void textsAndPaths()
+    {
+        QFETCH(QVariant, answer);
+        QFETCH(std::optional<QString>, result);
+        DialogPrompts prompts;
+        QSignalSpy requests(&prompts, &DialogPrompts::openFileRequested);
+        auto path = prompts.chooseFileToOpen({ u"json"_s, u"txt"_s });
+        QCOMPARE(requests.at(0).at(1).toStringList(), (QStringList { u"json"_s, u"txt"_s }));
+        prompts.answer(requests.at(0).at(0).toInt(), answer);
+        QCOMPARE(answerOf(path), result);
+    }
+
+    void failedSaveDialogThrows()
+    {
+        DialogPrompts prompts;
+        QSignalSpy requests(&prompts, &DialogPrompts::saveFileRequested);
+        auto path = prompts.chooseFileToSave(u"Save to File"_s, u"rudozu_A.txt"_s, { u"txt"_s });
+        QCOMPARE(requests.at(0).at(2).toString(), u"rudozu_A.txt"_s);
+        prompts.fail(requests.at(0).at(0).toInt(), u"No portal"_s);
+        auto failure = failureOf(path);
+        QCOMPARE(answerOf(failure), u"No portal"_s);
+    }
+
+    void exportDialogWaitsUntilClosed()
+    {
+        DialogPrompts prompts;
+        RecordingClipboard clipboard;
+        ExportDialogState dialog(u"link"_s, u"name"_s, u"text"_s, clipboard, prompts,
+                                 [](const QString &) { });
+        QSignalSpy shown(&prompts, &DialogPrompts::exportDialogRequested);
+        auto task = prompts.showExportDialog(&dialog);
+        QCOMPARE(shown.count(), 1);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!task.isReady());
+        dialog.close();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(task.isReady());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDialogPrompts)
+#include "tst_dialogprompts.moc"
