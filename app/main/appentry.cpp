@@ -6,6 +6,7 @@
 
 #include "appearance.h"
 #include "mainapp.h"
+#include "mainwidgetstate.h"
 #include "materialtheme.h"
 #include "notificationservice.h"
 #include "platformservices.h"
@@ -56,13 +57,20 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
 
     auto *root = new MainApp(app);
     QQmlComponent component(context->engine, QUrl(u"qrc:/Rudozu/main/Main.qml"_s));
-    QObject *object = component.createWithInitialProperties({ { u"app"_s, QVariant::fromValue(root) } });
+    QObject *object
+        = component.createWithInitialProperties({ { u"app"_s, QVariant::fromValue(root) } });
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
         *error = u"the main screen failed to load: "_s + component.errorString().simplified();
         delete object;
         return false;
     }
+    // The title bar shows the running timer, or the list's name.
+    MainWidgetState *const mainState = root->mainState();
+    const auto showTitle = [window, mainState] { window->setTitle(mainState->windowTitle()); };
+    showTitle();
+    QObject::connect(mainState, &MainWidgetState::windowTitleChanged, window, showTitle);
+
     item->setParentItem(window->contentItem());
     item->setParent(window);
     const auto fill = [window, item] { item->setSize(window->size()); };
