@@ -18,7 +18,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-material-design-icons-iconfont fonts-noto-cjk fonts-dejavu-core
   # test harness: display, bus, desktop services, checks
-  xvfb xauth dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
+  xvfb xauth x11-utils dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
   desktop-file-utils appstream
   pulseaudio pulseaudio-utils sox
 )

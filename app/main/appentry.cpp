@@ -5,8 +5,8 @@
 #include "appentry.h"
 
 #include "appearance.h"
+#include "localesettings.h"
 #include "mainapp.h"
-#include "mainwidgetstate.h"
 #include "materialtheme.h"
 #include "notificationservice.h"
 #include "platformservices.h"
@@ -37,6 +37,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     PlatformServices &platform = PlatformServices::instance();
     platform.registerAll(app);
 
+    LocaleSettings::instance().useDeviceLocale();
+
     // Preferences store: one object for the whole run.
     auto *preferences = new PreferencesStore(PreferencesStore::defaultFilePath(), app);
 
@@ -65,12 +67,6 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
         delete object;
         return false;
     }
-    // The title bar shows the running timer, or the list's name.
-    MainWidgetState *const mainState = root->mainState();
-    const auto showTitle = [window, mainState] { window->setTitle(mainState->windowTitle()); };
-    showTitle();
-    QObject::connect(mainState, &MainWidgetState::windowTitleChanged, window, showTitle);
-
     item->setParentItem(window->contentItem());
     item->setParent(window);
     const auto fill = [window, item] { item->setSize(window->size()); };

@@ -1,16 +1,20 @@
 #include "mainapp.h"
 
+#include "applocale.h"
+#include "localesettings.h"
 #include "platformservices.h"
 #include "settings.h"
+#include "translations.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlEngine>
-
-using namespace Qt::StringLiterals;
 
 MainApp::MainApp(QObject *parent)
     : QObject(parent)
 {
+    connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this,
+            &MainApp::applyLocale);
     applyLocale();
 
     const PlatformServices &platform = PlatformServices::instance();
@@ -39,7 +43,7 @@ MainApp::~MainApp() = default;
 
 QString MainApp::title() const
 {
-    return u"Vuzozaz"_s;
+    return t().appName;
 }
 
 SettingsNotifier *MainApp::settings() const
@@ -49,6 +53,8 @@ SettingsNotifier *MainApp::settings() const
 
 void MainApp::applyLocale()
 {
+    // Standard texts and number formats of the controls follow the language.
+    QLocale::setDefault(QLocale(AppLocaleUtils::languageCode(t().locale)));
     // Window managers show it next to the window's own title.
     QGuiApplication::setApplicationDisplayName(title());
     Q_EMIT titleChanged();

@@ -2,7 +2,7 @@
 
 #include "countdowntimerwidgetstate.h"
 #include "timerrowmodel.h"
-#include "timertexts.h"
+#include "translations.h"
 
 #include <QLoggingCategory>
 
@@ -287,7 +287,7 @@ void MainWidgetState::scheduleNotifications()
         if (row->getRemainingSeconds() <= 0)
             continue;
         m_services.notifications->schedule(
-            i, timerCompleteTitle(), row->timerName(), row->remainingTime());
+            i, t().notification.timerComplete, row->timerName(), row->remainingTime());
     }
 }
 

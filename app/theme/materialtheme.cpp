@@ -113,7 +113,7 @@ void MaterialTheme::setInstance(MaterialTheme *theme)
 MaterialTheme *MaterialTheme::create(QQmlEngine *, QJSEngine *)
 {
     if (!globalTheme)
-        globalTheme = new MaterialTheme;
+        globalTheme = new MaterialTheme(nullptr);
     QJSEngine::setObjectOwnership(globalTheme, QJSEngine::CppOwnership);
     return globalTheme;
 }

@@ -67,7 +67,9 @@ public:
     static const MaterialScheme &light();
     static const MaterialScheme &dark();
 
-    explicit MaterialTheme(QObject *parent = nullptr);
+    // No default argument: QML would construct its own singleton instead of
+    // calling create().
+    explicit MaterialTheme(QObject *parent);
 
     // The process-wide theme that QML sees; set once at start-up.
     static MaterialTheme *instance();

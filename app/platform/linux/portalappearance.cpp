@@ -42,6 +42,7 @@ PortalAppearance::PortalAppearance(QObject *parent)
         return;
     }
     m_dark = isDarkScheme(reply.arguments().constFirst());
+    qCDebug(lcAppearance) << "color-scheme" << reply.arguments().constFirst() << "dark:" << m_dark;
 }
 
 bool PortalAppearance::isDarkScheme(const QVariant &value)
