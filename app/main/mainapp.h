@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-
 #include "settings.h"
 
 // The application root: the objects that live for the whole run and what the
