@@ -178,6 +178,7 @@ void MainWidgetState::onTimerComplete(int index)
     CountdownTimerWidgetState *finished = m_rows->at(index);
     if (!finished)
         return;
+    qCDebug(lcChain) << "row" << index << "complete";
     m_rows->setRunning(index, false);
     m_nextKey.reset();
     if (CountdownTimerWidgetState *next = m_rows->at(index + 1)) {
