@@ -13,14 +13,12 @@
 #include <QLocale>
 #include <QQmlEngine>
 
-using namespace Qt::StringLiterals;
-
 MainApp::MainApp(QObject *parent)
     : QObject(parent)
     , m_prompts(new DialogPrompts(this))
 {
-    connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this,
-            &MainApp::applyLocale);
+    connect(
+        &LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &MainApp::applyLocale);
     applyLocale();
 
     const PlatformServices &platform = PlatformServices::instance();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "countdowntimerwidgetstate.h"
 #include "listhost.h"
 #include "notificationservice.h"
 #include "timerlogic.h"
@@ -17,7 +18,6 @@
 #include <optional>
 
 class Clipboard;
-class CountdownTimerWidgetState;
 class DeepLinkService;
 class LinkSource;
 class ListExchange;
@@ -88,7 +88,8 @@ public:
 
     [[nodiscard]] QList<int> timerKeys() const;
     [[nodiscard]] QList<bool> runningFlags() const;
-    [[nodiscard]] CountdownTimerWidgetState *rowAt(int index) const;
+    // The row at `index`, or null.
+    [[nodiscard]] Q_INVOKABLE CountdownTimerWidgetState *rowAt(int index) const;
 
     // The start/stop button: stops the running row, or starts the right one.
     Q_INVOKABLE void handleFabPress();

@@ -29,8 +29,8 @@ bool PlatformServices::registerGuarded(const char *name, const std::function<voi
         qCWarning(lcPlatform).noquote() << "Failed to register" << name << "-" << e.what()
                                         << "- the application may not work as expected.";
     } catch (...) {
-        qCWarning(lcPlatform).noquote() << "Failed to register" << name
-                                        << "- the application may not work as expected.";
+        qCWarning(lcPlatform).noquote()
+            << "Failed to register" << name << "- the application may not work as expected.";
     }
     return false;
 }
