@@ -21,8 +21,7 @@ struct DialogPrompts::AnswerAwaiter
 
 DialogPrompts::DialogPrompts(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 template<typename Signal, typename... Args>
 QCoro::Task<DialogPrompts::Answer> DialogPrompts::ask(Signal request, Args... args)
@@ -45,7 +44,7 @@ std::optional<QString> DialogPrompts::optionalText(const QVariant &value)
 QCoro::Task<bool> DialogPrompts::confirm(const QString &title, const QString &content)
 {
     const Answer answer = co_await ask(&DialogPrompts::confirmRequested, title, content);
-    co_return answer.value.typeId() == QMetaType::Bool && answer.value.toBool();
+    co_return answer.value.typeId() == QMetaType::Bool &&answer.value.toBool();
 }
 
 QCoro::Task<std::optional<ImportSource>> DialogPrompts::chooseImportSource()
@@ -71,9 +70,8 @@ QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToOpen(const QStrin
     co_return optionalText(answer.value);
 }
 
-QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToSave(const QString &title,
-                                                                    const QString &suggestedName,
-                                                                    const QStringList &extensions)
+QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToSave(
+    const QString &title, const QString &suggestedName, const QStringList &extensions)
 {
     const Answer answer
         = co_await ask(&DialogPrompts::saveFileRequested, title, suggestedName, extensions);
@@ -108,5 +106,6 @@ void DialogPrompts::deliver(int id, Answer answer)
     m_answers.insert(id, std::move(answer));
     // The question resumes from the event loop, not inside the screen's call.
     if (const std::coroutine_handle<> waiting = m_waiting.take(id))
-        QMetaObject::invokeMethod(this, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
 }

@@ -8,8 +8,8 @@
 #include <QSet>
 #include <QVariant>
 
-#include <coroutine>
 #include <QtQml/qqmlregistration.h>
+#include <coroutine>
 
 // The list flows' questions handed to the screens. Each question is a signal
 // with a request id; the screen shows its dialog and answers with that id:
@@ -39,9 +39,8 @@ public:
     QCoro::Task<std::optional<ImportSource>> chooseImportSource() override;
     QCoro::Task<std::optional<QString>> enterImportText() override;
     QCoro::Task<std::optional<QString>> chooseFileToOpen(const QStringList &extensions) override;
-    QCoro::Task<std::optional<QString>> chooseFileToSave(const QString &title,
-                                                         const QString &suggestedName,
-                                                         const QStringList &extensions) override;
+    QCoro::Task<std::optional<QString>> chooseFileToSave(
+        const QString &title, const QString &suggestedName, const QStringList &extensions) override;
     QCoro::Task<> showExportDialog(ExportDialogState *dialog) override;
 
     Q_INVOKABLE void answer(int id, const QVariant &value);
@@ -52,8 +51,8 @@ Q_SIGNALS:
     void importSourceRequested(int id);
     void importTextRequested(int id);
     void openFileRequested(int id, const QStringList &extensions);
-    void saveFileRequested(int id, const QString &title, const QString &suggestedName,
-                           const QStringList &extensions);
+    void saveFileRequested(
+        int id, const QString &title, const QString &suggestedName, const QStringList &extensions);
     void exportDialogRequested(ExportDialogState *dialog);
 
 private:

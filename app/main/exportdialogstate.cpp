@@ -31,8 +31,7 @@ QString writeTextFile(const QString &path, const QString &text)
 } // namespace
 
 ExportDialogState::ExportDialogState(QString shareLink, QString listName, QString shareText,
-                                     Clipboard &clipboard, Prompts &prompts,
-                                     MessageSink showMessage, QObject *parent)
+    Clipboard &clipboard, Prompts &prompts, MessageSink showMessage, QObject *parent)
     : QObject(parent)
     , m_shareLink(std::move(shareLink))
     , m_listName(std::move(listName))
@@ -68,8 +67,8 @@ QCoro::Task<> ExportDialogState::saveToFileTask()
     try {
         // Named: g++ 12 cannot keep a braced list in a coroutine frame.
         const QStringList extensions(u"txt"_s);
-        path = co_await m_prompts.chooseFileToSave(t().common.saveToFile,
-                                                   suggestedFileName(m_listName), extensions);
+        path = co_await m_prompts.chooseFileToSave(
+            t().common.saveToFile, suggestedFileName(m_listName), extensions);
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }

@@ -32,7 +32,7 @@ public:
     using MessageSink = std::function<void(const QString &text)>;
 
     ExportDialogState(QString shareLink, QString listName, QString shareText, Clipboard &clipboard,
-                      Prompts &prompts, MessageSink showMessage, QObject *parent = nullptr);
+        Prompts &prompts, MessageSink showMessage, QObject *parent = nullptr);
 
     [[nodiscard]] QString shareLink() const { return m_shareLink; }
     [[nodiscard]] QString listName() const { return m_listName; }

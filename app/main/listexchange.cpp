@@ -29,7 +29,7 @@ std::optional<Json> parseJsonObject(const QByteArray &utf8)
 {
     const auto limitDepth = [](int depth, Json::parse_event_t event, Json &) {
         if ((event == Json::parse_event_t::object_start
-             || event == Json::parse_event_t::array_start)
+                || event == Json::parse_event_t::array_start)
             && depth >= CompressionUtils::maxNestingDepth)
             throw std::runtime_error("JSON nested too deeply");
         return true;
@@ -38,15 +38,14 @@ std::optional<Json> parseJsonObject(const QByteArray &utf8)
         Json value = Json::parse(utf8.cbegin(), utf8.cend(), limitDepth);
         if (value.is_object())
             return value;
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     return std::nullopt;
 }
 
 } // namespace
 
-ListExchange::ListExchange(ListHost &host, SavedState &savedState, Prompts &prompts,
-                           Clipboard &clipboard, QObject *parent)
+ListExchange::ListExchange(
+    ListHost &host, SavedState &savedState, Prompts &prompts, Clipboard &clipboard, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_savedState(savedState)
@@ -155,8 +154,8 @@ QCoro::Task<> ListExchange::importTimerList(Json payload)
     const auto name = payload.find("listName");
     if (name == payload.end() || !name->is_string())
         throw std::runtime_error(std::string("The list's \"listName\" must be a text, ")
-                                 + (name == payload.end() ? "but it is missing"
-                                                          : std::string("got ") + name->type_name()));
+            + (name == payload.end() ? "but it is missing"
+                                     : std::string("got ") + name->type_name()));
     const QString listName = QString::fromStdString(name->get<std::string>());
     // Checked before anything is asked or changed, so that a payload without
     // timers leaves the current list, its name and the history as they are.

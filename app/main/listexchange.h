@@ -23,8 +23,7 @@ class ImportError : public std::runtime_error
 public:
     explicit ImportError(const QString &text)
         : std::runtime_error(text.toStdString())
-    {
-    }
+    { }
 };
 
 // Export and import of the current list: share text, share link and file
@@ -39,11 +38,11 @@ public:
     static constexpr qint64 maxImportFileSize = 16 * 1024 * 1024;
 
     ListExchange(ListHost &host, SavedState &savedState, Prompts &prompts, Clipboard &clipboard,
-                 QObject *parent = nullptr);
+        QObject *parent = nullptr);
 
     // {"listName", "timers"} with one timer entry per row.
-    [[nodiscard]] static nlohmann::ordered_json exportPayload(const QString &listName,
-                                                              const std::vector<TimerEntry> &entries);
+    [[nodiscard]] static nlohmann::ordered_json exportPayload(
+        const QString &listName, const std::vector<TimerEntry> &entries);
     // https://<share host>/rudozu?data=<the share text, URI-component encoded>
     [[nodiscard]] static QString shareLink(const QString &shareText);
     // Keeps A-Z a-z 0-9 - _ . ! ~ * ' ( ) and writes every other byte of the

@@ -27,7 +27,8 @@ public:
     // last, and each new row reads its entry. A row that cannot read its entry
     // logs why and keeps what it did not read. Every entry read in full asks
     // for a save.
-    virtual void replaceList(const QString &name, const std::vector<nlohmann::ordered_json> &entries)
+    virtual void replaceList(
+        const QString &name, const std::vector<nlohmann::ordered_json> &entries)
         = 0;
 
     // Appends a row as "Add Timer" does; it asks for a save.

@@ -154,8 +154,8 @@ public:
 
     // What the list flows use (ListHost).
     [[nodiscard]] std::vector<TimerEntry> timerEntries() const override;
-    void replaceList(const QString &name,
-                     const std::vector<nlohmann::ordered_json> &entries) override;
+    void replaceList(
+        const QString &name, const std::vector<nlohmann::ordered_json> &entries) override;
     [[nodiscard]] bool isMounted() const override { return !m_disposed; }
     void showMessage(const QString &text) override;
 

@@ -22,13 +22,13 @@ void MainWidgetState::onCreated(const ListServices &services)
         || !services.clipboard || !services.links)
         return;
     m_savedState = std::make_unique<SavedState>(*services.preferences, *this, *services.prompts);
-    m_listExchange = std::make_unique<ListExchange>(*this, *m_savedState, *services.prompts,
-                                                    *services.clipboard);
+    m_listExchange = std::make_unique<ListExchange>(
+        *this, *m_savedState, *services.prompts, *services.clipboard);
     connect(this, &MainWidgetState::saveRequested, m_savedState.get(), &SavedState::saveState);
     connect(m_savedState.get(), &SavedState::historyChanged, this,
-            [this] { setHistoryNames(m_savedState->historyNames()); });
+        [this] { setHistoryNames(m_savedState->historyNames()); });
     connect(m_savedState.get(), &SavedState::tutorialRequested, this,
-            &MainWidgetState::tutorialRequested);
+        &MainWidgetState::tutorialRequested);
 
     // A link can only ever import a list; one that arrives before the saved
     // list has been loaded waits for it.
@@ -97,8 +97,8 @@ std::vector<TimerEntry> MainWidgetState::timerEntries() const
     return entries;
 }
 
-void MainWidgetState::replaceList(const QString &name,
-                                  const std::vector<nlohmann::ordered_json> &entries)
+void MainWidgetState::replaceList(
+    const QString &name, const std::vector<nlohmann::ordered_json> &entries)
 {
     setListName(name);
     clearRows();
@@ -108,8 +108,8 @@ void MainWidgetState::replaceList(const QString &name,
             row->fromJson(entries[i]);
         } catch (const std::exception &e) {
             // The row keeps what it could not read; the others read theirs.
-            qCWarning(lcLists).noquote()
-                << u"Timer entry %1 cannot be read: %2"_s.arg(i + 1).arg(QString::fromUtf8(e.what()));
+            qCWarning(lcLists).noquote() << u"Timer entry %1 cannot be read: %2"_s.arg(i + 1).arg(
+                QString::fromUtf8(e.what()));
         }
     }
 }

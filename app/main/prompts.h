@@ -31,8 +31,7 @@ public:
 
     // The platform's open-file dialog for one file with one of the extensions
     // (without dot): the chosen path, or nothing when cancelled.
-    virtual QCoro::Task<std::optional<QString>> chooseFileToOpen(const QStringList &extensions)
-        = 0;
+    virtual QCoro::Task<std::optional<QString>> chooseFileToOpen(const QStringList &extensions) = 0;
 
     // The platform's save-file dialog: the chosen path, or nothing when
     // cancelled. Throws std::exception when the dialog itself fails.

@@ -22,14 +22,14 @@ Q_LOGGING_CATEGORY(lcSavedState, "rudozu.state", QtInfoMsg)
 namespace {
 
 const Json &member(const Json &object, const char *key, const char *expected,
-                   bool (Json::*hasType)() const noexcept)
+    bool (Json::*hasType)() const noexcept)
 {
     const auto it = object.find(key);
     if (it == object.end())
         throw std::runtime_error(std::string("saved state member \"") + key + "\" is missing");
     if (!((*it).*hasType)())
         throw std::runtime_error(std::string("saved state member \"") + key + "\" must be "
-                                 + expected + ", got " + it->type_name());
+            + expected + ", got " + it->type_name());
     return *it;
 }
 
@@ -59,7 +59,7 @@ QStringList SavedState::historyNames() const
 bool SavedState::hasHistoryEntry(const QString &name) const
 {
     return std::any_of(m_history.begin(), m_history.end(),
-                       [&name](const TimerListState &list) { return list.name == name; });
+        [&name](const TimerListState &list) { return list.name == name; });
 }
 
 Json SavedState::document() const
@@ -109,11 +109,12 @@ void SavedState::write()
 {
     try {
         if (!m_store.setString(stateKey, CompressionUtils::compressJson(document())))
-            throw std::runtime_error("the preferences file could not be written: "
-                                     + m_store.filePath().toStdString());
+            throw std::runtime_error(
+                "the preferences file could not be written: " + m_store.filePath().toStdString());
         Q_EMIT stateWritten();
     } catch (const std::exception &e) {
-        qCWarning(lcSavedState).noquote() << u"Error saving state: "_s + QString::fromUtf8(e.what());
+        qCWarning(lcSavedState).noquote()
+            << u"Error saving state: "_s + QString::fromUtf8(e.what());
     }
 }
 
@@ -175,7 +176,8 @@ void SavedState::loadStateAndInitializeTutorial()
     if (m_store.getBool(tutorialShownKey) == true)
         return;
     // Once the rows are on screen, so that the tutorial can point at them.
-    QMetaObject::invokeMethod(this, [this] { Q_EMIT tutorialRequested(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT tutorialRequested(); }, Qt::QueuedConnection);
 }
 
 void SavedState::saveCurrentState()
@@ -223,8 +225,8 @@ QCoro::Task<> SavedState::removeFromHistory(QString name)
     try {
         confirmed = co_await m_prompts.confirm(texts.title(name), texts.content);
     } catch (const std::exception &e) {
-        qCWarning(lcSavedState).noquote() << u"Cannot ask before removing a list: "_s
-                + QString::fromUtf8(e.what());
+        qCWarning(lcSavedState).noquote()
+            << u"Cannot ask before removing a list: "_s + QString::fromUtf8(e.what());
     }
     if (!self || !confirmed)
         co_return;

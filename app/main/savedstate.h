@@ -38,7 +38,8 @@ public:
     static inline const QString defaultListName = QStringLiteral("Rudozu");
     static constexpr std::size_t historyCapacity = 4;
 
-    SavedState(PreferencesStore &store, ListHost &host, Prompts &prompts, QObject *parent = nullptr);
+    SavedState(
+        PreferencesStore &store, ListHost &host, Prompts &prompts, QObject *parent = nullptr);
 
     [[nodiscard]] const std::vector<TimerListState> &history() const { return m_history; }
     [[nodiscard]] QStringList historyNames() const;

@@ -72,8 +72,7 @@ QString DeepLinkService::channelName()
 DeepLinkService::DeepLinkService(ListReceiver onListReceived, QObject *parent)
     : QObject(parent)
     , m_onListReceived(std::move(onListReceived))
-{
-}
+{ }
 
 DeepLinkService::~DeepLinkService() = default;
 
@@ -132,12 +131,12 @@ QCoro::Task<MethodResult> DeepLinkService::handleMethodCall(QString method, QVar
 {
     if (method == "handleDeepLink"_L1) {
         if (arguments.typeId() != QMetaType::QVariantMap)
-            co_return MethodResult::error(u"invalid-arguments"_s,
-                                          u"handleDeepLink expects a map with \"data\""_s);
+            co_return MethodResult::error(
+                u"invalid-arguments"_s, u"handleDeepLink expects a map with \"data\""_s);
         const QVariant data = arguments.toMap().value(u"data"_s);
         if (data.typeId() != QMetaType::QString)
-            co_return MethodResult::error(u"invalid-arguments"_s,
-                                          u"handleDeepLink expects \"data\" to be a text"_s);
+            co_return MethodResult::error(
+                u"invalid-arguments"_s, u"handleDeepLink expects \"data\" to be a text"_s);
         handleDeepLink(data.toString());
     } else if (method == "onAppTerminate"_L1) {
         dispose();

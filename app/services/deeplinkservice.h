@@ -62,8 +62,8 @@ public:
     // decoded as a query component ("+" is a space, %XX a byte of UTF-8); a
     // parameter without "=" has the empty value. Nothing when the parameter
     // is absent. Throws std::runtime_error for a malformed escape or UTF-8.
-    [[nodiscard]] static std::optional<QString> queryParameter(QStringView encodedQuery,
-                                                               QStringView name);
+    [[nodiscard]] static std::optional<QString> queryParameter(
+        QStringView encodedQuery, QStringView name);
 
 private:
     ListReceiver m_onListReceived;

@@ -4,8 +4,7 @@
 
 LinkSource::LinkSource(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void LinkSource::deliver(const QUrl &link)
 {

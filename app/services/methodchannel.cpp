@@ -25,8 +25,7 @@ QHash<QString, Registration> &registry()
 
 MethodChannel::MethodChannel(QString name)
     : m_name(std::move(name))
-{
-}
+{ }
 
 MethodChannel::~MethodChannel()
 {
@@ -43,8 +42,8 @@ void MethodChannel::setMethodCallHandler(Handler handler)
         registry().remove(m_name);
 }
 
-QCoro::Task<MethodResult> MethodChannel::invokeMethod(QString channel, QString method,
-                                                      QVariant arguments)
+QCoro::Task<MethodResult> MethodChannel::invokeMethod(
+    QString channel, QString method, QVariant arguments)
 {
     // A copy, so that a handler replaced during the call finishes its call.
     const Handler handler = registry().value(channel).handler;

@@ -24,7 +24,10 @@ struct MethodResult
     {
         return { Status::Error, {}, std::move(code), std::move(message) };
     }
-    [[nodiscard]] static MethodResult notImplemented() { return { Status::NotImplemented, {}, {}, {} }; }
+    [[nodiscard]] static MethodResult notImplemented()
+    {
+        return { Status::NotImplemented, {}, {}, {} };
+    }
 };
 
 // A named channel on which code outside the UI (the host's native code) calls
@@ -48,8 +51,8 @@ public:
 
     // The caller's side: the handler's answer; NotImplemented when the name
     // has no handler; an Error when the handler throws.
-    static QCoro::Task<MethodResult> invokeMethod(QString channel, QString method,
-                                                  QVariant arguments = {});
+    static QCoro::Task<MethodResult> invokeMethod(
+        QString channel, QString method, QVariant arguments = {});
 
 private:
     QString m_name;

@@ -32,12 +32,14 @@ public:
         name = u"gen %1"_s.arg(generation);
         rows.clear();
         for (int i = 0; i < 40; ++i)
-            rows.push_back({ generation, i % 2 == 0, u"row %1 of generation %2"_s.arg(i).arg(generation) });
+            rows.push_back(
+                { generation, i % 2 == 0, u"row %1 of generation %2"_s.arg(i).arg(generation) });
     }
 
     [[nodiscard]] QString listName() const override { return name; }
     [[nodiscard]] std::vector<TimerEntry> timerEntries() const override { return rows; }
-    void replaceList(const QString &newName, const std::vector<nlohmann::ordered_json> &entries) override
+    void replaceList(
+        const QString &newName, const std::vector<nlohmann::ordered_json> &entries) override
     {
         name = newName;
         rows.clear();
@@ -53,14 +55,17 @@ class NoPrompts final : public Prompts
 {
 public:
     QCoro::Task<bool> confirm(const QString &, const QString &) override { co_return false; }
-    QCoro::Task<std::optional<ImportSource>> chooseImportSource() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<ImportSource>> chooseImportSource() override
+    {
+        co_return std::nullopt;
+    }
     QCoro::Task<std::optional<QString>> enterImportText() override { co_return std::nullopt; }
     QCoro::Task<std::optional<QString>> chooseFileToOpen(const QStringList &) override
     {
         co_return std::nullopt;
     }
-    QCoro::Task<std::optional<QString>> chooseFileToSave(const QString &, const QString &,
-                                                         const QStringList &) override
+    QCoro::Task<std::optional<QString>> chooseFileToSave(
+        const QString &, const QString &, const QStringList &) override
     {
         co_return std::nullopt;
     }

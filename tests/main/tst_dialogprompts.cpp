@@ -10,8 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename T>
-T answerOf(QCoro::Task<T> &task)
+template<typename T> T answerOf(QCoro::Task<T> &task)
 {
     QCoreApplication::sendPostedEvents();
     Q_ASSERT(task.isReady());
@@ -109,8 +108,8 @@ private Q_SLOTS:
     {
         DialogPrompts prompts;
         RecordingClipboard clipboard;
-        ExportDialogState dialog(u"link"_s, u"name"_s, u"text"_s, clipboard, prompts,
-                                 [](const QString &) { });
+        ExportDialogState dialog(
+            u"link"_s, u"name"_s, u"text"_s, clipboard, prompts, [](const QString &) {});
         QSignalSpy shown(&prompts, &DialogPrompts::exportDialogRequested);
         auto task = prompts.showExportDialog(&dialog);
         QCOMPARE(shown.count(), 1);

@@ -60,13 +60,16 @@ struct Fixture
         host.onSave = [this] { state.saveState(); };
         QString lists;
         for (const QString &name : history)
-            lists += (lists.isEmpty() ? u""_s : u","_s) + uR"({"name":"%1","timers":[]})"_s.arg(name);
+            lists
+                += (lists.isEmpty() ? u""_s : u","_s) + uR"({"name":"%1","timers":[]})"_s.arg(name);
         const QString document
             = uR"({"current":{"name":"Current","timers":[{"duration":60,"step":true,"name":"c"}]},)"
               uR"("history":[)"_s
             + lists + u"]}"_s;
-        [&] { QVERIFY(store.setString(SavedState::stateKey,
-                                      CompressionUtils::compressJson(Json::parse(document.toStdString())))); }();
+        [&] {
+            QVERIFY(store.setString(SavedState::stateKey,
+                CompressionUtils::compressJson(Json::parse(document.toStdString()))));
+        }();
         if (load)
             state.loadState();
         endEvent();
@@ -102,7 +105,8 @@ struct Fixture
 
     [[nodiscard]] Json stored() const
     {
-        return CompressionUtils::decompressToJson(store.getString(SavedState::stateKey).value_or(QString()));
+        return CompressionUtils::decompressToJson(
+            store.getString(SavedState::stateKey).value_or(QString()));
     }
 
     // The current list as it was before any import.
@@ -128,11 +132,13 @@ private Q_SLOTS:
 
     void payloadHoldsTheSetDurationsInOrder()
     {
-        QCOMPARE(ListExchange::exportPayload(u"Tea"_s, { row(90, true, u"Steep"_s), row(5, false, u"お茶"_s) })
+        QCOMPARE(ListExchange::exportPayload(
+                     u"Tea"_s, { row(90, true, u"Steep"_s), row(5, false, u"お茶"_s) })
                      .dump(),
-                 R"({"listName":"Tea","timers":[{"duration":90,"step":true,"name":"Steep"},)"
-                 R"({"duration":5,"step":false,"name":"お茶"}]})");
-        QCOMPARE(ListExchange::exportPayload(u"Empty"_s, {}).dump(), R"({"listName":"Empty","timers":[]})");
+            R"({"listName":"Tea","timers":[{"duration":90,"step":true,"name":"Steep"},)"
+            R"({"duration":5,"step":false,"name":"お茶"}]})");
+        QCOMPARE(ListExchange::exportPayload(u"Empty"_s, {}).dump(),
+            R"({"listName":"Empty","timers":[]})");
     }
 
     void uriComponentEncoding_data()
@@ -155,7 +161,7 @@ private Q_SLOTS:
     void shareLinkPointsAtTheSharePage()
     {
         QCOMPARE(ListExchange::shareLink(u"H4sI+/="_s),
-                 u"https://"_s + QStringLiteral(RUDOZU_SHARE_HOST) + u"/rudozu?data=H4sI%2B%2F%3D"_s);
+            u"https://"_s + QStringLiteral(RUDOZU_SHARE_HOST) + u"/rudozu?data=H4sI%2B%2F%3D"_s);
     }
 
     void suggestedFileName_data()
@@ -179,8 +185,8 @@ private Q_SLOTS:
         RecordingClipboard clipboard;
         FakePrompts prompts;
         const auto dialogFor = [&](qsizetype length) {
-            return std::make_unique<ExportDialogState>(QString(length, u'a'), u"L"_s, u"t"_s,
-                                                       clipboard, prompts, [](const QString &) { });
+            return std::make_unique<ExportDialogState>(
+                QString(length, u'a'), u"L"_s, u"t"_s, clipboard, prompts, [](const QString &) {});
         };
         QVERIFY(dialogFor(ExportDialogState::maxQrLinkLength)->showsQrArea());
         QVERIFY(!dialogFor(ExportDialogState::maxQrLinkLength + 1)->showsQrArea());
@@ -195,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(f.prompts.exportDialog);
         ExportDialogState *dialog = f.prompts.exportDialog;
         QCOMPARE(text(CompressionUtils::decompressToJson(dialog->shareText())),
-                 uR"({"listName":"Tea/Time","timers":[{"duration":90,"step":true,"name":"Steep"}]})"_s);
+            uR"({"listName":"Tea/Time","timers":[{"duration":90,"step":true,"name":"Steep"}]})"_s);
         QCOMPARE(dialog->shareLink(), ListExchange::shareLink(dialog->shareText()));
         QCOMPARE(dialog->listName(), u"Tea/Time"_s);
 
@@ -257,7 +263,8 @@ private Q_SLOTS:
             QVERIFY(f.host.messages.isEmpty());
         } else {
             QCOMPARE(f.host.messages.size(), 1);
-            QVERIFY2(f.host.messages.front().startsWith(message), qPrintable(f.host.messages.front()));
+            QVERIFY2(
+                f.host.messages.front().startsWith(message), qPrintable(f.host.messages.front()));
             QVERIFY(f.host.messages.front().size() > message.size() || !message.endsWith(u' '));
         }
         dialog->close();
@@ -282,18 +289,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("accepted");
         const QByteArray share = shareText(listA).toLatin1();
         QTest::newRow("plain JSON") << QByteArray(listA) << true;
-        QTest::newRow("plain JSON with white space") << "\r\n\t " + QByteArray(listA) + "\n " << true;
+        QTest::newRow("plain JSON with white space")
+            << "\r\n\t " + QByteArray(listA) + "\n " << true;
         QTest::newRow("share text") << share << true;
         QTest::newRow("share text and line end") << share + '\n' << false;
-        QTest::newRow("share link") << ListExchange::shareLink(QString::fromLatin1(share)).toLatin1() << false;
+        QTest::newRow("share link")
+            << ListExchange::shareLink(QString::fromLatin1(share)).toLatin1() << false;
         QTest::newRow("JSON array") << QByteArray("[1]") << false;
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("binary") << QByteArray("\x1f\x8b\x08\x00\xff\xfe\x00\x01", 8) << false;
-        QTest::newRow("invalid UTF-8") << QByteArray("{\"listName\":\"\xff\",\"timers\":[]}") << false;
-        QTest::newRow("deeply nested")
-            << "{\"listName\":\"A\",\"timers\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}"
-            << false;
-        QTest::newRow("share text that inflates to 2 GiB") << gzipBombShareText(2048).toLatin1() << false;
+        QTest::newRow("invalid UTF-8")
+            << QByteArray("{\"listName\":\"\xff\",\"timers\":[]}") << false;
+        QTest::newRow("deeply nested") << "{\"listName\":\"A\",\"timers\":"
+                + QByteArray(100000, '[') + QByteArray(100000, ']')
+                + "}" << false;
+        QTest::newRow("share text that inflates to 2 GiB")
+            << gzipBombShareText(2048).toLatin1() << false;
     }
 
     void filesAcceptAPlainObjectOrAShareText()
@@ -322,8 +333,8 @@ private Q_SLOTS:
         QVERIFY(large.open(QIODevice::WriteOnly));
         QVERIFY(large.resize(ListExchange::maxImportFileSize + 1));
         large.close();
-        for (const QString &path : { tooLarge, f.dir.path(), f.dir.filePath(u"missing.txt"_s),
-                                     u"/dev/zero"_s }) {
+        for (const QString &path :
+            { tooLarge, f.dir.path(), f.dir.filePath(u"missing.txt"_s), u"/dev/zero"_s }) {
             QVERIFY_THROWS_EXCEPTION(ImportError, ListExchange::readImportFile(path));
         }
     }
@@ -340,10 +351,9 @@ private Q_SLOTS:
         QTest::newRow("share link") << ListExchange::shareLink(share) << false;
         QTest::newRow("percent-encoded") << ListExchange::encodeUriComponent(share) << false;
         QTest::newRow("inflates to 2 GiB") << gzipBombShareText(2048) << false;
-        QTest::newRow("deeply nested")
-            << forgedShareText("{\"listName\":\"A\",\"timers\":" + QByteArray(100000, '[')
-                               + QByteArray(100000, ']') + "}")
-            << false;
+        QTest::newRow("deeply nested") << forgedShareText("{\"listName\":\"A\",\"timers\":"
+            + QByteArray(100000, '[') + QByteArray(100000, ']') + "}")
+                                       << false;
         QTest::newRow("invalid UTF-8 inside")
             << forgedShareText("{\"listName\":\"\xc3\x28\",\"timers\":[]}") << false;
     }
@@ -397,8 +407,8 @@ private Q_SLOTS:
     void nothingChosenEndsSilently()
     {
         Fixture f;
-        f.prompts.sourceAnswers = { std::nullopt, ImportSource::File, ImportSource::Text,
-                                    ImportSource::Text };
+        f.prompts.sourceAnswers
+            = { std::nullopt, ImportSource::File, ImportSource::Text, ImportSource::Text };
         f.prompts.openAnswers = { std::nullopt };
         f.prompts.textAnswers = { std::nullopt, u""_s };
         for (int i = 0; i < 4; ++i) {
@@ -422,7 +432,7 @@ private Q_SLOTS:
         endEvent();
         QCOMPARE(text(f.stored()["current"]["name"]), u"A"_s);
         QCOMPARE(text(f.stored()["history"][0]["timers"]),
-                 uR"([{"duration":60,"step":true,"name":"c"}])"_s);
+            uR"([{"duration":60,"step":true,"name":"c"}])"_s);
     }
 
     void newNameWithAFullHistoryDropsTheOldest()
@@ -438,7 +448,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("history");
         QTest::newRow("current, OK") << u"Current"_s << true << QStringList { u"H1"_s, u"H2"_s };
-        QTest::newRow("current, Cancel") << u"Current"_s << false << QStringList { u"H1"_s, u"H2"_s };
+        QTest::newRow("current, Cancel")
+            << u"Current"_s << false << QStringList { u"H1"_s, u"H2"_s };
         QTest::newRow("history, OK") << u"H2"_s << true << QStringList { u"Current"_s, u"H1"_s };
         QTest::newRow("history, Cancel") << u"H2"_s << false << QStringList { u"H1"_s, u"H2"_s };
     }
@@ -453,8 +464,8 @@ private Q_SLOTS:
         f.importText(CompressionUtils::compressJson(
             { { "listName", name.toStdString() }, { "timers", Json::array() } }));
         QCOMPARE(f.prompts.asked.filter(u"confirm"_s),
-                 QStringList { u"confirm: Update \"%1\"? / A timer list with the same name already "
-                               u"exists. Do you want to update it?"_s.arg(name) });
+            QStringList { u"confirm: Update \"%1\"? / A timer list with the same name already "
+                          u"exists. Do you want to update it?"_s.arg(name) });
         QCOMPARE(f.state.historyNames(), history);
         if (ok) {
             QCOMPARE(f.host.name, name);
@@ -483,11 +494,14 @@ private Q_SLOTS:
             << uR"({"name":"Current","timers":[]})"_s
             << uR"(The list's "listName" must be a text, but it is missing)"_s;
         QTest::newRow("listName a number")
-            << uR"({"listName":5,"timers":[]})"_s << uR"(The list's "listName" must be a text, got number)"_s;
+            << uR"({"listName":5,"timers":[]})"_s
+            << uR"(The list's "listName" must be a text, got number)"_s;
         // Even with a duplicate name nothing is asked.
         QTest::newRow("no timers") << uR"({"listName":"Current"})"_s << u"Data is corrupted"_s;
-        QTest::newRow("timers an object") << uR"({"listName":"X","timers":{}})"_s << u"Data is corrupted"_s;
-        QTest::newRow("timers null") << uR"({"listName":"H1","timers":null})"_s << u"Data is corrupted"_s;
+        QTest::newRow("timers an object")
+            << uR"({"listName":"X","timers":{}})"_s << u"Data is corrupted"_s;
+        QTest::newRow("timers null")
+            << uR"({"listName":"H1","timers":null})"_s << u"Data is corrupted"_s;
     }
 
     void badPayloadChangesNothing()
@@ -512,9 +526,9 @@ private Q_SLOTS:
             R"({"duration":-1,"step":false,"name":"last","extra":[]}]})"));
         QCOMPARE(f.host.messages, QStringList { u"Timer list loaded"_s });
         QCOMPARE(f.host.rows,
-                 (std::vector { row(90, false, u"ok"_s), row(180, true, u"Timer 2"_s),
-                                row(20, true, u"Timer 3"_s), row(180, true, u"Timer 4"_s),
-                                row(180, true, u"Timer 5"_s), row(-1, false, u"last"_s) }));
+            (std::vector { row(90, false, u"ok"_s), row(180, true, u"Timer 2"_s),
+                row(20, true, u"Timer 3"_s), row(180, true, u"Timer 4"_s),
+                row(180, true, u"Timer 5"_s), row(-1, false, u"last"_s) }));
         QCOMPARE(f.host.rowErrors.size(), 4);
     }
 
@@ -523,7 +537,8 @@ private Q_SLOTS:
         Fixture f;
         Json payload = { { "listName", "Many" }, { "timers", Json::array() } };
         for (int i = 0; i < 5000; ++i)
-            payload["timers"].push_back({ { "duration", i }, { "step", i % 2 == 0 }, { "name", std::to_string(i) } });
+            payload["timers"].push_back(
+                { { "duration", i }, { "step", i % 2 == 0 }, { "name", std::to_string(i) } });
         f.importText(CompressionUtils::compressJson(payload));
         QCOMPARE(int(f.host.rows.size()), 5000);
         QCOMPARE(f.host.rows.back(), row(4999, false, u"4999"_s));
@@ -534,7 +549,8 @@ private Q_SLOTS:
     void answerAfterTheScreenWentAwayChangesNothing()
     {
         Fixture f;
-        auto task = f.exchange.importTimerList(Json::parse(R"({"listName":"Current","timers":[]})"));
+        auto task
+            = f.exchange.importTimerList(Json::parse(R"({"listName":"Current","timers":[]})"));
         QVERIFY(!task.isReady());
         f.host.mounted = false;
         f.prompts.confirmAnswers = { true };
@@ -551,12 +567,13 @@ private Q_SLOTS:
         Fixture f({}, false);
         f.exchange.receiveList(Json::parse(R"({"listName":"L1","timers":[]})"));
         f.exchange.receiveList(Json::parse(R"({"name":"no listName","timers":[]})"));
-        f.exchange.receiveList(Json::parse(R"({"listName":"L2","timers":[{"duration":5,"step":true,"name":"x"}]})"));
+        f.exchange.receiveList(
+            Json::parse(R"({"listName":"L2","timers":[{"duration":5,"step":true,"name":"x"}]})"));
         QCOMPARE(f.host.name, u"Rudozu"_s);
         QVERIFY(f.host.rows.empty());
 
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(u"^\\[Rudozu\\] Deep link error: .*listName"_s));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(u"^\\[Rudozu\\] Deep link error: .*listName"_s));
         f.state.loadState();
         QCOMPARE(f.host.name, u"L2"_s);
         QCOMPARE(f.host.rows, std::vector { row(5, true, u"x"_s) });
@@ -601,8 +618,9 @@ sys.stdout.write(base64.b64encode(gzip.compress(text.encode("utf-8"))).decode("a
         f.importText(QString::fromLatin1(process.readAllStandardOutput()));
         QCOMPARE(f.host.messages, QStringList { u"Timer list loaded"_s });
         QCOMPARE(f.host.name, u"日本語のリスト"_s);
-        QCOMPARE(f.host.rows, (std::vector { row(125, true, u"タイマー 1"_s),
-                                             row(5999, false, u"emoji 🍵 'quoted' \\ / é"_s) }));
+        QCOMPARE(f.host.rows,
+            (std::vector {
+                row(125, true, u"タイマー 1"_s), row(5999, false, u"emoji 🍵 'quoted' \\ / é"_s) }));
     }
 
     void ourShareTextDecodesInPython()
@@ -610,8 +628,8 @@ sys.stdout.write(base64.b64encode(gzip.compress(text.encode("utf-8"))).decode("a
         const QString python = QStandardPaths::findExecutable(u"python3"_s);
         if (python.isEmpty())
             QSKIP("python3 is not installed");
-        const Json payload = ListExchange::exportPayload(
-            u"日本語のリスト"_s, { row(125, true, u"タイマー 1"_s), row(0, false, u"\"x\" \\ é"_s) });
+        const Json payload = ListExchange::exportPayload(u"日本語のリスト"_s,
+            { row(125, true, u"タイマー 1"_s), row(0, false, u"\"x\" \\ é"_s) });
         QProcess process;
         process.start(python, { u"-c"_s, uR"(
 import base64, gzip, json, sys
@@ -623,7 +641,8 @@ sys.stdout.buffer.write(json.dumps(obj, separators=(",", ":"), ensure_ascii=Fals
         process.closeWriteChannel();
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), QString::fromStdString(payload.dump()));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromStdString(payload.dump()));
     }
 };
 

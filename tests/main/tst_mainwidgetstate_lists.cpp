@@ -108,8 +108,9 @@ private Q_SLOTS:
         QVERIFY(state->historyNames().isEmpty());
         endEvent();
         QCOMPARE(tutorial.count(), 1);
-        QCOMPARE(stored().dump(), R"({"current":{"name":"Rudozu","timers":[{"duration":180,"step":true,)"
-                                  R"("name":"Timer 1"}]},"history":[]})");
+        QCOMPARE(stored().dump(),
+            R"({"current":{"name":"Rudozu","timers":[{"duration":180,"step":true,)"
+            R"("name":"Timer 1"}]},"history":[]})");
 
         // A row that runs when the program ends comes back idle at its set
         // duration.
@@ -152,7 +153,7 @@ private Q_SLOTS:
         auto task = state->listExchange()->handleExport();
         QVERIFY(prompts.exportDialog);
         QCOMPARE(text(CompressionUtils::decompressToJson(prompts.exportDialog->shareText())),
-                 uR"({"listName":"Rudozu","timers":[{"duration":90,"step":true,"name":"Timer 1"}]})"_s);
+            uR"({"listName":"Rudozu","timers":[{"duration":90,"step":true,"name":"Timer 1"}]})"_s);
         prompts.exportDialog->close();
         endEvent();
         QVERIFY(task.isReady());
@@ -184,17 +185,19 @@ private Q_SLOTS:
         QCOMPARE(row(0)->timerName(), u"a"_s);
         endEvent();
         QCOMPARE(text(stored()["history"][0]["timers"][2]),
-                 uR"({"duration":10,"step":false,"name":"Timer 3"})"_s);
+            uR"({"duration":10,"step":false,"name":"Timer 3"})"_s);
     }
 
     void unreadableEntryKeepsWhatItsRowHad()
     {
         start();
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(u"^Timer entry 2 cannot be read: .*step"_s));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Timer entry 3 cannot be read: "_s));
-        import(R"({"listName":"L","timers":[{"duration":5,"step":false,"name":"a"},)"
-               R"({"duration":7,"step":null,"name":"b"},{"duration":1e3,"step":true,"name":"c"}]})");
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(u"^Timer entry 2 cannot be read: .*step"_s));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(u"^Timer entry 3 cannot be read: "_s));
+        import(
+            R"({"listName":"L","timers":[{"duration":5,"step":false,"name":"a"},)"
+            R"({"duration":7,"step":null,"name":"b"},{"duration":1e3,"step":true,"name":"c"}]})");
         QCOMPARE(state->rowCount(), 3);
         QCOMPARE(row(0)->timerName(), u"a"_s);
         QCOMPARE(row(1)->initialDuration(), 7);
@@ -221,8 +224,9 @@ private Q_SLOTS:
         state->removeFromHistory(0);
         QCOMPARE(state->historyNames(), QStringList { u"Rudozu 1"_s });
         endEvent();
-        QCOMPARE(text(stored()["history"]), uR"([{"name":"Rudozu 1","timers":[{"duration":180,)"
-                                            uR"("step":true,"name":"Timer 1"}]}])"_s);
+        QCOMPARE(text(stored()["history"]),
+            uR"([{"name":"Rudozu 1","timers":[{"duration":180,)"
+            uR"("step":true,"name":"Timer 1"}]}])"_s);
     }
 
     void startUpLinkComesAfterTheSavedList()
@@ -232,8 +236,8 @@ private Q_SLOTS:
         state.reset();
 
         // Given on the command line: the source keeps it until someone listens.
-        links->deliver(QUrl(ListExchange::shareLink(CompressionUtils::compressJson(
-            Json::parse(R"({"listName":"From a link","timers":[{"duration":5,"step":true,"name":"x"}]})")))));
+        links->deliver(QUrl(ListExchange::shareLink(CompressionUtils::compressJson(Json::parse(
+            R"({"listName":"From a link","timers":[{"duration":5,"step":true,"name":"x"}]})")))));
         start();
         QCOMPARE(state->listName(), u"Rudozu"_s);
         endEvent();
@@ -247,10 +251,10 @@ private Q_SLOTS:
     {
         start();
         QSignalSpy messages(state.get(), &MainWidgetState::message);
-        auto call = MethodChannel::invokeMethod(
-            DeepLinkService::channelName(), u"handleDeepLink"_s,
-            QVariantMap { { u"data"_s, CompressionUtils::compressJson(Json::parse(
-                                           R"({"listName":"Rudozu","timers":[]})")) } });
+        auto call = MethodChannel::invokeMethod(DeepLinkService::channelName(), u"handleDeepLink"_s,
+            QVariantMap { { u"data"_s,
+                CompressionUtils::compressJson(
+                    Json::parse(R"({"listName":"Rudozu","timers":[]})")) } });
         QVERIFY(call.isReady());
         // The same name: the import asks first.
         QCOMPARE(prompts.asked.size(), 1);

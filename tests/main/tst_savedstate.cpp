@@ -92,8 +92,8 @@ private Q_SLOTS:
         endEvent();
         QCOMPARE(written.count(), 1);
         QCOMPARE(f.stored().dump(),
-                 R"({"current":{"name":"Rudozu","timers":[{"duration":180,"step":true,)"
-                 R"("name":"Timer 1"}]},"history":[]})");
+            R"({"current":{"name":"Rudozu","timers":[{"duration":180,"step":true,)"
+            R"("name":"Timer 1"}]},"history":[]})");
 
         // The next run gets the same list back.
         f.open();
@@ -113,8 +113,8 @@ private Q_SLOTS:
         f.storeState(shareText(document));
         f.state->loadState();
         QCOMPARE(f.host.name, u"Tea"_s);
-        QCOMPARE(f.host.rows,
-                 (std::vector { row(90, false, u"Steep"_s), row(-5, true, u"お茶"_s) }));
+        QCOMPARE(
+            f.host.rows, (std::vector { row(90, false, u"Steep"_s), row(-5, true, u"お茶"_s) }));
         QCOMPARE(f.state->historyNames(), (QStringList { u"B"_s, u"A"_s }));
         endEvent();
         QCOMPARE(f.stored().dump(), Json::parse(document).dump());
@@ -153,8 +153,8 @@ private Q_SLOTS:
         endEvent();
         f.host.name = u"Last change"_s;
         f.state->saveState();
-        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
-                                          Qt::DirectConnection));
+        QVERIFY(QMetaObject::invokeMethod(
+            QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
         QCOMPARE(text(f.stored()["current"]["name"]), u"Last change"_s);
     }
 
@@ -219,8 +219,8 @@ private Q_SLOTS:
         QVERIFY(f.store->setString(SavedState::unreadableStateKey, u"an older one"_s));
         f.storeState(text);
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(uR"(^Error loading state: .+ \(the unreadable )"
-                                                uR"(state is kept under "rudozu_state_unreadable"\)$)"_s));
+            QRegularExpression(uR"(^Error loading state: .+ \(the unreadable )"
+                               uR"(state is kept under "rudozu_state_unreadable"\)$)"_s));
         f.state->loadState();
 
         QCOMPARE(f.store->getString(SavedState::unreadableStateKey), text);
@@ -269,9 +269,9 @@ private Q_SLOTS:
         // Names compare exactly: "rudozu" and "Rudozu " are other names.
         QCOMPARE(f.host.name, u"Rudozu 2"_s);
         QCOMPARE(f.state->historyNames(),
-                 (QStringList { u"Rudozu"_s, u"Rudozu 1"_s, u"rudozu"_s, u"Rudozu "_s }));
+            (QStringList { u"Rudozu"_s, u"Rudozu 1"_s, u"rudozu"_s, u"Rudozu "_s }));
         QCOMPARE(f.state->history().front().timers,
-                 std::vector<Json> { Json::parse(R"({"duration":150,"step":false,"name":"a"})") });
+            std::vector<Json> { Json::parse(R"({"duration":150,"step":false,"name":"a"})") });
         // No row to copy a duration from.
         QCOMPARE(f.host.rows, std::vector { row(180, true, u"Timer 1"_s) });
         endEvent();
@@ -287,7 +287,7 @@ private Q_SLOTS:
             f.state->createNewList();
         QCOMPARE(f.host.name, u"Rudozu 1"_s);
         QCOMPARE(f.state->historyNames(),
-                 (QStringList { u"Rudozu"_s, u"Rudozu 4"_s, u"Rudozu 3"_s, u"Rudozu 2"_s }));
+            (QStringList { u"Rudozu"_s, u"Rudozu 4"_s, u"Rudozu 3"_s, u"Rudozu 2"_s }));
     }
 
     void restoringSwapsWithTheCurrentList()
@@ -346,10 +346,10 @@ private Q_SLOTS:
         QString history;
         for (int i = 1; i <= 6; ++i)
             history += (i > 1 ? u","_s : QString()) + uR"({"name":"H%1","timers":[]})"_s.arg(i);
-        f.storeState(shareText(
-            (uR"({"current":{"name":"A","timers":[]},"history":[)"_s + history + u"]}"_s)
-                .toUtf8()
-                .constData()));
+        f.storeState(
+            shareText((uR"({"current":{"name":"A","timers":[]},"history":[)"_s + history + u"]}"_s)
+                          .toUtf8()
+                          .constData()));
         f.state->loadState();
         QCOMPARE(int(f.state->history().size()), 6);
         f.host.addTimer();
@@ -357,23 +357,23 @@ private Q_SLOTS:
         QCOMPARE(int(f.stored()["history"].size()), 6);
 
         f.state->createNewList();
-        QCOMPARE(f.state->historyNames(),
-                 (QStringList { u"A"_s, u"H1"_s, u"H2"_s, u"H3"_s }));
+        QCOMPARE(f.state->historyNames(), (QStringList { u"A"_s, u"H1"_s, u"H2"_s, u"H3"_s }));
     }
 
     void removingFromTheHistoryAsksFirst()
     {
         Fixture f;
-        f.storeState(shareText(R"({"current":{"name":"A","timers":[]},)"
-                               R"("history":[{"name":"B","timers":[]},{"name":"C","timers":[]}]})"));
+        f.storeState(
+            shareText(R"({"current":{"name":"A","timers":[]},)"
+                      R"("history":[{"name":"B","timers":[]},{"name":"C","timers":[]}]})"));
         f.state->loadState();
         QSignalSpy written(f.state.get(), &SavedState::stateWritten);
 
         f.prompts.confirmAnswers = { false };
         f.state->removeFromHistory(u"B"_s);
         QCOMPARE(f.prompts.asked,
-                 QStringList { u"confirm: Delete \"B\"? / Are you sure you want to delete this "
-                               u"timer list?"_s });
+            QStringList { u"confirm: Delete \"B\"? / Are you sure you want to delete this "
+                          u"timer list?"_s });
         QCOMPARE(f.state->historyNames(), (QStringList { u"B"_s, u"C"_s }));
         endEvent();
         QCOMPARE(written.count(), 0);

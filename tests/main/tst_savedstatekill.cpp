@@ -58,7 +58,7 @@ private Q_SLOTS:
 
             const qint64 generation = host.name.mid(4).toLongLong();
             QVERIFY2(generation == reported || generation == reported + 1,
-                     qPrintable(u"stored %1, reported %2"_s.arg(host.name).arg(reported)));
+                qPrintable(u"stored %1, reported %2"_s.arg(host.name).arg(reported)));
             QCOMPARE(int(host.rows.size()), 40);
             for (std::size_t i = 0; i < host.rows.size(); ++i) {
                 QCOMPARE(host.rows[i].durationSeconds, generation);

@@ -19,7 +19,8 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-const Json payload = Json::parse(R"({"listName":"Tea","timers":[{"duration":90,"step":true,"name":"Steep"}]})");
+const Json payload
+    = Json::parse(R"({"listName":"Tea","timers":[{"duration":90,"step":true,"name":"Steep"}]})");
 
 const QRegularExpression deepLinkError(u"^\\[Rudozu\\] Deep link error: .+"_s);
 
@@ -91,7 +92,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, prefix);
         Fixture f;
-        f.receive(prefix + ListExchange::encodeUriComponent(CompressionUtils::compressJson(payload)));
+        f.receive(
+            prefix + ListExchange::encodeUriComponent(CompressionUtils::compressJson(payload)));
         QCOMPARE(int(f.received.size()), 1);
         QCOMPARE(f.received.front().dump(), payload.dump());
     }
@@ -123,14 +125,11 @@ private Q_SLOTS:
         QTest::newRow("empty data") << u"https://rudozu.example/rudozu?data="_s;
         QTest::newRow("not a share text") << u"https://rudozu.example/rudozu?data=hello"_s;
         QTest::newRow("not UTF-8") << u"https://rudozu.example/rudozu?data=%FF"_s;
-        QTest::newRow("inflates to 2 GiB")
-            << u"https://rudozu.example/rudozu?data="_s
+        QTest::newRow("inflates to 2 GiB") << u"https://rudozu.example/rudozu?data="_s
                 + ListExchange::encodeUriComponent(gzipBombShareText(2048));
-        QTest::newRow("deeply nested")
-            << u"https://rudozu.example/rudozu?data="_s
-                + ListExchange::encodeUriComponent(forgedShareText(
-                    "{\"listName\":\"A\",\"timers\":" + QByteArray(100000, '[')
-                    + QByteArray(100000, ']') + "}"));
+        QTest::newRow("deeply nested") << u"https://rudozu.example/rudozu?data="_s
+                + ListExchange::encodeUriComponent(forgedShareText("{\"listName\":\"A\",\"timers\":"
+                    + QByteArray(100000, '[') + QByteArray(100000, ']') + "}"));
     }
 
     void undecodableDataIsLogged()
@@ -175,24 +174,25 @@ private Q_SLOTS:
     void malformedEscapesAreRefused()
     {
         QFETCH(QString, query);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 DeepLinkService::queryParameter(query, u"data"));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error, DeepLinkService::queryParameter(query, u"data"));
     }
 
     void linksWaitingBeforeStartUpArriveInOrder()
     {
         LinkSource source;
-        const auto links = LinkSource::linksFromArguments(
-            { u"--verbose"_s, u"https://a.example/rudozu?data=1"_s, u"/home/me/list.txt"_s,
-              u"plain"_s, u"https://b.example/rudozu?data=2"_s });
-        QCOMPARE(links, (QList { QUrl(u"https://a.example/rudozu?data=1"_s),
-                                 QUrl(u"https://b.example/rudozu?data=2"_s) }));
+        const auto links
+            = LinkSource::linksFromArguments({ u"--verbose"_s, u"https://a.example/rudozu?data=1"_s,
+                u"/home/me/list.txt"_s, u"plain"_s, u"https://b.example/rudozu?data=2"_s });
+        QCOMPARE(links,
+            (QList { QUrl(u"https://a.example/rudozu?data=1"_s),
+                QUrl(u"https://b.example/rudozu?data=2"_s) }));
         for (const QUrl &link : links)
             source.deliver(link);
 
         QList<QUrl> received;
         QObject::connect(&source, &LinkSource::linkReceived,
-                         [&received](const QUrl &link) { received.append(link); });
+            [&received](const QUrl &link) { received.append(link); });
         source.deliver(QUrl(u"https://c.example/"_s));
         QVERIFY(received.isEmpty()); // from the event loop
         QCoreApplication::sendPostedEvents();
@@ -209,7 +209,8 @@ private Q_SLOTS:
         f.receive(link);
         QVERIFY(f.received.empty());
         // The channel still answers until the service goes away.
-        call(u"handleDeepLink"_s, QVariantMap { { u"data"_s, CompressionUtils::compressJson(payload) } });
+        call(u"handleDeepLink"_s,
+            QVariantMap { { u"data"_s, CompressionUtils::compressJson(payload) } });
         QCOMPARE(int(f.received.size()), 1);
     }
 
@@ -227,7 +228,8 @@ private Q_SLOTS:
     void channelCalls()
     {
         Fixture f;
-        QCOMPARE(DeepLinkService::channelName(), QStringLiteral(RUDOZU_APP_ID) + u"/app_lifecycle"_s);
+        QCOMPARE(
+            DeepLinkService::channelName(), QStringLiteral(RUDOZU_APP_ID) + u"/app_lifecycle"_s);
         const QString text = CompressionUtils::compressJson(payload);
 
         MethodResult result = call(u"handleDeepLink"_s, QVariantMap { { u"data"_s, text } });
@@ -238,8 +240,8 @@ private Q_SLOTS:
         // The text is taken as it is: no percent-decoding.
         QTest::ignoreMessage(QtWarningMsg, deepLinkError);
         result = call(u"handleDeepLink"_s,
-                      QVariantMap { { u"data"_s,
-                                      ListExchange::encodeUriComponent(shareTextWithEveryEscape()) } });
+            QVariantMap {
+                { u"data"_s, ListExchange::encodeUriComponent(shareTextWithEveryEscape()) } });
         QCOMPARE(result.status, MethodResult::Status::Success);
         QCOMPARE(int(f.received.size()), 1);
 
@@ -254,7 +256,7 @@ private Q_SLOTS:
 
         f.service.reset();
         QCOMPARE(call(u"handleDeepLink"_s, QVariantMap { { u"data"_s, text } }).status,
-                 MethodResult::Status::NotImplemented);
+            MethodResult::Status::NotImplemented);
     }
 
     void channelRefusesBadArguments_data()

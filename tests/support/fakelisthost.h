@@ -21,13 +21,13 @@ public:
     bool mounted = true;
     QStringList messages;
     QStringList rowErrors;
-    std::function<void()> onSave = [] { };
+    std::function<void()> onSave = [] {};
 
     [[nodiscard]] QString listName() const override { return name; }
     [[nodiscard]] std::vector<TimerEntry> timerEntries() const override { return rows; }
 
-    void replaceList(const QString &newName,
-                     const std::vector<nlohmann::ordered_json> &entries) override
+    void replaceList(
+        const QString &newName, const std::vector<nlohmann::ordered_json> &entries) override
     {
         name = newName;
         rows.clear();
@@ -63,6 +63,6 @@ private:
     [[nodiscard]] TimerEntry defaultRow() const
     {
         return { TimerEntry::defaultDurationSeconds, true,
-                 QStringLiteral("Timer %1").arg(rows.size() + 1) };
+            QStringLiteral("Timer %1").arg(rows.size() + 1) };
     }
 };

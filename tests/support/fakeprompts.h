@@ -63,12 +63,11 @@ public:
         co_return co_await take(openAnswers);
     }
 
-    QCoro::Task<std::optional<QString>> chooseFileToSave(const QString &title,
-                                                         const QString &suggestedName,
-                                                         const QStringList &extensions) override
+    QCoro::Task<std::optional<QString>> chooseFileToSave(
+        const QString &title, const QString &suggestedName, const QStringList &extensions) override
     {
-        asked.append(QStringLiteral("save: ") + title + u'|' + suggestedName + u'|'
-                     + extensions.join(u','));
+        asked.append(
+            QStringLiteral("save: ") + title + u'|' + suggestedName + u'|' + extensions.join(u','));
         const SaveAnswer answer = co_await take(saveAnswers);
         if (!answer.failure.isEmpty())
             throw std::runtime_error(answer.failure.toStdString());
@@ -88,7 +87,8 @@ public:
     void answered()
     {
         for (const std::coroutine_handle<> waiting : std::exchange(m_waiting, {}))
-            QMetaObject::invokeMethod(this, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
     }
 
 private:
@@ -96,12 +96,14 @@ private:
     {
         FakePrompts *prompts;
         [[nodiscard]] bool await_ready() const { return false; }
-        void await_suspend(std::coroutine_handle<> waiting) { prompts->m_waiting.push_back(waiting); }
+        void await_suspend(std::coroutine_handle<> waiting)
+        {
+            prompts->m_waiting.push_back(waiting);
+        }
         void await_resume() { }
     };
 
-    template<typename T>
-    QCoro::Task<T> take(std::deque<T> &answers)
+    template<typename T> QCoro::Task<T> take(std::deque<T> &answers)
     {
         while (answers.empty())
             co_await Wait { this };

@@ -39,8 +39,8 @@ inline QString gzipBombShareText(int mebibytes)
     block.resize(qsizetype(stream.total_out));
     deflateEnd(&stream);
 
-    const uLong blockCrc = crc32(0, reinterpret_cast<const Bytef *>(mebibyte.constData()),
-                                 uInt(mebibyte.size()));
+    const uLong blockCrc
+        = crc32(0, reinterpret_cast<const Bytef *>(mebibyte.constData()), uInt(mebibyte.size()));
     uLong crc = 0;
     QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff", 10);
     gzip.reserve(gzip.size() + block.size() * mebibytes + 16);
