@@ -160,7 +160,7 @@ QCoro::Task<> ListExchange::importTimerList(Json payload)
     // Checked before anything is asked or changed, so that a payload without
     // timers leaves the current list, its name and the history as they are.
     const auto timers = payload.find("timers");
-    if (timers == payload.end() || !timers->is_array())
+    if (timers == payload.end() || !timers->is_array() || timers->size() > ListHost::maxListTimers)
         throw ImportError(t().import_.error.corrupted);
     std::vector<Json> entries = std::move(timers->get_ref<Json::array_t &>());
     payload = Json();

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <vector>
 
 // What the list flows (saved state and history, export, import) need from the
@@ -14,6 +15,12 @@
 class ListHost
 {
 public:
+    // The most rows a list read from storage or from outside may bring. A
+    // list is far from useful long before, and each row costs memory and
+    // time: a bigger one is refused as corrupted instead of freezing the
+    // program.
+    static constexpr std::size_t maxListTimers = 10000;
+
     virtual ~ListHost() = default;
 
     [[nodiscard]] virtual QString listName() const = 0;

@@ -365,6 +365,9 @@ MainWidgetState::Snapshot MainWidgetState::snapshot() const
 
 void MainWidgetState::refresh()
 {
+    // A list being replaced is looked at once, when all its rows are there.
+    if (m_holdRefresh)
+        return;
     const Snapshot now = snapshot();
     const Snapshot before = std::exchange(m_shown, now);
     m_rows->setMarkerIndex(now.markerIndex);

@@ -206,6 +206,7 @@ private:
     QString m_listName;
     QStringList m_historyNames;
     bool m_disposed = false;
+    bool m_holdRefresh = false;
     std::unique_ptr<SavedState> m_savedState;
     std::unique_ptr<ListExchange> m_listExchange;
     std::unique_ptr<DeepLinkService> m_deepLinks;

@@ -102,6 +102,9 @@ void MainWidgetState::replaceList(
 {
     setListName(name);
     clearRows();
+    // One look at the whole list at the end instead of one per row, so that
+    // a list of thousands of rows takes linear time.
+    m_holdRefresh = true;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         CountdownTimerWidgetState *row = appendRow();
         try {
@@ -112,6 +115,8 @@ void MainWidgetState::replaceList(
                 QString::fromUtf8(e.what()));
         }
     }
+    m_holdRefresh = false;
+    refresh();
 }
 
 void MainWidgetState::showMessage(const QString &text)

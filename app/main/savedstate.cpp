@@ -135,12 +135,19 @@ void SavedState::loadState()
         if (!stored)
             throw std::runtime_error("the stored value is not a text");
         const Json document = CompressionUtils::decompressToJson(*stored);
-        for (const Json &list : member(document, "history", "an array", &Json::is_array))
+        for (const Json &list : member(document, "history", "an array", &Json::is_array)) {
             history.push_back(TimerListState::fromJson(list));
+            if (history.back().timers.size() > ListHost::maxListTimers)
+                throw std::runtime_error("a list of the history has more than "
+                    + std::to_string(ListHost::maxListTimers) + " timers");
+        }
         const Json &current = member(document, "current", "an object", &Json::is_object);
         name = QString::fromStdString(
             member(current, "name", "a string", &Json::is_string).get<std::string>());
         timers = member(current, "timers", "an array", &Json::is_array).get<Json::array_t>();
+        if (timers.size() > ListHost::maxListTimers)
+            throw std::runtime_error("the current list has more than "
+                + std::to_string(ListHost::maxListTimers) + " timers");
     } catch (const std::exception &e) {
         keepUnreadable(stored.value_or(QString()), QString::fromUtf8(e.what()));
         m_loaded = true;

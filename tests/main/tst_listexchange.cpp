@@ -546,6 +546,18 @@ private Q_SLOTS:
         QCOMPARE(int(f.stored()["current"]["timers"].size()), 5000);
     }
 
+    void listsBeyondTheLimitAreRefused()
+    {
+        Fixture f;
+        Json payload = { { "listName", "Too many" }, { "timers", Json::array() } };
+        const Json entry = { { "duration", 1 }, { "step", true }, { "name", "" } };
+        for (std::size_t i = 0; i <= ListHost::maxListTimers; ++i)
+            payload["timers"].push_back(entry);
+        f.importText(CompressionUtils::compressJson(payload));
+        QCOMPARE(f.host.messages, QStringList { u"Data is corrupted"_s });
+        f.verifyUnchanged();
+    }
+
     void answerAfterTheScreenWentAwayChangesNothing()
     {
         Fixture f;

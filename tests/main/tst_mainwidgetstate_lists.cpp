@@ -13,6 +13,7 @@
 #include "savedstate.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -204,6 +205,24 @@ private Q_SLOTS:
         QCOMPARE(row(1)->timerName(), u"Timer 2"_s);
         QVERIFY(row(1)->step());
         QCOMPARE(row(2)->initialDuration(), 180);
+    }
+
+    void aListAtTheLimitLoadsInLinearTime()
+    {
+        start();
+        Json payload = { { "listName", "Many" }, { "timers", Json::array() } };
+        for (std::size_t i = 0; i < ListHost::maxListTimers; ++i)
+            payload["timers"].push_back(
+                { { "duration", i + 1 }, { "step", false }, { "name", "r" } });
+        QElapsedTimer timer;
+        timer.start();
+        auto task = state->listExchange()->importTimerList(std::move(payload));
+        QVERIFY(task.isReady());
+        // Row by row refreshing took about 17 s here.
+        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(state->rowCount(), int(ListHost::maxListTimers));
+        QCOMPARE(row(state->rowCount() - 1)->initialDuration(), int(ListHost::maxListTimers));
+        QCOMPARE(state->markerIndex(), 0);
     }
 
     void historyOperationsOfTheScreen()

@@ -206,6 +206,13 @@ private Q_SLOTS:
             << shareText(R"({"current":{"name":5,"timers":[]},"history":[]})");
         QTest::newRow("timers not an array")
             << shareText(R"({"current":{"name":"A","timers":{}},"history":[]})");
+        QTest::newRow("too many timers") << [] {
+            Json document = Json::parse(R"({"current":{"name":"A","timers":[]},"history":[]})");
+            const Json entry = Json::parse(R"({"duration":1,"step":true,"name":""})");
+            for (std::size_t i = 0; i <= ListHost::maxListTimers; ++i)
+                document["current"]["timers"].push_back(entry);
+            return CompressionUtils::compressJson(document);
+        }();
         // Every check runs before anything changes: the good history is not
         // taken either.
         QTest::newRow("good history, no timers")
