@@ -30,6 +30,16 @@ qreal ScreenRules::centredScrollY(
     return std::clamp<qreal>(wanted, 0, last);
 }
 
+QString ScreenRules::singleLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return line;
+}
+
 bool ScreenRules::canReorder(int rowCount)
 {
     return rowCount > 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 // The measurements and thresholds of the main screen that decide what is
@@ -51,6 +52,10 @@ public:
     // view, as far as the page's extent allows.
     Q_INVOKABLE static qreal centredScrollY(
         qreal itemY, qreal itemHeight, qreal viewHeight, qreal contentHeight);
+
+    // A text for a one-line place (the app bar, the window title): line and
+    // paragraph breaks become spaces.
+    Q_INVOKABLE static QString singleLine(const QString &text);
 
     // Rows can be dragged to another place while the list has more than one.
     Q_INVOKABLE static bool canReorder(int rowCount);

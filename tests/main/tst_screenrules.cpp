@@ -69,6 +69,15 @@ private Q_SLOTS:
             ScreenRules::centredScrollY(itemY, itemHeight, viewHeight, contentHeight), expected);
     }
 
+    void oneLinePlacesShowBreaksAsSpaces()
+    {
+        using namespace Qt::StringLiterals;
+        QCOMPARE(ScreenRules::singleLine(u"Morning\nrun\r\nlist\u2028a\u2029b"_s),
+            u"Morning run  list a b"_s);
+        QCOMPARE(ScreenRules::singleLine(u"\u05e9\u05dc\u05d5\u05dd \U0001F600"_s),
+            u"\u05e9\u05dc\u05d5\u05dd \U0001F600"_s);
+    }
+
     void swipeAndDragNeedMoreThanOneRow()
     {
         QVERIFY(!ScreenRules::canReorder(0));
