@@ -7,6 +7,20 @@ ScreenRules::ScreenRules(QObject *parent)
     : QObject(parent)
 { }
 
+namespace {
+bool animationsEnabled = true;
+} // namespace
+
+bool ScreenRules::animations()
+{
+    return animationsEnabled;
+}
+
+void ScreenRules::setAnimations(bool enabled)
+{
+    animationsEnabled = enabled;
+}
+
 bool ScreenRules::isWide(qreal windowWidth)
 {
     return windowWidth > kWideThreshold;

@@ -20,6 +20,9 @@ class ScreenRules : public QObject
     Q_PROPERTY(int scrollDurationMs READ scrollDurationMs CONSTANT FINAL)
     Q_PROPERTY(int timeDisplayMinWidth READ timeDisplayMinWidth CONSTANT FINAL)
     Q_PROPERTY(int timeDisplayMaxWidth READ timeDisplayMaxWidth CONSTANT FINAL)
+    // Whether views animate movements (scrolling, rows making room, cards
+    // sliding back). Tests switch this off before they load the screens.
+    Q_PROPERTY(bool animations READ animations CONSTANT FINAL)
 
 public:
     static constexpr int kWideThreshold = 720;
@@ -38,6 +41,8 @@ public:
     [[nodiscard]] static int scrollDurationMs() { return kScrollDurationMs; }
     [[nodiscard]] static int timeDisplayMinWidth() { return kTimeDisplayMinWidth; }
     [[nodiscard]] static int timeDisplayMaxWidth() { return kTimeDisplayMaxWidth; }
+    [[nodiscard]] static bool animations();
+    static void setAnimations(bool enabled);
 
     // Wide layout (permanent drawer column) only when strictly wider than 720.
     Q_INVOKABLE static bool isWide(qreal windowWidth);

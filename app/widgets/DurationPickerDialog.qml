@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Rudozu
+
+// The duration picker: a minute wheel and a second wheel, "Cancel" and
+// "Set". Zero is refused with an alert over the picker, which stays open.
+Dialog {
+    id: dialog
+
+    readonly property DurationPickerState picker: picker
+    readonly property alias zeroAlert: zeroAlert
+    // Whether turning a wheel is the user's doing (not the picker's own setup).
+    property bool following: false
+
+    // Opens the picker for a row; a running row opens nothing.
+    function openFor(row) {
+        dialog.following = false
+        if (!picker.open(row))
+            return false
+        minuteWheel.currentIndex = picker.minuteIndex
+        secondWheel.currentIndex = picker.secondIndex
+        dialog.following = true
+        dialog.open()
+        return true
+    }
+
+    function confirm() {
+        if (picker.confirm() === DurationPickerState.ZeroDuration)
+            zeroAlert.open()
+        else
+            dialog.close()
+    }
+
+    objectName: "durationPicker"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    title: Strings.tr.timer.setting.title
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+
+    onClosed: {
+        dialog.following = false
+        zeroAlert.close()
+        picker.close()
+    }
+
+    DurationPickerState {
+        id: picker
+    }
+
+    component Wheel: Tumbler {
+        id: wheel
+        implicitWidth: 100
+        implicitHeight: 120
+        visibleItemCount: 3
+        wrap: false
+        delegate: Label {
+            required property var modelData
+            text: modelData
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: 22
+            color: Theme.onSurface
+            opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
+        }
+
+        Rectangle {
+            z: -1
+            anchors.centerIn: parent
+            width: parent.width
+            height: 40
+            radius: 8
+            color: Theme.secondaryContainer
+        }
+    }
+
+    contentItem: RowLayout {
+        spacing: 24
+
+        ColumnLayout {
+            Layout.alignment: Qt.AlignHCenter
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: Strings.tr.timer.setting.minutes
+                color: Theme.onSurfaceVariant
+            }
+            Wheel {
+                id: minuteWheel
+                objectName: "minuteWheel"
+                model: picker.minuteValues
+                Accessible.name: Strings.tr.timer.setting.minutes
+                onCurrentIndexChanged: {
+                    if (dialog.following)
+                        picker.selectMinuteIndex(currentIndex)
+                }
+            }
+        }
+        ColumnLayout {
+            Layout.alignment: Qt.AlignHCenter
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: Strings.tr.timer.setting.seconds
+                color: Theme.onSurfaceVariant
+            }
+            Wheel {
+                id: secondWheel
+                objectName: "secondWheel"
+                model: picker.secondValues
+                Accessible.name: Strings.tr.timer.setting.seconds
+                onCurrentIndexChanged: {
+                    if (dialog.following)
+                        picker.selectSecondIndex(currentIndex)
+                }
+            }
+        }
+    }
+
+    footer: Item {
+        implicitHeight: actions.implicitHeight + 16
+        implicitWidth: actions.implicitWidth + 32
+
+        RowLayout {
+            id: actions
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.top: parent.top
+            spacing: 8
+
+            TextButton {
+                objectName: "cancelButton"
+                text: Strings.tr.common.cancel
+                onClicked: dialog.close()
+            }
+            TextButton {
+                objectName: "setButton"
+                text: Strings.tr.timer.setting.set
+                onClicked: dialog.confirm()
+            }
+        }
+    }
+
+    Dialog {
+        id: zeroAlert
+        objectName: "zeroAlert"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: Strings.tr.timer.setting.error.title
+        Material.background: Theme.surface
+        Material.foreground: Theme.onSurface
+
+        contentItem: Label {
+            text: Strings.tr.timer.setting.error.zeroSeconds
+            wrapMode: Text.Wrap
+            color: Theme.onSurface
+        }
+
+        footer: Item {
+            implicitHeight: okButton.implicitHeight + 16
+            implicitWidth: okButton.implicitWidth + 32
+
+            TextButton {
+                id: okButton
+                objectName: "okButton"
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                text: Strings.tr.common.ok
+                onClicked: zeroAlert.close()
+            }
+        }
+    }
+}
