@@ -5,6 +5,7 @@
 #include "appentry.h"
 
 #include "appearance.h"
+#include "localesettings.h"
 #include "mainapp.h"
 #include "materialtheme.h"
 #include "notificationservice.h"
@@ -35,6 +36,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
 
     PlatformServices &platform = PlatformServices::instance();
     platform.registerAll(app);
+
+    LocaleSettings::instance().useDeviceLocale();
 
     // Preferences store: one object for the whole run.
     auto *preferences = new PreferencesStore(PreferencesStore::defaultFilePath(), app);

@@ -1,20 +1,24 @@
 #include "mainapp.h"
 
+#include "applocale.h"
+#include "localesettings.h"
 #include "settings.h"
+#include "translations.h"
 
 #include <QGuiApplication>
-
-using namespace Qt::StringLiterals;
+#include <QLocale>
 
 MainApp::MainApp(QObject *parent)
     : QObject(parent)
 {
+    connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this,
+            &MainApp::applyLocale);
     applyLocale();
 }
 
 QString MainApp::title() const
 {
-    return u"Vuzozaz"_s;
+    return t().appName;
 }
 
 SettingsNotifier *MainApp::settings() const
@@ -24,6 +28,8 @@ SettingsNotifier *MainApp::settings() const
 
 void MainApp::applyLocale()
 {
+    // Standard texts and number formats of the controls follow the language.
+    QLocale::setDefault(QLocale(AppLocaleUtils::languageCode(t().locale)));
     // Window managers show it next to the window's own title.
     QGuiApplication::setApplicationDisplayName(title());
     Q_EMIT titleChanged();
