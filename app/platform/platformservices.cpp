@@ -3,6 +3,8 @@
 #include "appearance.h"
 #include "notificationservice.h"
 #include "portalappearance.h"
+#include "soundplayer.h"
+#include "wakelock.h"
 
 #include <QLoggingCategory>
 
@@ -41,4 +43,8 @@ void PlatformServices::registerAll(QObject *owner)
         appearance = new FixedAppearance(owner);
     if (!notifications)
         notifications = new NullNotificationService(owner);
+    if (!soundPlayer)
+        soundPlayer = new NullSoundPlayer(owner);
+    if (!wakeLock)
+        wakeLock = new NullWakeLock(owner);
 }

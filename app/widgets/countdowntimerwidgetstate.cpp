@@ -1,0 +1,271 @@
+#include "countdowntimerwidgetstate.h"
+
+#include "timermanager.h"
+#include "timertexts.h"
+
+#include <climits>
+#include <limits>
+#include <stdexcept>
+
+using namespace std::chrono;
+
+namespace {
+
+int nextKey()
+{
+    static int key = 0;
+    return ++key;
+}
+
+int clampToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+// The duration of a timer entry: a JSON integer (180.0 is not one) whose
+// value in microseconds fits in 64 bits.
+seconds readDuration(const nlohmann::ordered_json &entry)
+{
+    const auto it = entry.is_object() ? entry.find("duration") : entry.end();
+    if (!entry.is_object() || it == entry.end() || !it->is_number_integer())
+        throw std::runtime_error("\"duration\" is not an integer");
+    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 1'000'000;
+    if (it->is_number_unsigned() && it->get<quint64>() > quint64(limit))
+        throw std::runtime_error("\"duration\" is out of range");
+    const auto value = it->get<qint64>();
+    if (value > limit || value < -limit)
+        throw std::runtime_error("\"duration\" is out of range");
+    return seconds(value);
+}
+
+bool readStep(const nlohmann::ordered_json &entry)
+{
+    const auto it = entry.find("step");
+    if (it == entry.end() || !it->is_boolean())
+        throw std::runtime_error("\"step\" is not a boolean");
+    return it->get<bool>();
+}
+
+QString readName(const nlohmann::ordered_json &entry)
+{
+    const auto it = entry.find("name");
+    if (it == entry.end() || !it->is_string())
+        throw std::runtime_error("\"name\" is not a string");
+    return QString::fromStdString(it->get<std::string>());
+}
+
+} // namespace
+
+CountdownTimerWidgetState::CountdownTimerWidgetState(
+    const TimerServices &services, int timerNumber, seconds initialDuration, QObject *parent)
+    : QObject(parent)
+    , m_key(nextKey())
+    , m_services(services)
+    , m_timerLogic(makeLogic(initialDuration))
+    , m_timerName(defaultTimerName(timerNumber))
+{
+    m_shownRemaining = m_timerLogic->remainingSeconds();
+    m_shownDuration = initialDurationSeconds();
+}
+
+CountdownTimerWidgetState::~CountdownTimerWidgetState()
+{
+    dispose();
+}
+
+std::unique_ptr<TimerLogic> CountdownTimerWidgetState::makeLogic(seconds duration)
+{
+    return std::make_unique<TimerLogic>(
+        m_services, [this] { onTimerComplete(); }, [this] { syncCountdown(); }, duration);
+}
+
+bool CountdownTimerWidgetState::isRunning() const
+{
+    return m_timerLogic->isRunning();
+}
+
+qint64 CountdownTimerWidgetState::getRemainingSeconds() const
+{
+    return m_timerLogic->remainingSeconds();
+}
+
+microseconds CountdownTimerWidgetState::remainingTime() const
+{
+    return m_timerLogic->remainingTime();
+}
+
+qint64 CountdownTimerWidgetState::initialDurationSeconds() const
+{
+    return m_timerLogic->initialDuration().count();
+}
+
+int CountdownTimerWidgetState::remainingSeconds() const
+{
+    return clampToInt(getRemainingSeconds());
+}
+
+int CountdownTimerWidgetState::initialDuration() const
+{
+    return clampToInt(initialDurationSeconds());
+}
+
+QString CountdownTimerWidgetState::remainingText() const
+{
+    return formatMinutesSeconds(getRemainingSeconds());
+}
+
+QString CountdownTimerWidgetState::durationText() const
+{
+    return formatMinutesSeconds(initialDurationSeconds());
+}
+
+void CountdownTimerWidgetState::startTimer()
+{
+    if (m_disposed)
+        return;
+    stopBlinking();
+    if (getRemainingSeconds() < 1)
+        m_timerLogic->reset();
+    TimerManager::instance().setActiveTimer(this);
+    m_timerLogic->start();
+    syncCountdown();
+    Q_EMIT started();
+}
+
+void CountdownTimerWidgetState::stopTimer()
+{
+    if (m_disposed)
+        return;
+    m_timerLogic->stop();
+    syncCountdown();
+    Q_EMIT stopped();
+}
+
+void CountdownTimerWidgetState::resetTimer()
+{
+    if (m_disposed)
+        return;
+    const bool wasRunning = isRunning();
+    stopBlinking();
+    m_timerLogic->reset();
+    syncCountdown();
+    if (wasRunning)
+        Q_EMIT stopped();
+}
+
+void CountdownTimerWidgetState::setInitialDuration(int seconds)
+{
+    setInitialDurationSeconds(seconds);
+}
+
+void CountdownTimerWidgetState::setInitialDurationSeconds(qint64 seconds)
+{
+    if (m_disposed || isRunning())
+        return;
+    m_timerLogic->updateDuration(std::chrono::seconds(seconds));
+    syncCountdown();
+    Q_EMIT saveRequested();
+}
+
+void CountdownTimerWidgetState::rename(const QString &name)
+{
+    if (m_disposed || name == m_timerName)
+        return;
+    m_timerName = name;
+    Q_EMIT timerNameChanged();
+    Q_EMIT saveRequested();
+}
+
+void CountdownTimerWidgetState::setStep(bool step)
+{
+    if (m_disposed || step == m_step)
+        return;
+    m_step = step;
+    Q_EMIT stepChanged();
+    Q_EMIT saveRequested();
+}
+
+void CountdownTimerWidgetState::startBlinking()
+{
+    if (m_disposed || m_isBlinking)
+        return;
+    m_isBlinking = true;
+    Q_EMIT isBlinkingChanged();
+}
+
+void CountdownTimerWidgetState::stopBlinking()
+{
+    if (!m_isBlinking)
+        return;
+    m_isBlinking = false;
+    Q_EMIT isBlinkingChanged();
+}
+
+nlohmann::ordered_json CountdownTimerWidgetState::toJson() const
+{
+    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+    entry["duration"] = initialDurationSeconds();
+    entry["step"] = m_step;
+    entry["name"] = m_timerName.toStdString();
+    return entry;
+}
+
+void CountdownTimerWidgetState::fromJson(const nlohmann::ordered_json &entry)
+{
+    if (m_disposed)
+        return;
+    const seconds duration = readDuration(entry);
+
+    const bool wasRunning = isRunning();
+    m_timerLogic->stop();
+    m_timerLogic = makeLogic(duration);
+    syncCountdown();
+    if (wasRunning)
+        Q_EMIT stopped();
+
+    const bool step = readStep(entry);
+    if (step != m_step) {
+        m_step = step;
+        Q_EMIT stepChanged();
+    }
+    const QString name = readName(entry);
+    if (name != m_timerName) {
+        m_timerName = name;
+        Q_EMIT timerNameChanged();
+    }
+    Q_EMIT saveRequested();
+}
+
+void CountdownTimerWidgetState::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_timerLogic->dispose();
+    TimerManager::instance().clearActiveTimer(this);
+}
+
+void CountdownTimerWidgetState::syncCountdown()
+{
+    const bool running = isRunning();
+    const qint64 remaining = getRemainingSeconds();
+    const qint64 duration = initialDurationSeconds();
+    if (running != m_shownRunning) {
+        m_shownRunning = running;
+        Q_EMIT isRunningChanged();
+    }
+    if (remaining != m_shownRemaining) {
+        m_shownRemaining = remaining;
+        Q_EMIT remainingSecondsChanged();
+    }
+    if (duration != m_shownDuration) {
+        m_shownDuration = duration;
+        Q_EMIT initialDurationChanged();
+    }
+}
+
+void CountdownTimerWidgetState::onTimerComplete()
+{
+    syncCountdown();
+    Q_EMIT completed();
+}
