@@ -77,6 +77,14 @@ int MainWidgetState::markerIndex() const
     return c;
 }
 
+void MainWidgetState::renameList(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    setListName(name);
+    Q_EMIT saveRequested();
+}
+
 void MainWidgetState::setHistoryNames(const QStringList &names)
 {
     if (names == m_historyNames)

@@ -94,6 +94,9 @@ public:
     // `oldIndex`. Asks for a save.
     Q_INVOKABLE void onReorder(int oldIndex, int newIndex);
     Q_INVOKABLE void onLifecycleChanged(Qt::ApplicationState state);
+    // The list-name dialog's answer: the list takes the name and is saved,
+    // also when the name is the one it had. An empty name changes nothing.
+    Q_INVOKABLE void renameList(const QString &name);
 
     // Reports of the rows, by their present position.
     void onTimerStart(int index);

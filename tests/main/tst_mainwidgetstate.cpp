@@ -304,6 +304,24 @@ private Q_SLOTS:
         QCOMPARE(saves.count(), 5);
     }
 
+    void renamingTheListSavesIt()
+    {
+        QSignalSpy saves(state.get(), &MainWidgetState::saveRequested);
+        QSignalSpy names(state.get(), &MainWidgetState::listNameChanged);
+        state->renameList(u"Morning"_s);
+        QCOMPARE(state->listName(), u"Morning"_s);
+        QCOMPARE(state->windowTitle(), u"Morning"_s);
+        QCOMPARE(names.count(), 1);
+        QCOMPARE(saves.count(), 1);
+        // The dialog accepts the present name unchanged: saved all the same.
+        state->renameList(u"Morning"_s);
+        QCOMPARE(names.count(), 1);
+        QCOMPARE(saves.count(), 2);
+        state->renameList(QString());
+        QCOMPARE(state->listName(), u"Morning"_s);
+        QCOMPARE(saves.count(), 2);
+    }
+
     void reorderCountsTheTargetBeforeTheMove_data()
     {
         QTest::addColumn<int>("from");
