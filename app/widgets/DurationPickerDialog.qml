@@ -51,32 +51,6 @@ Dialog {
         id: picker
     }
 
-    component Wheel: Tumbler {
-        id: wheel
-        implicitWidth: 100
-        implicitHeight: 120
-        visibleItemCount: 3
-        wrap: false
-        delegate: Label {
-            required property var modelData
-            text: modelData
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 22
-            color: Theme.onSurface
-            opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
-        }
-
-        Rectangle {
-            z: -1
-            anchors.centerIn: parent
-            width: parent.width
-            height: 40
-            radius: 8
-            color: Theme.secondaryContainer
-        }
-    }
-
     contentItem: RowLayout {
         spacing: 24
 
@@ -87,7 +61,7 @@ Dialog {
                 text: Strings.tr.timer.setting.minutes
                 color: Theme.onSurfaceVariant
             }
-            Wheel {
+            NumberWheel {
                 id: minuteWheel
                 objectName: "minuteWheel"
                 model: picker.minuteValues
@@ -105,7 +79,7 @@ Dialog {
                 text: Strings.tr.timer.setting.seconds
                 color: Theme.onSurfaceVariant
             }
-            Wheel {
+            NumberWheel {
                 id: secondWheel
                 objectName: "secondWheel"
                 model: picker.secondValues
@@ -147,14 +121,15 @@ Dialog {
         objectName: "zeroAlert"
         parent: Overlay.overlay
         anchors.centerIn: parent
+        width: Math.min(320, parent ? parent.width - 48 : 320)
         modal: true
         title: Strings.tr.timer.setting.error.title
         Material.background: Theme.surface
         Material.foreground: Theme.onSurface
 
-        contentItem: Label {
+        Label {
+            width: zeroAlert.availableWidth
             text: Strings.tr.timer.setting.error.zeroSeconds
-            wrapMode: Text.Wrap
             color: Theme.onSurface
         }
 

@@ -1,0 +1,286 @@
+#include "screenharness.h"
+#include "timerrowmodel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+class TestMainWidget : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScreenHarness> ui;
+
+    bool show(int width, int height, int rows)
+    {
+        ui = std::make_unique<ScreenHarness>();
+        return ui->show(width, height, rows);
+    }
+    QQuickItem *item(const QString &name, int index = 0) const { return ui->item(name, index); }
+    CountdownTimerWidgetState *row(int index) const { return ui->state.rowAt(index); }
+
+private Q_SLOTS:
+    void cleanup() { ui.reset(); }
+
+    void layoutFollowsTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("720: narrow") << 720 << false;
+        QTest::newRow("721: wide") << 721 << true;
+    }
+
+    void layoutFollowsTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        QVERIFY(show(width, 600, 2));
+        QCOMPARE(item(u"menuButton"_s)->isVisible(), !wide);
+        QCOMPARE(item(u"drawerColumn"_s)->isVisible(), wide);
+        QCOMPARE(item(u"drawerColumn"_s)->width(), 280.0);
+        const QQuickItem *page = item(u"page"_s);
+        QCOMPARE(page->mapToScene(QPointF()).x(), wide ? 280.0 : 0.0);
+    }
+
+    void resizingAcrossTheThresholdKeepsTheRows()
+    {
+        QVERIFY(show(721, 600, 2));
+        row(1)->startTimer();
+        ui->services.scheduler.advance(5s);
+        QQuickItem *const before = ui->entry(1);
+        ui->resize(720, 600);
+        QVERIFY(item(u"menuButton"_s)->isVisible());
+        QCOMPARE(ui->entry(1), before);
+        QVERIFY(row(1)->isRunning());
+        ui->services.scheduler.advance(5s);
+        QCOMPARE(row(1)->remainingText(), u"02:50"_s);
+        ui->resize(900, 600);
+        QCOMPARE(ui->entry(1), before);
+        QVERIFY(row(1)->isRunning());
+    }
+
+    void menuButtonOpensTheDrawer()
+    {
+        QVERIFY(show(500, 600, 1));
+        QObject *drawer = ui->popup("drawer");
+        QVERIFY(!drawer->property("opened").toBool());
+        ui->click(item(u"menuButton"_s));
+        QTRY_VERIFY(drawer->property("opened").toBool());
+    }
+
+    void addTimerStopsAtTwentyFiveRows()
+    {
+        QVERIFY(show(800, 600, 24));
+        QQuickItem *add = item(u"addTimerButton"_s);
+        QVERIFY(add->isEnabled());
+        QCOMPARE(add->property("toolTipText").toString(), u"Add Timer"_s);
+        ui->click(add);
+        QCOMPARE(ui->state.rowCount(), 25);
+        QVERIFY(!add->isEnabled());
+        ui->click(add);
+        QCOMPARE(ui->state.rowCount(), 25);
+        ui->state.onRemove(3);
+        ui->settle();
+        QVERIFY(add->isEnabled());
+    }
+
+    void startButtonShowsWhetherARowRuns()
+    {
+        QVERIFY(show(800, 600, 3));
+        QQuickItem *start = item(u"startButton"_s);
+        const auto glyph = [start] {
+            return start->property("contentItem").value<QQuickItem *>()->property("text");
+        };
+        QCOMPARE(glyph().toString(), u"\ue037"_s);
+        ui->click(start);
+        QVERIFY(row(0)->isRunning());
+        QCOMPARE(glyph().toString(), u"\ue034"_s);
+        // Reset acts while a row runs.
+        ui->click(item(u"resetAllButton"_s));
+        QVERIFY(!row(0)->isRunning());
+        QCOMPARE(glyph().toString(), u"\ue037"_s);
+    }
+
+    void draggingTheFirstRowBelowTheSecond()
+    {
+        QVERIFY(show(800, 900, 3));
+        QSignalSpy moved(ui->state.rows(), &QAbstractItemModel::rowsMoved);
+        QSignalSpy saves(&ui->state, &MainWidgetState::saveRequested);
+        CountdownTimerWidgetState *const first = row(0);
+        QQuickItem *const firstEntry = ui->entry(0);
+        QQuickItem *const handle = ui->item(u"dragHandle"_s, 0, firstEntry);
+        const QPoint from = ui->centreOf(handle);
+        // Its lower edge just past the middle of the second row.
+        const int by = int(firstEntry->height() / 2) + 10;
+        const qreal secondTop = ui->entry(1)->mapToScene(QPointF()).y();
+        ui->drag(from, from + QPoint(0, by), false);
+        // Under way: the dragged row follows the pointer, the second has made
+        // room above it, and nothing has moved in the list yet.
+        QCOMPARE(firstEntry->mapToScene(QPointF()).y(), secondTop - firstEntry->height() + by);
+        QCOMPARE(ui->entry(1)->mapToScene(QPointF()).y(), secondTop - firstEntry->height());
+        QCOMPARE(moved.count(), 0);
+        ui->release(from + QPoint(0, by));
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.at(0).at(1).toInt(), 0); // from
+        QCOMPARE(moved.at(0).at(4).toInt(), 2); // to, counted before the move
+        QCOMPARE(row(1), first);
+        QCOMPARE(saves.count(), 1);
+        // The entry itself moved with its row.
+        QCOMPARE(ui->entry(1), firstEntry);
+        QCOMPARE(firstEntry->property("dragging").toBool(), false);
+    }
+
+    void dragStartsOnlyOnTheHandle()
+    {
+        QVERIFY(show(800, 900, 3));
+        QSignalSpy moved(ui->state.rows(), &QAbstractItemModel::rowsMoved);
+        const QPoint from = ui->centreOf(ui->item(u"timeDisplay"_s, 0, ui->entry(0)));
+        ui->drag(from, from + QPoint(0, int(ui->entry(0)->height())));
+        QCOMPARE(moved.count(), 0);
+    }
+
+    void swipeRemovesBeyondHalfTheWidth_data()
+    {
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("40 % right") << 0.4 << false;
+        QTest::newRow("60 % right") << 0.6 << true;
+        QTest::newRow("40 % left") << -0.4 << false;
+        QTest::newRow("60 % left") << -0.6 << true;
+    }
+
+    void swipeRemovesBeyondHalfTheWidth()
+    {
+        QFETCH(double, fraction);
+        QFETCH(bool, removed);
+        QVERIFY(show(800, 900, 3));
+        QSignalSpy saves(&ui->state, &MainWidgetState::saveRequested);
+        CountdownTimerWidgetState *const second = row(1);
+        QQuickItem *card = ui->item(u"swipeCard"_s, 0, ui->entry(1));
+        // On the card's name line, clear of the buttons, on the side the
+        // swipe leaves.
+        const qreal startX = card->width() * (fraction > 0 ? 0.2 : 0.8);
+        const QPoint from = card->mapToScene(QPointF(startX, 20)).toPoint();
+        const QPoint to = from + QPoint(int(card->width() * fraction), 0);
+        ui->drag(from, to, false);
+        QCOMPARE(card->x(), to.x() - from.x());
+        QVERIFY(ui->item(u"swipeBackground"_s, 0, ui->entry(1))->isVisible());
+        ui->release(to);
+        QCOMPARE(ui->state.rowCount(), removed ? 2 : 3);
+        QCOMPARE(ui->state.rows()->indexOf(second) < 0, removed);
+        QCOMPARE(saves.count(), removed ? 1 : 0);
+        if (!removed)
+            QCOMPARE(card->x(), 0.0);
+    }
+
+    void runningRowStaysPutButCanBeDragged()
+    {
+        QVERIFY(show(800, 900, 3));
+        row(0)->startTimer();
+        ui->settle();
+        QQuickItem *const entry = ui->entry(0);
+        QQuickItem *card = ui->item(u"swipeCard"_s, 0, entry);
+        const QPoint from = card->mapToScene(QPointF(card->width() * 0.2, 20)).toPoint();
+        ui->drag(from, from + QPoint(int(card->width() * 0.7), 0), false);
+        QCOMPARE(card->x(), 0.0);
+        ui->release(from + QPoint(int(card->width() * 0.7), 0));
+        QCOMPARE(ui->state.rowCount(), 3);
+
+        const QPoint handle = ui->centreOf(ui->item(u"dragHandle"_s, 0, entry));
+        ui->drag(handle, handle + QPoint(0, int(entry->height() * 2)));
+        QCOMPARE(ui->state.rows()->indexOf(row(2)), 2);
+        QCOMPARE(ui->entry(2), entry);
+        QVERIFY(row(2)->isRunning());
+        QCOMPARE(ui->state.runningFlags(), (QList<bool> { false, false, true }));
+    }
+
+    void singleRowHasNoHandleAndDoesNotSwipe()
+    {
+        QVERIFY(show(800, 600, 1));
+        QQuickItem *const entry = ui->entry(0);
+        QQuickItem *handle = ui->item(u"dragHandle"_s, 0, entry);
+        QCOMPARE(handle->width(), 48.0);
+        QVERIFY(!handle->childItems().first()->isVisible());
+        QQuickItem *card = ui->item(u"swipeCard"_s, 0, entry);
+        const QPoint from = card->mapToScene(QPointF(card->width() * 0.2, 20)).toPoint();
+        ui->drag(from, from + QPoint(int(card->width() * 0.7), 0), false);
+        QCOMPARE(card->x(), 0.0);
+        ui->release(from + QPoint(int(card->width() * 0.7), 0));
+        QCOMPARE(ui->state.rowCount(), 1);
+
+        ui->state.addTimer();
+        ui->settle();
+        QVERIFY(handle->childItems().first()->isVisible());
+    }
+
+    void nextMarkerOnTheRowToStart()
+    {
+        QVERIFY(show(800, 900, 3));
+        const auto markers = [this] {
+            QList<bool> shown;
+            for (int i = 0; i < 3; ++i)
+                shown.append(ui->item(u"nextMarker"_s, 0, ui->entry(i))->isVisible());
+            return shown;
+        };
+        QCOMPARE(markers(), (QList<bool> { true, false, false }));
+        row(1)->startTimer();
+        ui->settle();
+        QCOMPARE(markers(), (QList<bool> { false, true, false }));
+    }
+
+    void pickerOpensAtThePausedRowsTime()
+    {
+        QVERIFY(show(800, 900, 2));
+        row(0)->setInitialDuration(300);
+        row(0)->startTimer();
+        ui->services.scheduler.advance(167s);
+        row(0)->stopTimer();
+        ui->settle();
+        QObject *picker = ui->popup("picker");
+        ui->click(ui->item(u"timeDisplay"_s, 0, ui->entry(0)));
+        QTRY_VERIFY(picker->property("opened").toBool());
+        QCOMPARE(item(u"minuteWheel"_s)->property("currentIndex").toInt(), 2);
+        QCOMPARE(item(u"secondWheel"_s)->property("currentIndex").toInt(), 13);
+        QSignalSpy saves(&ui->state, &MainWidgetState::saveRequested);
+        ui->click(item(u"setButton"_s));
+        QTRY_VERIFY(!picker->property("visible").toBool());
+        QCOMPARE(row(0)->durationText(), u"02:13"_s);
+        QCOMPARE(row(0)->remainingText(), u"02:13"_s);
+        QCOMPARE(saves.count(), 1);
+    }
+
+    void pickerRefusesZero()
+    {
+        QVERIFY(show(800, 900, 2));
+        row(0)->setInitialDuration(3);
+        row(0)->startTimer();
+        ui->services.scheduler.advance(3s);
+        ui->settle();
+        QObject *picker = ui->popup("picker");
+        ui->click(ui->item(u"timeDisplay"_s, 0, ui->entry(0)));
+        QTRY_VERIFY(picker->property("opened").toBool());
+        ui->click(item(u"setButton"_s));
+        QObject *alert = picker->property("zeroAlert").value<QObject *>();
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QVERIFY(picker->property("visible").toBool());
+        ui->click(ui->item(
+            u"okButton"_s, 0, alert->property("contentItem").value<QQuickItem *>()->parentItem()));
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        QVERIFY(picker->property("visible").toBool());
+        QCOMPARE(row(0)->initialDuration(), 3);
+    }
+
+    void runningRowsTimeDisplayOpensNothing()
+    {
+        QVERIFY(show(800, 900, 2));
+        row(0)->startTimer();
+        ui->settle();
+        ui->click(ui->item(u"timeDisplay"_s, 0, ui->entry(0)));
+        QVERIFY(!ui->popup("picker")->property("visible").toBool());
+    }
+};
+
+QTEST_MAIN(TestMainWidget)
+#include "tst_mainwidget.moc"
