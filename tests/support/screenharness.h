@@ -81,6 +81,18 @@ public:
         return index < found.size() ? found.at(index) : nullptr;
     }
 
+    // The first shown item with this object name.
+    [[nodiscard]] QQuickItem *visibleItem(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        collect(window->contentItem(), name, found);
+        for (QQuickItem *item : std::as_const(found)) {
+            if (item->isVisible())
+                return item;
+        }
+        return nullptr;
+    }
+
     // The list entry of the row at `index`.
     [[nodiscard]] QQuickItem *entry(int index) const
     {
@@ -122,6 +134,14 @@ public:
             QTest::mouseRelease(window.get(), Qt::LeftButton, {}, to, 10);
             settle();
         }
+    }
+
+    // Types ASCII text into whatever has the focus.
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window.get(), c.toLatin1());
+        settle();
     }
 
     void release(QPoint at)

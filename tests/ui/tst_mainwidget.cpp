@@ -272,6 +272,145 @@ private Q_SLOTS:
         QCOMPARE(row(0)->initialDuration(), 3);
     }
 
+    void keyboardRunsTheChainUnlessADialogIsOpen()
+    {
+        QVERIFY(show(800, 600, 2));
+        QTest::keyClick(ui->window.get(), Qt::Key_Space);
+        QVERIFY(row(0)->isRunning());
+        QTest::keyClick(ui->window.get(), Qt::Key_Space);
+        QVERIFY(!row(0)->isRunning());
+        QTest::keyClick(ui->window.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(ui->state.rowCount(), 3);
+
+        ui->click(item(u"titleButton"_s));
+        QObject *dialog = ui->popup("listNameDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTest::keyClick(ui->window.get(), Qt::Key_Space);
+        QTest::keyClick(ui->window.get(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(!row(0)->isRunning());
+        QCOMPARE(ui->state.rowCount(), 3);
+        // The space went into the name.
+        QCOMPARE(item(u"nameField"_s)->property("text").toString(), u" "_s);
+    }
+
+    void listNameDialogRefusesWhatTheRulesRefuse()
+    {
+        QVERIFY(show(800, 600, 1));
+        ui->state.setHistoryNames({ u"Morning"_s });
+        QSignalSpy saves(&ui->state, &MainWidgetState::saveRequested);
+        ui->click(item(u"titleButton"_s));
+        QObject *dialog = ui->popup("listNameDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QQuickItem *field = item(u"nameField"_s);
+        QVERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), u"Rudozu"_s);
+
+        // The prefilled name is selected: typing replaces it.
+        ui->type(u"Morning"_s);
+        ui->settle();
+        QCOMPARE(item(u"errorLine"_s)->property("text").toString(),
+            u"A timer list with this name already exists"_s);
+        QVERIFY(!item(u"okButton"_s)->isEnabled());
+        QTest::keyClick(ui->window.get(), Qt::Key_Return);
+        QVERIFY(dialog->property("visible").toBool());
+
+        ui->type(u" run  "_s);
+        ui->settle();
+        QVERIFY(item(u"okButton"_s)->isEnabled());
+        QTest::keyClick(ui->window.get(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(ui->state.listName(), u"Morning run"_s);
+        QCOMPARE(saves.count(), 1);
+    }
+
+    void timerNameDialogRenamesOnEnterOnly()
+    {
+        QVERIFY(show(800, 600, 1));
+        QQuickItem *name = ui->item(u"timerName"_s, 0, ui->entry(0));
+        ui->click(name);
+        QQuickItem *field = ui->visibleItem(u"nameField"_s);
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), u"Timer 1"_s);
+        ui->type(u"Tea"_s);
+        QTest::keyClick(ui->window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!ui->visibleItem(u"nameField"_s));
+        QCOMPARE(row(0)->timerName(), u"Timer 1"_s);
+
+        ui->click(name);
+        QTRY_VERIFY(
+            ui->visibleItem(u"nameField"_s) && ui->visibleItem(u"nameField"_s)->hasActiveFocus());
+        ui->type(QString(51, u'x'));
+        ui->settle();
+        QCOMPARE(ui->visibleItem(u"errorLine"_s)->property("text").toString(),
+            u"Exceeds 50 characters"_s);
+        QTest::keyClick(ui->window.get(), Qt::Key_Return);
+        QCOMPARE(row(0)->timerName(), u"Timer 1"_s);
+        QTest::keyClick(ui->window.get(), Qt::Key_Backspace);
+        QTest::keyClick(ui->window.get(), Qt::Key_Return);
+        ui->settle();
+        QCOMPARE(row(0)->timerName(), QString(50, u'x'));
+    }
+
+    void windowTitleFollowsTheState()
+    {
+        QVERIFY(show(800, 600, 2));
+        QCOMPARE(ui->window->title(), u"Rudozu"_s);
+        ui->state.renameList(u"Two\nlines"_s);
+        QCOMPARE(ui->window->title(), u"Two lines"_s);
+        row(1)->startTimer();
+        ui->services.scheduler.advance(1s);
+        QCOMPARE(ui->window->title(), u"02:59 Timer 2"_s);
+        row(1)->stopTimer();
+        QCOMPARE(ui->window->title(), u"Two lines"_s);
+    }
+
+    void startedRowIsBroughtIntoTheMiddle()
+    {
+        QVERIFY(show(800, 600, 12));
+        QQuickItem *page = item(u"page"_s);
+        QCOMPARE(page->property("contentY").toReal(), 0.0);
+        row(8)->startTimer();
+        ui->settle();
+        QQuickItem *entry = ui->entry(8);
+        const qreal middle = entry->mapToItem(page, QPointF(0, entry->height() / 2)).y();
+        QCOMPARE(qRound(middle), qRound(page->height() / 2));
+        // The last row can only come as far as the end of the page.
+        row(11)->startTimer();
+        ui->settle();
+        const qreal end = page->property("contentHeight").toReal() - page->height();
+        QCOMPARE(page->property("contentY").toReal(), end);
+    }
+
+    void idleScreenDrawsNothing()
+    {
+        QVERIFY(show(800, 600, 25));
+        for (int i = 0; i < 25; ++i)
+            row(i)->setInitialDuration(1);
+        ui->settle();
+        QSignalSpy frames(ui->window.get(), &QQuickWindow::beforeSynchronizing);
+        // The controls' own short transitions at start-up end by themselves.
+        QTest::qWait(1000);
+        frames.clear();
+        QTest::qWait(500);
+        QCOMPARE(frames.count(), 0);
+
+        // A blinking row pulses, and only while it blinks.
+        ui->state.handleFabPress();
+        ui->services.scheduler.advance(1s);
+        QVERIFY(row(1)->isBlinking());
+        frames.clear();
+        QTest::qWait(300);
+        QVERIFY(frames.count() > 3);
+        ui->state.resetAllTimers();
+        QVERIFY(!row(1)->isBlinking());
+        ui->settle();
+        QTest::qWait(500);
+        frames.clear();
+        QTest::qWait(500);
+        QCOMPARE(frames.count(), 0);
+    }
+
     void runningRowsTimeDisplayOpensNothing()
     {
         QVERIFY(show(800, 900, 2));
