@@ -27,15 +27,33 @@ bool PlatformServices::registerGuarded(const char *name, const std::function<voi
         qCWarning(lcPlatform).noquote() << "Failed to register" << name << "-" << e.what()
                                         << "- the application may not work as expected.";
     } catch (...) {
-        qCWarning(lcPlatform).noquote() << "Failed to register" << name
-                                        << "- the application may not work as expected.";
+        qCWarning(lcPlatform).noquote()
+            << "Failed to register" << name << "- the application may not work as expected.";
     }
     return false;
 }
 
+std::optional<bool> PlatformServices::appearanceOverride(const QByteArray &value)
+{
+    const QByteArray choice = value.trimmed().toLower();
+    if (choice == "dark")
+        return true;
+    if (choice == "light")
+        return false;
+    return std::nullopt;
+}
+
 void PlatformServices::registerAll(QObject *owner)
 {
-    registerGuarded("appearance", [&] { appearance = new PortalAppearance(owner); });
+    registerGuarded("appearance", [&] {
+        if (const auto dark = appearanceOverride(qgetenv("RUDOZU_APPEARANCE"))) {
+            auto *fixed = new FixedAppearance(owner);
+            fixed->setPrefersDark(*dark);
+            appearance = fixed;
+        } else {
+            appearance = new PortalAppearance(owner);
+        }
+    });
     registerGuarded("notifications", [&] { notifications = new NullNotificationService(owner); });
 
     // Stand-ins for whatever failed, so callers never meet a null service.
