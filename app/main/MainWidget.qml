@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import QtQuick.Layouts
 import Rudozu
 
@@ -231,7 +232,7 @@ Item {
 
         AbstractButton {
             id: startButton
-            objectName: "startButton"
+            objectName: "fab"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.rightMargin: 16
@@ -243,6 +244,10 @@ Item {
             background: Rectangle {
                 radius: 28
                 color: Theme.primaryContainer
+                layer.enabled: true
+                layer.effect: ElevationEffect {
+                    elevation: startButton.pressed ? 8 : 6
+                }
 
                 Rectangle {
                     anchors.fill: parent

@@ -60,23 +60,17 @@ Item {
             Row {
                 spacing: 4
 
-                Button {
+                FilledIconButton {
                     id: startButton
-                    objectName: "startButton"
+                    objectName: "rowStartButton"
 
                     // The fill fades from primary to primary container twice a
                     // second while the row waits for the user; the animation
                     // exists only while the row blinks.
                     property color pulse: Theme.primary
 
-                    highlighted: true
-                    width: 64
-                    Material.background: rowView.row.isBlinking ? pulse : Theme.primary
-                    Material.foreground: Theme.onPrimary
-                    contentItem: MaterialIcon {
-                        text: rowView.row.isRunning ? Icons.pause : Icons.playArrow
-                        color: Theme.onPrimary
-                    }
+                    fillColor: rowView.row.isBlinking ? pulse : Theme.primary
+                    glyph: rowView.row.isRunning ? Icons.pause : Icons.playArrow
                     onClicked: rowView.row.isRunning ? rowView.row.stopTimer()
                                                      : rowView.row.startTimer()
 

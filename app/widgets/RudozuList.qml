@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Material.impl
 import Rudozu
 
 // The rows of the current list, in running order: one card per row with its
@@ -42,7 +43,12 @@ CustomReorderableListView {
                 radius: 12
                 color: entry.isRunning ? Theme.primaryContainer : Theme.surface
                 border.width: entry.isRunning ? 0 : 1
-                border.color: entry.dragging ? Theme.primary : Theme.outlineVariant
+                border.color: Theme.outlineVariant
+                // Lifted while it is dragged.
+                layer.enabled: entry.dragging
+                layer.effect: ElevationEffect {
+                    elevation: 8
+                }
 
                 DragHandle {
                     objectName: "dragHandle"

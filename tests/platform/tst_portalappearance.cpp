@@ -54,7 +54,7 @@ private Q_SLOTS:
         PortalAppearance appearance;
         QCOMPARE(appearance.prefersDark(), dark);
 
-        MaterialTheme theme;
+        MaterialTheme theme(nullptr);
         theme.follow(&appearance);
         QCOMPARE(theme.surface(), QColor::fromRgba(dark ? 0xFF121318 : 0xFFFAF8FF));
         QCOMPARE(theme.onSurface(), QColor::fromRgba(dark ? 0xFFE2E2E9 : 0xFF1A1B20));
@@ -64,7 +64,7 @@ private Q_SLOTS:
     {
         QVERIFY(startPortal(u"0"_s));
         PortalAppearance appearance;
-        MaterialTheme theme;
+        MaterialTheme theme(nullptr);
         theme.follow(&appearance);
         QVERIFY(!theme.isDark());
 

@@ -1,3 +1,4 @@
+#include "materialtheme.h"
 #include "screenharness.h"
 #include "timerrowmodel.h"
 
@@ -42,6 +43,24 @@ private Q_SLOTS:
         QCOMPARE(item(u"drawerColumn"_s)->width(), 280.0);
         const QQuickItem *page = item(u"page"_s);
         QCOMPARE(page->mapToScene(QPointF()).x(), wide ? 280.0 : 0.0);
+    }
+
+    void screenTakesTheApplicationsTheme()
+    {
+        MaterialTheme *const before = MaterialTheme::instance();
+        MaterialTheme dark(nullptr);
+        dark.setDark(true, false);
+        MaterialTheme::setInstance(&dark);
+        const bool shown = show(800, 600, 1);
+        const QColor page
+            = shown ? item(u"drawerColumn"_s)->property("color").value<QColor>() : QColor();
+        const QColor card
+            = shown ? item(u"timerCard"_s)->property("color").value<QColor>() : QColor();
+        ui.reset();
+        MaterialTheme::setInstance(before);
+        QVERIFY(shown);
+        QCOMPARE(page, QColor(0xFF121318));
+        QCOMPARE(card, QColor(0xFF121318));
     }
 
     void resizingAcrossTheThresholdKeepsTheRows()
@@ -89,7 +108,7 @@ private Q_SLOTS:
     void startButtonShowsWhetherARowRuns()
     {
         QVERIFY(show(800, 600, 3));
-        QQuickItem *start = item(u"startButton"_s);
+        QQuickItem *start = item(u"fab"_s);
         const auto glyph = [start] {
             return start->property("contentItem").value<QQuickItem *>()->property("text");
         };
