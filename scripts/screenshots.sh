@@ -48,6 +48,8 @@ start() {
     shift 2
     local lang=en_US.UTF-8
     [ "$language" = ja ] && lang=ja_JP.UTF-8
+    # The pointer waits outside the window, so that nothing shows as hovered.
+    xdotool mousemove 1390 990
     coproc DRIVER {
         exec env RUDOZU_APPEARANCE="$appearance" LANG="$lang" LANGUAGE="$language" \
             LC_ALL="$lang" build/rudozu-screens "$@" 2>>"$work/driver.log"
@@ -201,7 +203,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 sleep 1.5
-xdotool key --window "$window" space
+xdotool windowfocus --sync "$window" key space
 sleep 1.2
 import -window "$window" "$out/program-light-en.png"
 echo "$out/program-light-en.png"

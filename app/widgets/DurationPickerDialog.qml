@@ -6,7 +6,7 @@ import Rudozu
 
 // The duration picker: a minute wheel and a second wheel, "Cancel" and
 // "Set". Zero is refused with an alert over the picker, which stays open.
-Dialog {
+RoundedDialog {
     id: dialog
 
     readonly property DurationPickerState picker: picker
@@ -34,12 +34,7 @@ Dialog {
     }
 
     objectName: "durationPicker"
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
     title: Strings.tr.timer.setting.title
-    Material.background: Theme.surface
-    Material.foreground: Theme.onSurface
 
     onClosed: {
         dialog.following = false
@@ -116,16 +111,11 @@ Dialog {
         }
     }
 
-    Dialog {
+    RoundedDialog {
         id: zeroAlert
         objectName: "zeroAlert"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.min(320, parent ? parent.width - 48 : 320)
-        modal: true
         title: Strings.tr.timer.setting.error.title
-        Material.background: Theme.surface
-        Material.foreground: Theme.onSurface
 
         Label {
             width: zeroAlert.availableWidth

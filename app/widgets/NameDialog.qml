@@ -8,7 +8,7 @@ import Rudozu
 // has the focus, the error line follows every change, "OK" (or Enter) hands
 // back the trimmed name only when the rules accept it; "Cancel", Escape or a
 // click outside hand back nothing.
-Dialog {
+RoundedDialog {
     id: dialog
 
     property alias kind: rules.kind
@@ -28,13 +28,8 @@ Dialog {
         dialog.nameChosen(name)
     }
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width - 48 : 420)
-    modal: true
     focus: true
-    Material.background: Theme.surface
-    Material.foreground: Theme.onSurface
 
     onAboutToShow: {
         field.text = dialog.initialText
