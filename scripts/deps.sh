@@ -19,7 +19,7 @@ packages=(
   fonts-material-design-icons-iconfont fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   # test harness: display, bus, desktop services, checks
   xvfb xauth x11-utils dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
-  desktop-file-utils appstream
+  desktop-file-utils appstream bc
   pulseaudio pulseaudio-utils sox
 )
 

@@ -12,5 +12,6 @@ cmake --build build
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
-xvfb-run -a -s "-screen 0 1920x1200x24" \
+# A display number of its own, so that runs side by side do not share one.
+xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 1920x1200x24" \
     dbus-run-session -- ctest --test-dir build --output-on-failure "$@"

@@ -65,7 +65,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
         *error = u"the main screen failed to load: "_s + component.errorString().simplified();
         return false;
     }
-    QObject *object = component.createWithInitialProperties({ { u"app"_s, QVariant::fromValue(root) } });
+    QObject *object
+        = component.createWithInitialProperties({ { u"app"_s, QVariant::fromValue(root) } });
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
         *error = u"the main screen failed to load: "_s + component.errorString().simplified();

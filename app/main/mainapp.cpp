@@ -13,8 +13,8 @@
 MainApp::MainApp(QObject *parent)
     : QObject(parent)
 {
-    connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this,
-            &MainApp::applyLocale);
+    connect(
+        &LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &MainApp::applyLocale);
     applyLocale();
 
     const PlatformServices &platform = PlatformServices::instance();

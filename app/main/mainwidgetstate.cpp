@@ -2,7 +2,7 @@
 
 #include "countdowntimerwidgetstate.h"
 #include "timerrowmodel.h"
-#include "timertexts.h"
+#include "translations.h"
 
 #include <QLoggingCategory>
 
@@ -186,6 +186,7 @@ void MainWidgetState::onTimerComplete(int index)
     CountdownTimerWidgetState *finished = m_rows->at(index);
     if (!finished)
         return;
+    qCDebug(lcChain) << "row" << index << "complete";
     m_rows->setRunning(index, false);
     m_nextKey.reset();
     if (CountdownTimerWidgetState *next = m_rows->at(index + 1)) {
@@ -295,7 +296,7 @@ void MainWidgetState::scheduleNotifications()
         if (row->getRemainingSeconds() <= 0)
             continue;
         m_services.notifications->schedule(
-            i, timerCompleteTitle(), row->timerName(), row->remainingTime());
+            i, t().notification.timerComplete, row->timerName(), row->remainingTime());
     }
 }
 

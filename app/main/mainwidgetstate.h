@@ -1,5 +1,6 @@
 #pragma once
 
+#include "countdowntimerwidgetstate.h"
 #include "notificationservice.h"
 #include "timerlogic.h"
 #include "timerrowmodel.h"
@@ -13,8 +14,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
-class CountdownTimerWidgetState;
 
 // Everything the chain reaches outside itself.
 struct ChainServices
@@ -79,7 +78,8 @@ public:
 
     [[nodiscard]] QList<int> timerKeys() const;
     [[nodiscard]] QList<bool> runningFlags() const;
-    [[nodiscard]] CountdownTimerWidgetState *rowAt(int index) const;
+    // The row at `index`, or null.
+    [[nodiscard]] Q_INVOKABLE CountdownTimerWidgetState *rowAt(int index) const;
 
     // The start/stop button: stops the running row, or starts the right one.
     Q_INVOKABLE void handleFabPress();

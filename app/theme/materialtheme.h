@@ -67,9 +67,8 @@ public:
     static const MaterialScheme &light();
     static const MaterialScheme &dark();
 
-    // No default argument: Qt 6.4 builds a QML singleton with the default
-    // constructor when there is one, and QML would see a theme of its own
-    // instead of instance().
+    // No default argument: QML would construct its own singleton instead of
+    // calling create().
     explicit MaterialTheme(QObject *parent);
 
     // The process-wide theme that QML sees; set once at start-up.

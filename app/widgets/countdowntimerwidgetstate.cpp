@@ -1,11 +1,11 @@
 #include "countdowntimerwidgetstate.h"
 
+#include "timerliststate.h"
 #include "timermanager.h"
-#include "timertexts.h"
+#include "translations.h"
 
+#include <algorithm>
 #include <climits>
-#include <limits>
-#include <stdexcept>
 
 using namespace std::chrono;
 
@@ -22,38 +22,6 @@ int clampToInt(qint64 value)
     return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
 }
 
-// The duration of a timer entry: a JSON integer (180.0 is not one) whose
-// value in microseconds fits in 64 bits.
-seconds readDuration(const nlohmann::ordered_json &entry)
-{
-    const auto it = entry.is_object() ? entry.find("duration") : entry.end();
-    if (!entry.is_object() || it == entry.end() || !it->is_number_integer())
-        throw std::runtime_error("\"duration\" is not an integer");
-    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 1'000'000;
-    if (it->is_number_unsigned() && it->get<quint64>() > quint64(limit))
-        throw std::runtime_error("\"duration\" is out of range");
-    const auto value = it->get<qint64>();
-    if (value > limit || value < -limit)
-        throw std::runtime_error("\"duration\" is out of range");
-    return seconds(value);
-}
-
-bool readStep(const nlohmann::ordered_json &entry)
-{
-    const auto it = entry.find("step");
-    if (it == entry.end() || !it->is_boolean())
-        throw std::runtime_error("\"step\" is not a boolean");
-    return it->get<bool>();
-}
-
-QString readName(const nlohmann::ordered_json &entry)
-{
-    const auto it = entry.find("name");
-    if (it == entry.end() || !it->is_string())
-        throw std::runtime_error("\"name\" is not a string");
-    return QString::fromStdString(it->get<std::string>());
-}
-
 } // namespace
 
 CountdownTimerWidgetState::CountdownTimerWidgetState(
@@ -62,7 +30,7 @@ CountdownTimerWidgetState::CountdownTimerWidgetState(
     , m_key(nextKey())
     , m_services(services)
     , m_timerLogic(makeLogic(initialDuration))
-    , m_timerName(defaultTimerName(timerNumber))
+    , m_timerName(t().timer.defaultName(timerNumber))
 {
     m_shownRemaining = m_timerLogic->remainingSeconds();
     m_shownDuration = initialDurationSeconds();
@@ -209,36 +177,35 @@ void CountdownTimerWidgetState::stopBlinking()
 
 nlohmann::ordered_json CountdownTimerWidgetState::toJson() const
 {
-    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-    entry["duration"] = initialDurationSeconds();
-    entry["step"] = m_step;
-    entry["name"] = m_timerName.toStdString();
-    return entry;
+    return TimerEntry { initialDurationSeconds(), m_step, m_timerName }.toJson();
 }
 
 void CountdownTimerWidgetState::fromJson(const nlohmann::ordered_json &entry)
 {
     if (m_disposed)
         return;
-    const seconds duration = readDuration(entry);
-
-    const bool wasRunning = isRunning();
-    m_timerLogic->stop();
-    m_timerLogic = makeLogic(duration);
-    syncCountdown();
-    if (wasRunning)
-        Q_EMIT stopped();
-
-    const bool step = readStep(entry);
-    if (step != m_step) {
-        m_step = step;
-        Q_EMIT stepChanged();
-    }
-    const QString name = readName(entry);
-    if (name != m_timerName) {
-        m_timerName = name;
-        Q_EMIT timerNameChanged();
-    }
+    TimerEntry::readMembers(
+        entry,
+        [this](qint64 durationSeconds) {
+            const bool wasRunning = isRunning();
+            m_timerLogic->stop();
+            m_timerLogic = makeLogic(seconds(durationSeconds));
+            syncCountdown();
+            if (wasRunning)
+                Q_EMIT stopped();
+        },
+        [this](bool step) {
+            if (step == m_step)
+                return;
+            m_step = step;
+            Q_EMIT stepChanged();
+        },
+        [this](const QString &name) {
+            if (name == m_timerName)
+                return;
+            m_timerName = name;
+            Q_EMIT timerNameChanged();
+        });
     Q_EMIT saveRequested();
 }
 

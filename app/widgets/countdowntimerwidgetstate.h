@@ -79,8 +79,8 @@ public:
     [[nodiscard]] nlohmann::ordered_json toJson() const;
     // Reads "duration", "step" and "name" in this order and applies each as
     // soon as it has been read; a member that is missing or of the wrong type
-    // throws (std::runtime_error) and leaves that member and the later ones
-    // as they were. Reading the duration stops the row and gives it the read
+    // throws TypeError and leaves that member and the later ones as they
+    // were. Reading the duration stops the row and gives it the read
     // duration as set and remaining time. Asks for a save only when all three
     // were read.
     void fromJson(const nlohmann::ordered_json &entry);

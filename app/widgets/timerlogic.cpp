@@ -2,11 +2,7 @@
 
 #include "soundplayer.h"
 
-#include <QLoggingCategory>
-
 using namespace std::chrono;
-
-Q_LOGGING_CATEGORY(lcTimer, "rudozu.timer", QtInfoMsg)
 
 TimerLogic::TimerLogic(TimerServices services, std::function<void()> onComplete,
     std::function<void()> onTick, seconds initialDuration)
@@ -114,7 +110,6 @@ void TimerLogic::complete()
     if (settings.soundEnabled && m_services.soundPlayer)
         m_services.soundPlayer->playAlertSound();
     // There is no vibrator on the desktop, so vibrationEnabled is never set.
-    qCDebug(lcTimer) << "timer complete";
     if (m_onComplete)
         m_onComplete();
 }

@@ -51,9 +51,8 @@ class TestHost : public QObject
         const QString pid = QString::number(m_program.processId());
         QDeadlineTimer deadline(15000);
         while (!deadline.hasExpired() && m_program.state() == QProcess::Running) {
-            const QString window = run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s,
-                                                        u"--pid"_s, pid, u"--class"_s,
-                                                        u"rudozu"_s })
+            const QString window = run(u"xdotool"_s,
+                { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, pid, u"--class"_s, u"rudozu"_s })
                                        .section(u'\n', 0, 0);
             if (!window.isEmpty())
                 return window;
@@ -142,7 +141,8 @@ private Q_SLOTS:
         QImage shot;
         // The first frame may still be on its way when the window maps.
         QTRY_VERIFY_WITH_TIMEOUT(
-            (shot = grab(window), !shot.isNull() && shot.pixel(shot.width() - 8, shot.height() / 2) == background),
+            (shot = grab(window),
+                !shot.isNull() && shot.pixel(shot.width() - 8, shot.height() / 2) == background),
             10000);
     }
 
@@ -163,7 +163,8 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(QStringLiteral(RUDOZU_PATH), program));
         QVERIFY(QDir(dir.path()).mkdir(u"data"_s));
         if (!library.isEmpty()) {
-            const QString zlib = run(u"sh"_s, { u"-c"_s, u"ldconfig -p | grep -m1 'libz.so.1 ' | sed 's/.*=> //'"_s });
+            const QString zlib = run(
+                u"sh"_s, { u"-c"_s, u"ldconfig -p | grep -m1 'libz.so.1 ' | sed 's/.*=> //'"_s });
             QVERIFY(QFile::copy(zlib, dir.filePath(u"data/app.so"_s)));
         }
 
@@ -173,9 +174,11 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished(15000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
-        const QStringList lines = QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines
+            = QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.first().startsWith(u"rudozu: "_s) && lines.first().contains(reason), qPrintable(lines.first()));
+        QVERIFY2(lines.first().startsWith(u"rudozu: "_s) && lines.first().contains(reason),
+            qPrintable(lines.first()));
         QVERIFY(run(u"xdotool"_s, { u"search"_s, u"--class"_s, u"rudozu"_s }).isEmpty());
     }
 };

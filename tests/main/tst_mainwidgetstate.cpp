@@ -3,6 +3,8 @@
 #include "mainwidgetstate.h"
 #include "timerrowmodel.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -569,6 +571,36 @@ private Q_SLOTS:
         QVERIFY(!services->wakeLock.enabled);
         services->scheduler.advance(2min);
         QCOMPARE(services->sound.plays, 0);
+    }
+
+    void screensReachTheStateFromQml()
+    {
+        makeChain(2, 60, false);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Rudozu
+            QtObject {
+                required property MainWidgetState state
+                readonly property var first: state.rowAt(0)
+                readonly property string shown: first.remainingText + " " + first.timerName
+                readonly property bool running: state.anyRunning
+                function press() { state.handleFabPress() }
+                function leave() { state.onLifecycleChanged(Qt.ApplicationInactive) }
+            }
+        )",
+            QUrl());
+        std::unique_ptr<QObject> view(component.createWithInitialProperties(
+            { { u"state"_s, QVariant::fromValue(state.get()) } }));
+        QVERIFY2(view, qPrintable(component.errorString()));
+        QCOMPARE(view->property("shown").toString(), u"01:00 Timer 1"_s);
+        QMetaObject::invokeMethod(view.get(), "press");
+        QVERIFY(view->property("running").toBool());
+        advance(1s);
+        QCOMPARE(view->property("shown").toString(), u"00:59 Timer 1"_s);
+        QMetaObject::invokeMethod(view.get(), "leave");
+        QCOMPARE(services->notifications.pending.size(), 1);
     }
 
     void clearRowsForgetsTheChain()

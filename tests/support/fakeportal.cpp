@@ -49,7 +49,7 @@ int main(int argc, char **argv)
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject(u"/org/freedesktop/portal/desktop"_s, &settings,
-                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
+            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
         || !bus.registerService(u"org.freedesktop.portal.Desktop"_s)) {
         std::fprintf(stderr, "fakeportal: cannot register on the session bus\n");
         return 1;
@@ -64,8 +64,8 @@ int main(int argc, char **argv)
             return;
         }
         settings.scheme = QByteArray(line, n).trimmed().toUInt();
-        Q_EMIT settings.SettingChanged(u"org.freedesktop.appearance"_s, u"color-scheme"_s,
-                                       QDBusVariant(settings.scheme));
+        Q_EMIT settings.SettingChanged(
+            u"org.freedesktop.appearance"_s, u"color-scheme"_s, QDBusVariant(settings.scheme));
     });
     std::printf("ready\n");
     std::fflush(stdout);

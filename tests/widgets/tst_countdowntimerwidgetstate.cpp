@@ -1,5 +1,6 @@
 #include "countdowntimerwidgetstate.h"
 #include "fakeservices.h"
+#include "timerliststate.h"
 #include "timermanager.h"
 
 #include <QSignalSpy>
@@ -202,7 +203,7 @@ private Q_SLOTS:
         bool threw = false;
         try {
             row->fromJson(entry);
-        } catch (const std::runtime_error &) {
+        } catch (const TypeError &) {
             threw = true;
         }
         QCOMPARE(threw, throws);
