@@ -2,6 +2,7 @@
 #include "screenharness.h"
 #include "timerrowmodel.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -103,6 +104,39 @@ private Q_SLOTS:
         ui->state.onRemove(3);
         ui->settle();
         QVERIFY(add->isEnabled());
+    }
+
+    void iconButtonsAreNamedByTheirTooltips()
+    {
+        QVERIFY(show(800, 600, 1));
+        for (const auto &[name, text] : { std::pair { u"resetAllButton"_s, u"Reset Timers"_s },
+                 std::pair { u"addTimerButton"_s, u"Add Timer"_s } }) {
+            QQuickItem *button = item(name);
+            QCOMPARE(button->property("toolTipText").toString(), text);
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Name), text);
+        }
+    }
+
+    void messageShowsInTheSnackbar()
+    {
+        QVERIFY(show(800, 600, 1));
+        QQuickItem *snackbar = item(u"snackbar"_s);
+        QQuickItem *fab = item(u"fab"_s);
+        const qreal fabY = fab->y();
+        QVERIFY(!snackbar->isVisible());
+        Q_EMIT ui->state.message(u"Timer list loaded"_s);
+        ui->settle();
+        QVERIFY(snackbar->isVisible());
+        QCOMPARE(item(u"snackbarText"_s)->property("text").toString(), u"Timer list loaded"_s);
+        // The start button makes way.
+        QVERIFY(fab->y() + fab->height() <= snackbar->y());
+        Q_EMIT ui->state.message(u"Copied to clipboard"_s);
+        QCOMPARE(item(u"snackbarText"_s)->property("text").toString(), u"Copied to clipboard"_s);
+        ui->click(snackbar);
+        QVERIFY(!snackbar->isVisible());
+        QCOMPARE(fab->y(), fabY);
     }
 
     void startButtonShowsWhetherARowRuns()
@@ -399,6 +433,15 @@ private Q_SLOTS:
         ui->settle();
         const qreal end = page->property("contentHeight").toReal() - page->height();
         QCOMPARE(page->property("contentY").toReal(), end);
+
+        // A new row is brought into view as soon as it is there.
+        ui->state.resetAllTimers();
+        ui->settle();
+        QCOMPARE(page->property("contentY").toReal(), 0.0);
+        ui->click(item(u"addTimerButton"_s));
+        const qreal newEnd = page->property("contentHeight").toReal() - page->height();
+        QVERIFY(newEnd > end);
+        QCOMPARE(page->property("contentY").toReal(), newEnd);
     }
 
     void idleScreenDrawsNothing()
