@@ -185,6 +185,20 @@ private Q_SLOTS:
         QCOMPARE(firstEntry->property("dragging").toBool(), false);
     }
 
+    void dragNearTheEdgeScrollsThePage()
+    {
+        QVERIFY(show(800, 600, 12));
+        CountdownTimerWidgetState *const first = row(0);
+        QQuickItem *page = item(u"page"_s);
+        const QPoint from = ui->centreOf(ui->item(u"dragHandle"_s, 0, ui->entry(0)));
+        const QPoint bottom(from.x(), int(page->mapToScene(QPointF(0, page->height() - 10)).y()));
+        ui->drag(from, bottom, false);
+        QTRY_VERIFY(page->property("contentY").toReal() > 300);
+        ui->release(bottom);
+        QVERIFY(ui->state.rows()->indexOf(first) > 3);
+        QCOMPARE(ui->item(u"timerEntry"_s, 0)->property("dragging").toBool(), false);
+    }
+
     void dragStartsOnlyOnTheHandle()
     {
         QVERIFY(show(800, 900, 3));
