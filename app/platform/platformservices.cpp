@@ -1,8 +1,13 @@
 #include "platformservices.h"
 
 #include "appearance.h"
+#include "dbusnotificationservice.h"
 #include "notificationservice.h"
 #include "portalappearance.h"
+#include "screensaverwakelock.h"
+#include "soundplayer.h"
+#include "soundservice.h"
+#include "wakelock.h"
 
 #include <QLoggingCategory>
 
@@ -25,8 +30,8 @@ bool PlatformServices::registerGuarded(const char *name, const std::function<voi
         qCWarning(lcPlatform).noquote() << "Failed to register" << name << "-" << e.what()
                                         << "- the application may not work as expected.";
     } catch (...) {
-        qCWarning(lcPlatform).noquote() << "Failed to register" << name
-                                        << "- the application may not work as expected.";
+        qCWarning(lcPlatform).noquote()
+            << "Failed to register" << name << "- the application may not work as expected.";
     }
     return false;
 }
@@ -34,11 +39,17 @@ bool PlatformServices::registerGuarded(const char *name, const std::function<voi
 void PlatformServices::registerAll(QObject *owner)
 {
     registerGuarded("appearance", [&] { appearance = new PortalAppearance(owner); });
-    registerGuarded("notifications", [&] { notifications = new NullNotificationService(owner); });
+    registerGuarded("notifications", [&] { notifications = new DBusNotificationService(owner); });
+    registerGuarded("sound", [&] { soundPlayer = new SoundService(owner); });
+    registerGuarded("wake lock", [&] { wakeLock = new ScreenSaverWakeLock(owner); });
 
     // Stand-ins for whatever failed, so callers never meet a null service.
     if (!appearance)
         appearance = new FixedAppearance(owner);
     if (!notifications)
         notifications = new NullNotificationService(owner);
+    if (!soundPlayer)
+        soundPlayer = new NullSoundPlayer(owner);
+    if (!wakeLock)
+        wakeLock = new NullWakeLock(owner);
 }

@@ -6,6 +6,8 @@
 
 class Appearance;
 class NotificationService;
+class SoundPlayer;
+class WakeLock;
 
 // The platform's side of the services the application uses. Each is
 // registered on its own; a failed registration is logged and the others go
@@ -23,4 +25,6 @@ public:
 
     QPointer<Appearance> appearance;
     QPointer<NotificationService> notifications;
+    QPointer<SoundPlayer> soundPlayer;
+    QPointer<WakeLock> wakeLock;
 };
