@@ -87,6 +87,8 @@ void SoundService::createPlayer()
     connect(m_player, &QMediaPlayer::errorOccurred, this,
         [this](QMediaPlayer::Error, const QString &message) {
             qCWarning(lcSound).noquote() << "cannot play" << m_alertPath << "-" << message;
+            // Left as it is, the player would still claim to be playing.
+            m_player->stop();
             Q_EMIT errorOccurred(message);
         });
     if (!QFileInfo::exists(m_alertPath))
