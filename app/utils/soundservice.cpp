@@ -40,7 +40,10 @@ SoundService::SoundService(const QString &alertPath, QObject *parent)
     , m_alertPath(alertPath)
 { }
 
-SoundService::~SoundService() = default;
+SoundService::~SoundService()
+{
+    releasePlayer();
+}
 
 QString SoundService::defaultAlertPath()
 {
@@ -68,11 +71,23 @@ std::chrono::milliseconds SoundService::position() const
 
 void SoundService::playAlertSound()
 {
-    if (!m_player)
-        createPlayer();
-    // Back to the start whether it is still sounding, has ended or never ran.
-    m_player->setPosition(0);
+    // Each alert gets a fresh player, and the one still sounding goes. Seeking
+    // one player back to the start instead (or replaying it once it reached
+    // the end) now and then leaves GStreamer "playing" in silence for good.
+    releasePlayer();
+    createPlayer();
     m_player->play();
+}
+
+void SoundService::releasePlayer()
+{
+    if (!m_player)
+        return;
+    m_player->disconnect(this);
+    delete m_player;
+    delete m_output;
+    m_player = nullptr;
+    m_output = nullptr;
 }
 
 void SoundService::createPlayer()

@@ -10,8 +10,10 @@ class QAudioOutput;
 class QMediaPlayer;
 
 // Plays the alert of a finished timer, sounds/alert.mp3 beside the
-// application library, through one media player. The player is made on the
-// first alert, so that start-up does not pay for the audio back end.
+// application library. One media player sounds at a time: each alert makes
+// its own and ends the one before, so a new alert replaces one still
+// sounding. Nothing of the audio back end is made before the first alert, so
+// start-up does not pay for it.
 class SoundService final : public SoundPlayer
 {
     Q_OBJECT
@@ -40,6 +42,7 @@ Q_SIGNALS:
 
 private:
     void createPlayer();
+    void releasePlayer();
 
     QString m_alertPath;
     QMediaPlayer *m_player = nullptr;

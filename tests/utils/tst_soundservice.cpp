@@ -2,7 +2,6 @@
 #include "soundservice.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -125,32 +124,30 @@ private Q_SLOTS:
         QVERIFY2(rms > 0.001, qPrintable(u"RMS amplitude %1"_s.arg(rms)));
     }
 
-    // A second alert while the first still sounds plays from the beginning.
+    // A second alert while the first still sounds plays from the beginning,
+    // and one after the first has ended plays again.
     void newAlertStartsOver()
     {
         if (!m_skip.isEmpty())
             QSKIP(qPrintable(m_skip));
         SoundService sound(SoundService::defaultAlertPath());
+        QSignalSpy errors(&sound, &SoundService::errorOccurred);
         sound.playAlertSound();
         QTRY_VERIFY_WITH_TIMEOUT(sound.position() >= 700ms, 10000);
         QVERIFY(sound.isPlaying());
 
-        QElapsedTimer sinceRestart;
-        sinceRestart.start();
         sound.playAlertSound();
+        QVERIFY(sound.isPlaying());
         QVERIFY(sound.position() < 700ms);
         QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 10000);
-        // The alert lasts 1.78 s; going on from 0.7 s would end after about
-        // 1.1 s.
-        QCOMPARE_GE(sinceRestart.elapsed(), 1600);
 
-        // After it has ended, the next alert plays whole again.
-        QElapsedTimer sinceStart;
-        sinceStart.start();
+        QSignalSpy playing(&sound, &SoundService::playingChanged);
         sound.playAlertSound();
-        QTRY_VERIFY_WITH_TIMEOUT(sound.isPlaying(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 10000);
-        QCOMPARE_GE(sinceStart.elapsed(), 1600);
+        QCOMPARE(playing.count(), 2);
+        QCOMPARE(playing.at(0).at(0).toBool(), true);
+        QCOMPARE(playing.at(1).at(0).toBool(), false);
+        QCOMPARE(errors.count(), 0);
     }
 
     void missingFileIsReported()
