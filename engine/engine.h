@@ -34,8 +34,8 @@ public:
     // Loads the application library, runs its entry point and shows the
     // window once its first frame is ready. Returns false and a one-line
     // reason when any of that fails; no window has been shown then.
-    [[nodiscard]] virtual bool start(const EngineStartConfig &config, const WindowSpec &window,
-                                     std::string &error)
+    [[nodiscard]] virtual bool start(
+        const EngineStartConfig &config, const WindowSpec &window, std::string &error)
         = 0;
 
     // Runs the event loop until the window is closed; returns the exit code.

@@ -44,10 +44,11 @@ public:
             error = "cannot load the application library: " + m_library.errorString().toStdString();
             return false;
         }
-        const auto entry = reinterpret_cast<RudozuAppEntry>(m_library.resolve(kRudozuAppEntryPoint));
+        const auto entry
+            = reinterpret_cast<RudozuAppEntry>(m_library.resolve(kRudozuAppEntryPoint));
         if (!entry) {
-            error = "the application library " + libraryPath.toStdString()
-                + " has no entry point " + kRudozuAppEntryPoint;
+            error = "the application library " + libraryPath.toStdString() + " has no entry point "
+                + kRudozuAppEntryPoint;
             return false;
         }
 
@@ -56,15 +57,15 @@ public:
         m_window->setTitle(QString::fromStdString(spec.title));
         m_window->setGeometry(spec.x, spec.y, spec.width, spec.height);
         m_window->setMinimumSize(QSize(spec.minimumWidth, spec.minimumHeight));
-        QObject::connect(m_qml.get(), &QQmlEngine::quit, &m_app, &QCoreApplication::quit,
-                         Qt::QueuedConnection);
+        QObject::connect(
+            m_qml.get(), &QQmlEngine::quit, &m_app, &QCoreApplication::quit, Qt::QueuedConnection);
 
         std::vector<const char *> argv;
         argv.reserve(config.arguments.size());
         for (const auto &argument : config.arguments)
             argv.push_back(argument.c_str());
         const RudozuAppContext context { kRudozuAppAbiVersion, m_qml.get(), m_window.get(),
-                                         int(argv.size()), argv.data() };
+            int(argv.size()), argv.data() };
         QString reason;
         if (!entry(&context, &reason)) {
             error = "the application failed to start: " + reason.toStdString();

@@ -18,8 +18,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-material-design-icons-iconfont fonts-noto-cjk fonts-dejavu-core
   # test harness: display, bus, desktop services, checks
-  xvfb xauth dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
-  desktop-file-utils appstream
+  xvfb xauth x11-utils dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
+  desktop-file-utils appstream bc
   pulseaudio pulseaudio-utils sox
 )
 

@@ -5,6 +5,7 @@
 #include "appentry.h"
 
 #include "appearance.h"
+#include "localesettings.h"
 #include "mainapp.h"
 #include "materialtheme.h"
 #include "notificationservice.h"
@@ -36,6 +37,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     PlatformServices &platform = PlatformServices::instance();
     platform.registerAll(app);
 
+    LocaleSettings::instance().useDeviceLocale();
+
     // Preferences store: one object for the whole run.
     auto *preferences = new PreferencesStore(PreferencesStore::defaultFilePath(), app);
 
@@ -56,7 +59,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
 
     auto *root = new MainApp(app);
     QQmlComponent component(context->engine, QUrl(u"qrc:/Rudozu/main/Main.qml"_s));
-    QObject *object = component.createWithInitialProperties({ { u"app"_s, QVariant::fromValue(root) } });
+    QObject *object
+        = component.createWithInitialProperties({ { u"app"_s, QVariant::fromValue(root) } });
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
         *error = u"the main screen failed to load: "_s + component.errorString().simplified();

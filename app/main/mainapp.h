@@ -1,10 +1,13 @@
 #pragma once
 
+#include "clock.h"
+#include "mainwidgetstate.h"
+#include "settings.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-
-#include "settings.h"
+#include <memory>
 
 // The application root: the objects that live for the whole run and what the
 // root view needs from them. The application's display name follows the
@@ -17,16 +20,26 @@ class MainApp : public QObject
     Q_DISABLE_COPY_MOVE(MainApp)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged FINAL)
     Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT FINAL)
+    Q_PROPERTY(MainWidgetState *mainState READ mainState CONSTANT FINAL)
 
 public:
+    // The main screen's state uses the platform's registered services and
+    // follows the application's lifecycle.
     explicit MainApp(QObject *parent = nullptr);
+    ~MainApp() override;
 
     [[nodiscard]] QString title() const;
     [[nodiscard]] SettingsNotifier *settings() const;
+    [[nodiscard]] MainWidgetState *mainState() const { return m_mainState.get(); }
 
 Q_SIGNALS:
     void titleChanged();
 
 private:
     void applyLocale();
+
+    SystemClock m_clock;
+    QtScheduler m_scheduler;
+    // Declared after what it uses, so it goes first.
+    std::unique_ptr<MainWidgetState> m_mainState;
 };

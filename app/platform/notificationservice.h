@@ -18,8 +18,8 @@ public:
     virtual void initialize() { }
     // Shows {title, body} after `delay`, identified by `id`; a pending one
     // with the same id is replaced.
-    virtual void schedule(int id, const QString &title, const QString &body,
-                          std::chrono::microseconds delay)
+    virtual void schedule(
+        int id, const QString &title, const QString &body, std::chrono::microseconds delay)
         = 0;
     // Cancels what is pending and closes what is shown.
     virtual void cancelAll() = 0;

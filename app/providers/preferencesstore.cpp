@@ -10,8 +10,7 @@ Q_LOGGING_CATEGORY(lcStorage, "rudozu.storage", QtInfoMsg)
 PreferencesStore::PreferencesStore(const QString &filePath, QObject *parent)
     : QObject(parent)
     , m_settings(filePath, QSettings::IniFormat)
-{
-}
+{ }
 
 QString PreferencesStore::defaultFilePath()
 {

@@ -9,8 +9,7 @@ SettingsNotifier::SettingsNotifier(PreferencesStore &preferences, QObject *paren
     : QObject(parent)
     , m_preferences(preferences)
     , m_settings { preferences.getBool(soundKey).value_or(true), false }
-{
-}
+{ }
 
 void SettingsNotifier::toggleSound()
 {

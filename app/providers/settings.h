@@ -17,10 +17,10 @@ struct Settings
     bool vibrationEnabled = false;
 
     [[nodiscard]] Settings copyWith(std::optional<bool> soundEnabled = std::nullopt,
-                                    std::optional<bool> vibrationEnabled = std::nullopt) const
+        std::optional<bool> vibrationEnabled = std::nullopt) const
     {
         return { soundEnabled.value_or(this->soundEnabled),
-                 vibrationEnabled.value_or(this->vibrationEnabled) };
+            vibrationEnabled.value_or(this->vibrationEnabled) };
     }
     friend bool operator==(const Settings &, const Settings &) = default;
 };
@@ -62,14 +62,12 @@ private:
 
 // A process-wide access point whose value start-up supplies. Reading one that
 // start-up did not supply is a programming error and throws.
-template<typename T>
-class AccessPoint
+template<typename T> class AccessPoint
 {
 public:
     explicit AccessPoint(const char *name)
         : m_name(name)
-    {
-    }
+    { }
 
     void overrideWith(std::function<T *()> create)
     {

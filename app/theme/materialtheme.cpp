@@ -113,7 +113,7 @@ void MaterialTheme::setInstance(MaterialTheme *theme)
 MaterialTheme *MaterialTheme::create(QQmlEngine *, QJSEngine *)
 {
     if (!globalTheme)
-        globalTheme = new MaterialTheme;
+        globalTheme = new MaterialTheme(nullptr);
     QJSEngine::setObjectOwnership(globalTheme, QJSEngine::CppOwnership);
     return globalTheme;
 }
@@ -122,7 +122,7 @@ void MaterialTheme::follow(Appearance *appearance)
 {
     setDark(appearance->prefersDark(), false);
     connect(appearance, &Appearance::prefersDarkChanged, this,
-            [this, appearance] { setDark(appearance->prefersDark()); });
+        [this, appearance] { setDark(appearance->prefersDark()); });
 }
 
 void MaterialTheme::setDark(bool dark, bool animated)
@@ -147,5 +147,5 @@ QColor MaterialTheme::roleColor(QRgb MaterialScheme::*role) const
         return QColor::fromRgba(to);
     const QRgb from = m_from->*role;
     return QColor(mix(qRed(from), qRed(to), m_progress), mix(qGreen(from), qGreen(to), m_progress),
-                  mix(qBlue(from), qBlue(to), m_progress));
+        mix(qBlue(from), qBlue(to), m_progress));
 }

@@ -67,7 +67,9 @@ public:
     static const MaterialScheme &light();
     static const MaterialScheme &dark();
 
-    explicit MaterialTheme(QObject *parent = nullptr);
+    // No default argument: QML would construct its own singleton instead of
+    // calling create().
+    explicit MaterialTheme(QObject *parent);
 
     // The process-wide theme that QML sees; set once at start-up.
     static MaterialTheme *instance();
@@ -77,12 +79,18 @@ public:
     // Follows the desktop's light/dark choice from now on.
     void follow(Appearance *appearance);
 
-    [[nodiscard]] bool isDark() const { return m_dark; }
+    [[nodiscard]] bool isDark() const
+    {
+        return m_dark;
+    }
     // Switches scheme; animated unless told otherwise (start-up must not fade).
     void setDark(bool dark, bool animated = true);
 
 #define RUDOZU_ROLE_GETTER(role)                                                                   \
-    [[nodiscard]] QColor role() const { return roleColor(&MaterialScheme::role); }
+    [[nodiscard]] QColor role() const                                                              \
+    {                                                                                              \
+        return roleColor(&MaterialScheme::role);                                                   \
+    }
     RUDOZU_COLOR_ROLES(RUDOZU_ROLE_GETTER)
 #undef RUDOZU_ROLE_GETTER
 

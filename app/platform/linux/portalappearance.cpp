@@ -30,32 +30,35 @@ PortalAppearance::PortalAppearance(QObject *parent)
         return;
     }
     bus.connect(portalService, portalPath, settingsInterface, u"SettingChanged"_s, this,
-                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+        SLOT(onSettingChanged(QString, QString, QDBusVariant)));
 
     // Read once, synchronously, so that the first frame has the right colours.
-    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath,
-                                                       settingsInterface, u"Read"_s);
+    QDBusMessage read
+        = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, u"Read"_s);
     read << appearanceGroup << colorSchemeKey;
     const QDBusMessage reply = bus.call(read, QDBus::Block, readTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        qCInfo(lcAppearance) << "no settings portal, using the light theme:" << reply.errorMessage();
+        qCInfo(lcAppearance) << "no settings portal, using the light theme:"
+                             << reply.errorMessage();
         return;
     }
     m_dark = isDarkScheme(reply.arguments().constFirst());
+    qCDebug(lcAppearance) << "color-scheme" << reply.arguments().constFirst() << "dark:" << m_dark;
 }
 
 bool PortalAppearance::isDarkScheme(const QVariant &value)
 {
     QVariant inner = value;
-    while (inner.canConvert<QDBusVariant>() && inner.metaType() == QMetaType::fromType<QDBusVariant>())
+    while (
+        inner.canConvert<QDBusVariant>() && inner.metaType() == QMetaType::fromType<QDBusVariant>())
         inner = inner.value<QDBusVariant>().variant();
     bool ok = false;
     const uint scheme = inner.toUInt(&ok);
     return ok && scheme == 1;
 }
 
-void PortalAppearance::onSettingChanged(const QString &group, const QString &key,
-                                        const QDBusVariant &value)
+void PortalAppearance::onSettingChanged(
+    const QString &group, const QString &key, const QDBusVariant &value)
 {
     if (group == appearanceGroup && key == colorSchemeKey)
         setDark(isDarkScheme(value.variant()));

@@ -1,0 +1,102 @@
+#include "localesettings.h"
+
+#include "translations.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLocale>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcI18n, "rudozu.i18n")
+
+namespace {
+
+std::size_t tableIndex(AppLocale locale)
+{
+    return static_cast<std::size_t>(locale);
+}
+
+} // namespace
+
+LocaleSettings::LocaleSettings(QObject *parent)
+    : QObject(parent)
+{
+    // English is the fallback, so it is there from the start.
+    m_tables[tableIndex(AppLocale::en)] = AppLocaleUtils::buildSync(AppLocale::en);
+}
+
+LocaleSettings::~LocaleSettings() = default;
+
+LocaleSettings &LocaleSettings::instance()
+{
+    static LocaleSettings settings;
+    return settings;
+}
+
+QStringList LocaleSettings::systemLanguages()
+{
+    const QLocale system = QLocale::system();
+    QStringList languages = system.uiLanguages();
+    if (languages.isEmpty())
+        languages.append(system.name());
+    return languages;
+}
+
+void LocaleSettings::setLanguageSource(LanguageSource source)
+{
+    m_languageSource = std::move(source);
+}
+
+AppLocale LocaleSettings::useDeviceLocale()
+{
+    watchApplication();
+    const QStringList languages = m_languageSource ? m_languageSource() : systemLanguages();
+    const AppLocale locale = AppLocaleUtils::fromPreferredLanguages(languages);
+    qCDebug(lcI18n) << "device languages" << languages << "->"
+                    << AppLocaleUtils::languageCode(locale);
+    setLocale(locale, true);
+    return locale;
+}
+
+void LocaleSettings::setLocale(AppLocale locale, bool followDevice)
+{
+    // Build before switching, so that listeners find the table ready.
+    (void)translations(locale);
+    m_followDevice = followDevice;
+    if (m_current == locale)
+        return;
+    m_current = locale;
+    Q_EMIT localeChanged(locale);
+}
+
+const Translations &LocaleSettings::translations() const
+{
+    // A current locale always has its table: setLocale() builds it first.
+    return *m_tables[tableIndex(m_current.value_or(AppLocaleUtils::baseLocale))];
+}
+
+const Translations &LocaleSettings::translations(AppLocale locale)
+{
+    auto &table = m_tables[tableIndex(locale)];
+    if (!table)
+        table = AppLocaleUtils::buildSync(locale);
+    return *table;
+}
+
+void LocaleSettings::watchApplication()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || application == m_watchedApplication)
+        return;
+    application->installEventFilter(this);
+    m_watchedApplication = application;
+}
+
+bool LocaleSettings::eventFilter(QObject *watched, QEvent *event)
+{
+    // A filter on the application object also sees the events of every other
+    // object of its thread; only the application's own locale change counts.
+    if (event->type() == QEvent::LocaleChange && watched == m_watchedApplication && m_followDevice)
+        useDeviceLocale();
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,125 @@
+#include "translations.h"
+
+#include "localesettings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The one list that ties each dotted key to its member. The visitor is called
+// with the key and either a QString or one of the text-making functions.
+template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&visit)
+{
+    visit(u"appName"_s, tr.appName);
+
+    visit(u"timer.reset"_s, tr.timer.reset);
+    visit(u"timer.add"_s, tr.timer.add);
+    visit(u"timer.delete"_s, tr.timer.delete_);
+    visit(u"timer.defaultName"_s, tr.timer.defaultName);
+    visit(u"timer.setting.title"_s, tr.timer.setting.title);
+    visit(u"timer.setting.minutes"_s, tr.timer.setting.minutes);
+    visit(u"timer.setting.seconds"_s, tr.timer.setting.seconds);
+    visit(u"timer.setting.set"_s, tr.timer.setting.set);
+    visit(u"timer.setting.pause"_s, tr.timer.setting.pause);
+    visit(u"timer.setting.error.title"_s, tr.timer.setting.error.title);
+    visit(u"timer.setting.error.zeroSeconds"_s, tr.timer.setting.error.zeroSeconds);
+    visit(u"timer.name.title"_s, tr.timer.name.title);
+    visit(u"timer.name.hint"_s, tr.timer.name.hint);
+    visit(u"timer.name.error.tooLong"_s, tr.timer.name.error.tooLong);
+
+    visit(u"list.new_"_s, tr.list.new_);
+    visit(u"list.name"_s, tr.list.name);
+    visit(u"list.rename"_s, tr.list.rename);
+    visit(u"list.nameError.tooLong"_s, tr.list.nameError.tooLong);
+    visit(u"list.nameError.duplicate"_s, tr.list.nameError.duplicate);
+
+    visit(u"import.title"_s, tr.import_.title);
+    visit(u"import.fromFile"_s, tr.import_.fromFile);
+    visit(u"import.fromText"_s, tr.import_.fromText);
+    visit(u"import.enterText"_s, tr.import_.enterText);
+    visit(u"import.enterTextHint"_s, tr.import_.enterTextHint);
+    visit(u"import.error.cannotOpenFile"_s, tr.import_.error.cannotOpenFile);
+    visit(u"import.error.cannotReadText"_s, tr.import_.error.cannotReadText);
+    visit(u"import.error.corrupted"_s, tr.import_.error.corrupted);
+
+    visit(u"export.title"_s, tr.export_.title);
+    visit(u"export.description"_s, tr.export_.description);
+
+    visit(u"dialog.update.title"_s, tr.dialog.update.title);
+    visit(u"dialog.update.content"_s, tr.dialog.update.content);
+    visit(u"dialog.delete.title"_s, tr.dialog.delete_.title);
+    visit(u"dialog.delete.content"_s, tr.dialog.delete_.content);
+
+    visit(u"common.cancel"_s, tr.common.cancel);
+    visit(u"common.ok"_s, tr.common.ok);
+    visit(u"common.import"_s, tr.common.import_);
+    visit(u"common.export"_s, tr.common.export_);
+    visit(u"common.copy"_s, tr.common.copy);
+    visit(u"common.saveToFile"_s, tr.common.saveToFile);
+    visit(u"common.close"_s, tr.common.close);
+
+    visit(u"messages.copied"_s, tr.messages.copied);
+    visit(u"messages.saved"_s, tr.messages.saved);
+    visit(u"messages.loaded"_s, tr.messages.loaded);
+
+    visit(u"settings.title"_s, tr.settings.title);
+    visit(u"settings.sound"_s, tr.settings.sound);
+    visit(u"settings.vibration"_s, tr.settings.vibration);
+    visit(u"settings.version"_s, tr.settings.version);
+    visit(u"settings.privacyPolicy"_s, tr.settings.privacyPolicy);
+
+    visit(u"tutorial.show"_s, tr.tutorial.show);
+    visit(u"tutorial.listName"_s, tr.tutorial.listName);
+    visit(u"tutorial.timerName"_s, tr.tutorial.timerName);
+    visit(u"tutorial.timerDuration"_s, tr.tutorial.timerDuration);
+    visit(u"tutorial.addTimer"_s, tr.tutorial.addTimer);
+    visit(u"tutorial.start"_s, tr.tutorial.start);
+
+    visit(u"notification.timerComplete"_s, tr.notification.timerComplete);
+}
+
+// Turns a member of the tree into what flatMapFunction hands out. The
+// functions are copied, so the result does not depend on the table's life.
+Translations::FlatValue toFlatValue(const QString &text)
+{
+    return text;
+}
+
+Translations::FlatValue toFlatValue(const std::function<QString(int)> &make)
+{
+    return Translations::TextFunction(
+        [make](const QVariant &argument) { return make(argument.toInt()); });
+}
+
+Translations::FlatValue toFlatValue(const std::function<QString(const QString &)> &make)
+{
+    return Translations::TextFunction(
+        [make](const QVariant &argument) { return make(argument.toString()); });
+}
+
+} // namespace
+
+std::optional<Translations::FlatValue> Translations::flatMapFunction(const QString &dottedKey) const
+{
+    std::optional<FlatValue> found;
+    visitTexts(*this, [&](const QString &key, const auto &member) {
+        if (!found && key == dottedKey)
+            found = toFlatValue(member);
+    });
+    return found;
+}
+
+const QStringList &Translations::keys()
+{
+    static const QStringList all = [] {
+        QStringList keys;
+        visitTexts(Translations {}, [&](const QString &key, const auto &) { keys.append(key); });
+        return keys;
+    }();
+    return all;
+}
+
+const Translations &t()
+{
+    return LocaleSettings::instance().translations();
+}

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "applocale.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+// The string table: one immutable tree of texts per locale. Each text has a
+// dotted key ("timer.setting.title") which is also its path in the tree
+// (t().timer.setting.title), so naming a text that does not exist does not
+// compile. Parameterised texts are callable members
+// (t().list.nameError.tooLong(16)).
+//
+// A member whose key segment is a C++ keyword carries a trailing underscore
+// (delete_, import_, export_); its key keeps the plain word
+// ("dialog.delete.title", "import.title"). The key "list.new_" has the
+// underscore in the key itself.
+//
+// Each language fills the whole tree in one source file of its own
+// (translations_en.cpp, translations_ja.cpp).
+
+struct TranslationsTimerSettingError
+{
+    QString title;
+    QString zeroSeconds;
+};
+
+struct TranslationsTimerSetting
+{
+    QString title;
+    QString minutes;
+    QString seconds;
+    QString set;
+    QString pause;
+    TranslationsTimerSettingError error;
+};
+
+struct TranslationsTimerNameError
+{
+    std::function<QString(int limit)> tooLong;
+};
+
+struct TranslationsTimerName
+{
+    QString title;
+    QString hint;
+    TranslationsTimerNameError error;
+};
+
+struct TranslationsTimer
+{
+    QString reset;
+    QString add;
+    QString delete_;
+    std::function<QString(int number)> defaultName;
+    TranslationsTimerSetting setting;
+    TranslationsTimerName name;
+};
+
+struct TranslationsListNameError
+{
+    std::function<QString(int limit)> tooLong;
+    QString duplicate;
+};
+
+struct TranslationsList
+{
+    QString new_;
+    QString name;
+    QString rename;
+    TranslationsListNameError nameError;
+};
+
+struct TranslationsImportError
+{
+    QString cannotOpenFile;
+    QString cannotReadText;
+    QString corrupted;
+};
+
+struct TranslationsImport
+{
+    QString title;
+    QString fromFile;
+    QString fromText;
+    QString enterText;
+    QString enterTextHint;
+    TranslationsImportError error;
+};
+
+struct TranslationsExport
+{
+    QString title;
+    QString description;
+};
+
+struct TranslationsDialogUpdate
+{
+    std::function<QString(const QString &name)> title;
+    QString content;
+};
+
+struct TranslationsDialogDelete
+{
+    std::function<QString(const QString &name)> title;
+    QString content;
+};
+
+struct TranslationsDialog
+{
+    TranslationsDialogUpdate update;
+    TranslationsDialogDelete delete_;
+};
+
+struct TranslationsCommon
+{
+    QString cancel;
+    QString ok;
+    QString import_;
+    QString export_;
+    QString copy;
+    QString saveToFile;
+    QString close;
+};
+
+struct TranslationsMessages
+{
+    QString copied;
+    QString saved;
+    QString loaded;
+};
+
+struct TranslationsSettings
+{
+    QString title;
+    QString sound;
+    QString vibration;
+    QString version;
+    QString privacyPolicy;
+};
+
+struct TranslationsTutorial
+{
+    QString show;
+    QString listName;
+    QString timerName;
+    QString timerDuration;
+    QString addTimer;
+    QString start;
+};
+
+struct TranslationsNotification
+{
+    QString timerComplete;
+};
+
+struct Translations
+{
+    // A text found by its key: the text itself, or for a parameterised key the
+    // function that makes the text from the key's one argument (an int for
+    // "number" and "limit", a string for "name").
+    using TextFunction = std::function<QString(const QVariant &argument)>;
+    using FlatValue = std::variant<QString, TextFunction>;
+
+    AppLocale locale = AppLocaleUtils::baseLocale;
+    QString appName;
+    TranslationsTimer timer;
+    TranslationsList list;
+    TranslationsImport import_;
+    TranslationsExport export_;
+    TranslationsDialog dialog;
+    TranslationsCommon common;
+    TranslationsMessages messages;
+    TranslationsSettings settings;
+    TranslationsTutorial tutorial;
+    TranslationsNotification notification;
+
+    // The text under a dotted key, for callers that know a text only by its
+    // key; nothing for a key that is not in the table.
+    [[nodiscard]] std::optional<FlatValue> flatMapFunction(const QString &dottedKey) const;
+
+    // Every dotted key of the table, in table order. Both locales have the
+    // same keys.
+    [[nodiscard]] static const QStringList &keys();
+};
+
+// Filled in by the language's own source file.
+[[nodiscard]] Translations makeEnglishTranslations();
+[[nodiscard]] Translations makeJapaneseTranslations();
+
+// The table of the current locale; English until a locale has been chosen.
+// The reference stays valid for the life of the process.
+[[nodiscard]] const Translations &t();

@@ -1,0 +1,117 @@
+// The English table, the base locale and the fallback.
+
+#include "translations.h"
+
+using namespace Qt::StringLiterals;
+
+// A text left out of the tree below must not build.
+#pragma GCC diagnostic error "-Wmissing-field-initializers"
+
+Translations makeEnglishTranslations()
+{
+    return Translations {
+        .locale = AppLocale::en,
+        .appName = u"Vuzozaz"_s,
+        .timer = {
+            .reset = u"Reset Timers"_s,
+            .add = u"Add Timer"_s,
+            .delete_ = u"Delete"_s,
+            .defaultName = [](int number) -> QString {
+                return u"Timer "_s + QString::number(number);
+            },
+            .setting = {
+                .title = u"Set Timer"_s,
+                .minutes = u"Min"_s,
+                .seconds = u"Sec"_s,
+                .set = u"Set"_s,
+                .pause = u"Pause"_s,
+                .error = {
+                    .title = u"Error"_s,
+                    .zeroSeconds = u"Cannot set to 0 seconds"_s,
+                },
+            },
+            .name = {
+                .title = u"Enter Timer Name"_s,
+                .hint = u"Please enter a timer name"_s,
+                .error = {
+                    .tooLong = [](int limit) -> QString {
+                        return u"Exceeds "_s + QString::number(limit) + u" characters"_s;
+                    },
+                },
+            },
+        },
+        .list = {
+            .new_ = u"Create New List"_s,
+            .name = u"Enter list name"_s,
+            .rename = u"Please name this list"_s,
+            .nameError = {
+                .tooLong = [](int limit) -> QString {
+                    return u"Exceeds "_s + QString::number(limit) + u" characters"_s;
+                },
+                .duplicate = u"A timer list with this name already exists"_s,
+            },
+        },
+        .import_ = {
+            .title = u"Load Timer List"_s,
+            .fromFile = u"From File"_s,
+            .fromText = u"From Text"_s,
+            .enterText = u"Enter Text"_s,
+            .enterTextHint = u"Please enter text"_s,
+            .error = {
+                .cannotOpenFile = u"Cannot open file"_s,
+                .cannotReadText = u"Cannot read text"_s,
+                .corrupted = u"Data is corrupted"_s,
+            },
+        },
+        .export_ = {
+            .title = u"Save This Timer List"_s,
+            .description = u"Copy this text or save it to a file"_s,
+        },
+        .dialog = {
+            .update = {
+                .title = [](const QString &name) -> QString {
+                    return u"Update \""_s + name + u"\"?"_s;
+                },
+                .content = u"A timer list with the same name already exists. Do you want to update it?"_s,
+            },
+            .delete_ = {
+                .title = [](const QString &name) -> QString {
+                    return u"Delete \""_s + name + u"\"?"_s;
+                },
+                .content = u"Are you sure you want to delete this timer list?"_s,
+            },
+        },
+        .common = {
+            .cancel = u"Cancel"_s,
+            .ok = u"OK"_s,
+            .import_ = u"Import"_s,
+            .export_ = u"Export"_s,
+            .copy = u"Copy"_s,
+            .saveToFile = u"Save to File"_s,
+            .close = u"Close"_s,
+        },
+        .messages = {
+            .copied = u"Copied to clipboard"_s,
+            .saved = u"Saved to file"_s,
+            .loaded = u"Timer list loaded"_s,
+        },
+        .settings = {
+            .title = u"Settings"_s,
+            .sound = u"Sound"_s,
+            .vibration = u"Vibration"_s,
+            .version = u"Version"_s,
+            .privacyPolicy = u"Privacy Policy"_s,
+        },
+        .tutorial = {
+            .show = u"Show Tutorial"_s,
+            .listName = u"Name this list"_s,
+            .timerName = u"Name the timer"_s,
+            .timerDuration = u"Set timer duration"_s,
+            .addTimer = u"Add next timer"_s,
+            .start = u"START!"_s,
+        },
+        .notification = {
+            .timerComplete = u"Timer Complete"_s,
+        },
+    };
+}

@@ -1,0 +1,118 @@
+// The Japanese table. Punctuation is full-width where the language wants it
+// (？ 。 、 「」); the space in the default timer name is an ordinary one.
+
+#include "translations.h"
+
+using namespace Qt::StringLiterals;
+
+// A text left out of the tree below must not build.
+#pragma GCC diagnostic error "-Wmissing-field-initializers"
+
+Translations makeJapaneseTranslations()
+{
+    return Translations {
+        .locale = AppLocale::ja,
+        .appName = u"Rudozu"_s,
+        .timer = {
+            .reset = u"タイマーをリセット"_s,
+            .add = u"タイマーを追加"_s,
+            .delete_ = u"削除"_s,
+            .defaultName = [](int number) -> QString {
+                return u"タイマー "_s + QString::number(number);
+            },
+            .setting = {
+                .title = u"タイマーを設定"_s,
+                .minutes = u"分"_s,
+                .seconds = u"秒"_s,
+                .set = u"設定"_s,
+                .pause = u"一時停止"_s,
+                .error = {
+                    .title = u"エラー"_s,
+                    .zeroSeconds = u"0秒には設定できません"_s,
+                },
+            },
+            .name = {
+                .title = u"タイマー名を入力"_s,
+                .hint = u"タイマーの名前を入力してください"_s,
+                .error = {
+                    .tooLong = [](int limit) -> QString {
+                        return QString::number(limit) + u"文字を超えています"_s;
+                    },
+                },
+            },
+        },
+        .list = {
+            .new_ = u"新規リストを作成"_s,
+            .name = u"リストの名前を入力"_s,
+            .rename = u"このリストに名前をつけてください"_s,
+            .nameError = {
+                .tooLong = [](int limit) -> QString {
+                    return QString::number(limit) + u"文字を超えています"_s;
+                },
+                .duplicate = u"同名のタイマーリストが存在します"_s,
+            },
+        },
+        .import_ = {
+            .title = u"タイマーリストを読み込む"_s,
+            .fromFile = u"ファイルから"_s,
+            .fromText = u"テキストから"_s,
+            .enterText = u"テキストを入力"_s,
+            .enterTextHint = u"テキストを入力してください"_s,
+            .error = {
+                .cannotOpenFile = u"ファイルが開けません"_s,
+                .cannotReadText = u"テキストが読み取れません"_s,
+                .corrupted = u"データが破損しています"_s,
+            },
+        },
+        .export_ = {
+            .title = u"このタイマーリストを保存"_s,
+            .description = u"このテキストをコピーするか、ファイルに保存してください"_s,
+        },
+        .dialog = {
+            .update = {
+                .title = [](const QString &name) -> QString {
+                    return u"「"_s + name + u"」を更新"_s;
+                },
+                .content = u"同じ名前のタイマーリストが既に存在します。更新しますか？"_s,
+            },
+            .delete_ = {
+                .title = [](const QString &name) -> QString {
+                    return u"「"_s + name + u"」を削除"_s;
+                },
+                .content = u"このタイマーリストを削除してもよろしいですか？"_s,
+            },
+        },
+        .common = {
+            .cancel = u"キャンセル"_s,
+            .ok = u"OK"_s,
+            .import_ = u"読み込む"_s,
+            .export_ = u"保存する"_s,
+            .copy = u"コピー"_s,
+            .saveToFile = u"ファイルに保存"_s,
+            .close = u"閉じる"_s,
+        },
+        .messages = {
+            .copied = u"クリップボードにコピーしました"_s,
+            .saved = u"ファイルに保存しました"_s,
+            .loaded = u"タイマーリストを読み込みました"_s,
+        },
+        .settings = {
+            .title = u"設定"_s,
+            .sound = u"サウンド"_s,
+            .vibration = u"振動"_s,
+            .version = u"バージョン"_s,
+            .privacyPolicy = u"プライバシーポリシー"_s,
+        },
+        .tutorial = {
+            .show = u"チュートリアルをみる"_s,
+            .listName = u"このリストに名前をつけます"_s,
+            .timerName = u"タイマーに名前をつけます"_s,
+            .timerDuration = u"タイマーの時間を設定します"_s,
+            .addTimer = u"次のタイマーを追加します"_s,
+            .start = u"START!"_s,
+        },
+        .notification = {
+            .timerComplete = u"タイマー完了"_s,
+        },
+    };
+}

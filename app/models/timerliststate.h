@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+// A JSON value that does not have the type a record requires; the message
+// names the member.
+class TypeError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One timer of a list: {"duration": whole seconds, "step": bool, "name": string}.
+struct TimerEntry
+{
+    // The set duration of a new row.
+    static constexpr qint64 defaultDurationSeconds = 180;
+
+    qint64 durationSeconds = defaultDurationSeconds;
+    bool step = true;
+    QString name;
+
+    // The members in the order duration, step, name.
+    [[nodiscard]] nlohmann::ordered_json toJson() const;
+
+    // Reads all three members; throws TypeError at the first that fails.
+    [[nodiscard]] static TimerEntry fromJson(const nlohmann::ordered_json &entry);
+
+    // Reads "duration", then "step", then "name", handing each member to its
+    // callback as soon as it has passed its check, and throws TypeError at the
+    // first member that fails; the callbacks of later members are not called.
+    // "duration" must be a JSON integer (180.0 is not) whose value in
+    // microseconds fits in a qint64. Other members are ignored.
+    static void readMembers(const nlohmann::ordered_json &entry,
+        const std::function<void(qint64 durationSeconds)> &onDuration,
+        const std::function<void(bool step)> &onStep,
+        const std::function<void(const QString &name)> &onName);
+
+    friend bool operator==(const TimerEntry &, const TimerEntry &) = default;
+};
+
+// A named list of timers. The entries are kept as the JSON objects they are
+// and are not checked here.
+struct TimerListState
+{
+    QString name;
+    std::vector<nlohmann::ordered_json> timers;
+
+    // {"name": name, "timers": [...]} in this order.
+    [[nodiscard]] nlohmann::ordered_json toJson() const;
+
+    // "name" must be a string and "timers" an array; throws TypeError otherwise.
+    [[nodiscard]] static TimerListState fromJson(const nlohmann::ordered_json &object);
+
+    friend bool operator==(const TimerListState &, const TimerListState &) = default;
+};

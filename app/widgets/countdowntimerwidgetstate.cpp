@@ -1,0 +1,238 @@
+#include "countdowntimerwidgetstate.h"
+
+#include "timerliststate.h"
+#include "timermanager.h"
+#include "translations.h"
+
+#include <algorithm>
+#include <climits>
+
+using namespace std::chrono;
+
+namespace {
+
+int nextKey()
+{
+    static int key = 0;
+    return ++key;
+}
+
+int clampToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+CountdownTimerWidgetState::CountdownTimerWidgetState(
+    const TimerServices &services, int timerNumber, seconds initialDuration, QObject *parent)
+    : QObject(parent)
+    , m_key(nextKey())
+    , m_services(services)
+    , m_timerLogic(makeLogic(initialDuration))
+    , m_timerName(t().timer.defaultName(timerNumber))
+{
+    m_shownRemaining = m_timerLogic->remainingSeconds();
+    m_shownDuration = initialDurationSeconds();
+}
+
+CountdownTimerWidgetState::~CountdownTimerWidgetState()
+{
+    dispose();
+}
+
+std::unique_ptr<TimerLogic> CountdownTimerWidgetState::makeLogic(seconds duration)
+{
+    return std::make_unique<TimerLogic>(
+        m_services, [this] { onTimerComplete(); }, [this] { syncCountdown(); }, duration);
+}
+
+bool CountdownTimerWidgetState::isRunning() const
+{
+    return m_timerLogic->isRunning();
+}
+
+qint64 CountdownTimerWidgetState::getRemainingSeconds() const
+{
+    return m_timerLogic->remainingSeconds();
+}
+
+microseconds CountdownTimerWidgetState::remainingTime() const
+{
+    return m_timerLogic->remainingTime();
+}
+
+qint64 CountdownTimerWidgetState::initialDurationSeconds() const
+{
+    return m_timerLogic->initialDuration().count();
+}
+
+int CountdownTimerWidgetState::remainingSeconds() const
+{
+    return clampToInt(getRemainingSeconds());
+}
+
+int CountdownTimerWidgetState::initialDuration() const
+{
+    return clampToInt(initialDurationSeconds());
+}
+
+QString CountdownTimerWidgetState::remainingText() const
+{
+    return formatMinutesSeconds(getRemainingSeconds());
+}
+
+QString CountdownTimerWidgetState::durationText() const
+{
+    return formatMinutesSeconds(initialDurationSeconds());
+}
+
+void CountdownTimerWidgetState::startTimer()
+{
+    if (m_disposed)
+        return;
+    stopBlinking();
+    if (getRemainingSeconds() < 1)
+        m_timerLogic->reset();
+    TimerManager::instance().setActiveTimer(this);
+    m_timerLogic->start();
+    syncCountdown();
+    Q_EMIT started();
+}
+
+void CountdownTimerWidgetState::stopTimer()
+{
+    if (m_disposed)
+        return;
+    m_timerLogic->stop();
+    syncCountdown();
+    Q_EMIT stopped();
+}
+
+void CountdownTimerWidgetState::resetTimer()
+{
+    if (m_disposed)
+        return;
+    const bool wasRunning = isRunning();
+    stopBlinking();
+    m_timerLogic->reset();
+    syncCountdown();
+    if (wasRunning)
+        Q_EMIT stopped();
+}
+
+void CountdownTimerWidgetState::setInitialDuration(int seconds)
+{
+    setInitialDurationSeconds(seconds);
+}
+
+void CountdownTimerWidgetState::setInitialDurationSeconds(qint64 seconds)
+{
+    if (m_disposed || isRunning())
+        return;
+    m_timerLogic->updateDuration(std::chrono::seconds(seconds));
+    syncCountdown();
+    Q_EMIT saveRequested();
+}
+
+void CountdownTimerWidgetState::rename(const QString &name)
+{
+    if (m_disposed || name == m_timerName)
+        return;
+    m_timerName = name;
+    Q_EMIT timerNameChanged();
+    Q_EMIT saveRequested();
+}
+
+void CountdownTimerWidgetState::setStep(bool step)
+{
+    if (m_disposed || step == m_step)
+        return;
+    m_step = step;
+    Q_EMIT stepChanged();
+    Q_EMIT saveRequested();
+}
+
+void CountdownTimerWidgetState::startBlinking()
+{
+    if (m_disposed || m_isBlinking)
+        return;
+    m_isBlinking = true;
+    Q_EMIT isBlinkingChanged();
+}
+
+void CountdownTimerWidgetState::stopBlinking()
+{
+    if (!m_isBlinking)
+        return;
+    m_isBlinking = false;
+    Q_EMIT isBlinkingChanged();
+}
+
+nlohmann::ordered_json CountdownTimerWidgetState::toJson() const
+{
+    return TimerEntry { initialDurationSeconds(), m_step, m_timerName }.toJson();
+}
+
+void CountdownTimerWidgetState::fromJson(const nlohmann::ordered_json &entry)
+{
+    if (m_disposed)
+        return;
+    TimerEntry::readMembers(
+        entry,
+        [this](qint64 durationSeconds) {
+            const bool wasRunning = isRunning();
+            m_timerLogic->stop();
+            m_timerLogic = makeLogic(seconds(durationSeconds));
+            syncCountdown();
+            if (wasRunning)
+                Q_EMIT stopped();
+        },
+        [this](bool step) {
+            if (step == m_step)
+                return;
+            m_step = step;
+            Q_EMIT stepChanged();
+        },
+        [this](const QString &name) {
+            if (name == m_timerName)
+                return;
+            m_timerName = name;
+            Q_EMIT timerNameChanged();
+        });
+    Q_EMIT saveRequested();
+}
+
+void CountdownTimerWidgetState::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_timerLogic->dispose();
+    TimerManager::instance().clearActiveTimer(this);
+}
+
+void CountdownTimerWidgetState::syncCountdown()
+{
+    const bool running = isRunning();
+    const qint64 remaining = getRemainingSeconds();
+    const qint64 duration = initialDurationSeconds();
+    if (running != m_shownRunning) {
+        m_shownRunning = running;
+        Q_EMIT isRunningChanged();
+    }
+    if (remaining != m_shownRemaining) {
+        m_shownRemaining = remaining;
+        Q_EMIT remainingSecondsChanged();
+    }
+    if (duration != m_shownDuration) {
+        m_shownDuration = duration;
+        Q_EMIT initialDurationChanged();
+    }
+}
+
+void CountdownTimerWidgetState::onTimerComplete()
+{
+    syncCountdown();
+    Q_EMIT completed();
+}

@@ -1,0 +1,123 @@
+#include "timerlogic.h"
+
+#include "soundplayer.h"
+
+using namespace std::chrono;
+
+TimerLogic::TimerLogic(TimerServices services, std::function<void()> onComplete,
+    std::function<void()> onTick, seconds initialDuration)
+    : m_services(std::move(services))
+    , m_onComplete(std::move(onComplete))
+    , m_onTick(std::move(onTick))
+    , m_initialDuration(initialDuration)
+    , m_remaining(saturatingMicroseconds(initialDuration))
+{ }
+
+TimerLogic::~TimerLogic()
+{
+    dispose();
+}
+
+void TimerLogic::start()
+{
+    const microseconds remaining = remainingTime();
+    if (remaining <= microseconds::zero())
+        m_remaining = saturatingMicroseconds(m_initialDuration);
+    else
+        m_remaining = remaining;
+    m_startTime = m_services.clock->now();
+    if (m_onTick)
+        m_onTick();
+    arm();
+}
+
+void TimerLogic::stop()
+{
+    if (!isRunning())
+        return;
+    m_remaining = remainingTime();
+    m_startTime.reset();
+    m_wakeUp.reset();
+}
+
+void TimerLogic::reset()
+{
+    stop();
+    m_remaining = saturatingMicroseconds(m_initialDuration);
+}
+
+void TimerLogic::updateDuration(seconds duration)
+{
+    if (isRunning())
+        return;
+    m_initialDuration = duration;
+    m_remaining = saturatingMicroseconds(duration);
+}
+
+void TimerLogic::dispose()
+{
+    m_wakeUp.reset();
+}
+
+microseconds TimerLogic::remainingTime() const
+{
+    if (!m_startTime)
+        return m_remaining;
+    return saturatingSubtract(
+        m_remaining, saturatingDifference(m_services.clock->now(), *m_startTime));
+}
+
+qint64 TimerLogic::remainingSeconds() const
+{
+    return shownSeconds(remainingTime());
+}
+
+qint64 TimerLogic::shownSeconds(microseconds remaining)
+{
+    if (remaining <= microseconds::zero())
+        return 0;
+    return ceil<seconds>(remaining).count();
+}
+
+void TimerLogic::arm()
+{
+    // The shown value drops from n to n - 1 when exactly n - 1 seconds are
+    // left; with one second or less left, the next moment is the deadline.
+    const microseconds remaining = remainingTime();
+    microseconds delay = microseconds::zero();
+    if (remaining > microseconds::zero())
+        delay = remaining - seconds(shownSeconds(remaining) - 1);
+    m_wakeUp = m_services.scheduler->wakeAfter(delay, [this] { wake(); });
+}
+
+void TimerLogic::wake()
+{
+    if (remainingTime() <= microseconds::zero()) {
+        complete();
+        return;
+    }
+    if (m_onTick)
+        m_onTick();
+    arm();
+}
+
+void TimerLogic::complete()
+{
+    m_remaining = remainingTime();
+    m_startTime.reset();
+    m_wakeUp.reset();
+    const Settings settings = m_services.settings ? m_services.settings() : Settings {};
+    if (settings.soundEnabled && m_services.soundPlayer)
+        m_services.soundPlayer->playAlertSound();
+    // There is no vibrator on the desktop, so vibrationEnabled is never set.
+    if (m_onComplete)
+        m_onComplete();
+}
+
+QString formatMinutesSeconds(qint64 totalSeconds)
+{
+    const qint64 clamped = std::max<qint64>(totalSeconds, 0);
+    return QStringLiteral("%1:%2")
+        .arg(clamped / 60, 2, 10, QLatin1Char('0'))
+        .arg(clamped % 60, 2, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "clock.h"
+#include "settings.h"
+#include "soundplayer.h"
+
+#include <QPointer>
+#include <QString>
+#include <QtGlobal>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What a countdown needs from outside: the time, wake-ups, the alert sound
+// and the user's settings at the moment a timer completes. The clock and the
+// scheduler are never null and outlive every timer that uses them.
+struct TimerServices
+{
+    Clock *clock = nullptr;
+    Scheduler *scheduler = nullptr;
+    QPointer<SoundPlayer> soundPlayer;
+    std::function<Settings()> settings;
+};
+
+// Counts one timer down against the wall clock. The remaining time is the
+// amount at the last start minus the time since that start, read from the
+// clock on every wake-up and never accumulated. The
+// engine wakes exactly when the shown value (whole seconds, rounded up)
+// changes, and completes at the first wake-up with no time left, that is at
+// the deadline: it stops, plays the alert when the settings ask for sound
+// and reports completion.
+class TimerLogic
+{
+public:
+    static constexpr std::chrono::seconds defaultDuration { 180 };
+
+    TimerLogic(TimerServices services, std::function<void()> onComplete,
+        std::function<void()> onTick, std::chrono::seconds initialDuration = defaultDuration);
+    ~TimerLogic();
+    TimerLogic(const TimerLogic &) = delete;
+    TimerLogic &operator=(const TimerLogic &) = delete;
+
+    // Starts or resumes counting. A timer with no time left starts again from
+    // its set duration; one whose set duration is 0 or less completes on the
+    // next turn of the event loop.
+    void start();
+    // Pauses, keeping the time left at this moment.
+    void stop();
+    // Stops without completing and restores the set duration.
+    void reset();
+    // Sets both the set duration and the time left; ignored while running.
+    void updateDuration(std::chrono::seconds duration);
+    // Cancels any pending wake-up; the engine is not used afterwards.
+    void dispose();
+
+    [[nodiscard]] bool isRunning() const { return m_startTime.has_value(); }
+    [[nodiscard]] std::chrono::seconds initialDuration() const { return m_initialDuration; }
+    // Exact time left, read from the clock while running; 0 or less once
+    // finished.
+    [[nodiscard]] std::chrono::microseconds remainingTime() const;
+    // Whole seconds left, rounded up: what the timer shows. 0 exactly when no
+    // time is left.
+    [[nodiscard]] qint64 remainingSeconds() const;
+
+    // Whole seconds rounded up, never below 0.
+    [[nodiscard]] static qint64 shownSeconds(std::chrono::microseconds remaining);
+
+private:
+    void arm();
+    void wake();
+    void complete();
+
+    TimerServices m_services;
+    std::function<void()> m_onComplete;
+    std::function<void()> m_onTick;
+    std::chrono::seconds m_initialDuration;
+    // Time left while stopped; the amount at the start while running.
+    std::chrono::microseconds m_remaining;
+    // Present exactly while running.
+    std::optional<WallTime> m_startTime;
+    std::unique_ptr<WakeUp> m_wakeUp;
+};
+
+// "MM:SS": whole minutes not wrapped at 60, each number at least two digits.
+// A negative count shows as 00:00.
+[[nodiscard]] QString formatMinutesSeconds(qint64 totalSeconds);

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. Tests get a virtual
+# display (xvfb-run) and a private session bus (dbus-run-session) of their own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUDOZU_WERROR=$werror >/dev/null
+cmake --build build
+
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime"
+# A display number of its own, so that runs side by side do not share one.
+xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 1920x1200x24" \
+    dbus-run-session -- ctest --test-dir build --output-on-failure "$@"

@@ -1,0 +1,185 @@
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class TestHost : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QProcess m_program;
+    QProcess m_portal;
+
+    QProcessEnvironment environment(const QString &lang) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        env.insert(u"XDG_CONFIG_HOME"_s, m_config.path());
+        for (const auto &name : { u"LANGUAGE"_s, u"LC_ALL"_s, u"LC_MESSAGES"_s })
+            env.remove(name);
+        env.insert(u"LANG"_s, lang);
+        return env;
+    }
+
+    // Starts the program and returns its top-level window once it is mapped.
+    QString startProgram(const QString &lang, const QString &program = QStringLiteral(RUDOZU_PATH))
+    {
+        m_program.setProcessEnvironment(environment(lang));
+        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_program.start(program, {});
+        if (!m_program.waitForStarted())
+            return {};
+        const QString pid = QString::number(m_program.processId());
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired() && m_program.state() == QProcess::Running) {
+            const QString window = run(u"xdotool"_s,
+                { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, pid, u"--class"_s, u"rudozu"_s })
+                                       .section(u'\n', 0, 0);
+            if (!window.isEmpty())
+                return window;
+            QTest::qWait(100);
+        }
+        return {};
+    }
+
+    static QImage grab(const QString &window)
+    {
+        QProcess import;
+        import.start(u"import"_s, { u"-window"_s, window, u"png:-"_s });
+        import.waitForFinished(10000);
+        return QImage::fromData(import.readAllStandardOutput(), "PNG");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs an X display (the test command runs the tests under xvfb-run)");
+        for (const auto &tool : { u"xdotool"_s, u"xprop"_s, u"import"_s })
+            QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), qPrintable(tool));
+    }
+
+    void cleanup()
+    {
+        m_program.terminate();
+        if (!m_program.waitForFinished(5000))
+            m_program.kill();
+        m_program.waitForFinished();
+        m_portal.closeWriteChannel();
+        if (m_portal.state() != QProcess::NotRunning && !m_portal.waitForFinished(2000))
+            m_portal.kill();
+    }
+
+    void windowTitleFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Japanese") << u"ja_JP.UTF-8"_s << u"rudozu — Rudozu"_s;
+        QTest::newRow("English") << u"en_US.UTF-8"_s << u"rudozu — Vuzozaz"_s;
+        QTest::newRow("French") << u"fr_FR.UTF-8"_s << u"rudozu — Vuzozaz"_s;
+        QTest::newRow("no locale") << QString() << u"rudozu — Vuzozaz"_s;
+    }
+
+    void windowTitleFollowsTheLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, title);
+        const QString window = startProgram(lang);
+        QVERIFY(!window.isEmpty());
+        const QString name = run(u"xprop"_s, { u"-id"_s, window, u"_NET_WM_NAME"_s });
+        QCOMPARE(name.section(u" = "_s, 1), u'"' + title + u'"');
+    }
+
+    void windowOpensAtItsPlaceAndSize()
+    {
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        QVERIFY(!window.isEmpty());
+        const QString geometry = run(u"xdotool"_s, { u"getwindowgeometry"_s, window });
+        QVERIFY2(geometry.contains(u"Position: 10,10"_s), qPrintable(geometry));
+        QVERIFY2(geometry.contains(u"Geometry: 1280x720"_s), qPrintable(geometry));
+        const QString hints = run(u"xprop"_s, { u"-id"_s, window, u"WM_NORMAL_HINTS"_s });
+        QVERIFY2(hints.contains(u"minimum size: 360 by 360"_s), qPrintable(hints));
+    }
+
+    void pageBackgroundFollowsTheDesktop_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QRgb>("background");
+        QTest::newRow("dark") << u"1"_s << QRgb(0xFF121318);
+        QTest::newRow("light") << u"2"_s << QRgb(0xFFFAF8FF);
+    }
+
+    void pageBackgroundFollowsTheDesktop()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QRgb, background);
+        m_portal.start(QStringLiteral(FAKEPORTAL_PATH), { scheme });
+        QVERIFY(m_portal.waitForReadyRead(5000));
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        QVERIFY(!window.isEmpty());
+        QImage shot;
+        // The first frame may still be on its way when the window maps.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (shot = grab(window),
+                !shot.isNull() && shot.pixel(shot.width() - 8, shot.height() / 2) == background),
+            10000);
+    }
+
+    void missingApplicationLibrary_data()
+    {
+        QTest::addColumn<QString>("library"); // what data/app.so is, if anything
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QString() << u"cannot load the application library"_s;
+        QTest::newRow("no entry point") << u"libz"_s << u"has no entry point"_s;
+    }
+
+    void missingApplicationLibrary()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(u"rudozu"_s);
+        QVERIFY(QFile::copy(QStringLiteral(RUDOZU_PATH), program));
+        QVERIFY(QDir(dir.path()).mkdir(u"data"_s));
+        if (!library.isEmpty()) {
+            const QString zlib = run(
+                u"sh"_s, { u"-c"_s, u"ldconfig -p | grep -m1 'libz.so.1 ' | sed 's/.*=> //'"_s });
+            QVERIFY(QFile::copy(zlib, dir.filePath(u"data/app.so"_s)));
+        }
+
+        QProcess process;
+        process.setProcessEnvironment(environment(u"en_US.UTF-8"_s));
+        process.start(program, {});
+        QVERIFY(process.waitForFinished(15000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QStringList lines
+            = QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(u"rudozu: "_s) && lines.first().contains(reason),
+            qPrintable(lines.first()));
+        QVERIFY(run(u"xdotool"_s, { u"search"_s, u"--class"_s, u"rudozu"_s }).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHost)
+#include "tst_host.moc"

@@ -1,0 +1,133 @@
+#include "localesettings.h"
+#include "translations.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestLocaleSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Runs first: nothing has chosen a locale in this process yet.
+    void englishBeforeAnyChoice();
+    void choosesFromTheDevice_data();
+    void choosesFromTheDevice();
+    void followsTheDeviceOnLocaleChange();
+    void aLocaleSetByTheCallerStaysOnDeviceChange();
+    void readsTheSystemWithoutAnInjectedSource();
+};
+
+void TestLocaleSettings::englishBeforeAnyChoice()
+{
+    QVERIFY(!LocaleSettings::instance().currentLocale());
+    QCOMPARE(t().locale, AppLocale::en);
+    QCOMPARE(t().timer.setting.title, u"Set Timer"_s);
+    QCOMPARE(t().timer.defaultName(3), u"Timer 3"_s);
+}
+
+void TestLocaleSettings::choosesFromTheDevice_data()
+{
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<AppLocale>("expected");
+    QTest::addColumn<QString>("addTimer");
+
+    QTest::newRow("ja-JP") << QStringList { u"ja-JP"_s, u"en-US"_s } << AppLocale::ja
+                           << u"タイマーを追加"_s;
+    QTest::newRow("en-GB") << QStringList { u"en-GB"_s } << AppLocale::en << u"Add Timer"_s;
+    QTest::newRow("ja-Jpan-JP") << QStringList { u"ja-Jpan-JP"_s } << AppLocale::ja
+                                << u"タイマーを追加"_s;
+    QTest::newRow("zh-Hans-CN") << QStringList { u"zh-Hans-CN"_s } << AppLocale::en
+                                << u"Add Timer"_s;
+    QTest::newRow("empty list") << QStringList() << AppLocale::en << u"Add Timer"_s;
+}
+
+void TestLocaleSettings::choosesFromTheDevice()
+{
+    QFETCH(QStringList, languages);
+    QFETCH(AppLocale, expected);
+    QFETCH(QString, addTimer);
+
+    LocaleSettings settings;
+    settings.setLanguageSource([&] { return languages; });
+    QSignalSpy changed(&settings, &LocaleSettings::localeChanged);
+
+    QCOMPARE(settings.useDeviceLocale(), expected);
+    QCOMPARE(settings.currentLocale(), expected);
+    QVERIFY(settings.followsDevice());
+    QCOMPARE(settings.translations().locale, expected);
+    QCOMPARE(settings.translations().timer.add, addTimer);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).value<AppLocale>(), expected);
+
+    // Choosing again from an unchanged device tells nobody.
+    settings.useDeviceLocale();
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestLocaleSettings::followsTheDeviceOnLocaleChange()
+{
+    LocaleSettings &settings = LocaleSettings::instance();
+    QStringList device { u"en-US"_s };
+    settings.setLanguageSource([&] { return device; });
+    QCOMPARE(settings.useDeviceLocale(), AppLocale::en);
+    const Translations *english = &t();
+    QSignalSpy changed(&settings, &LocaleSettings::localeChanged);
+
+    // A locale change of some other object is not the device's.
+    device = { u"ja-JP"_s };
+    QObject other;
+    QEvent otherChange(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(&other, &otherChange);
+    QCOMPARE(changed.size(), 0);
+
+    QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::LocaleChange));
+    QTRY_COMPARE(changed.size(), 1);
+    QCOMPARE(settings.currentLocale(), AppLocale::ja);
+    QCOMPARE(t().timer.reset, u"タイマーをリセット"_s);
+    QCOMPARE(t().dialog.delete_.title(u"x"_s), u"「x」を削除"_s);
+    // A table taken earlier is still the English one.
+    QCOMPARE(english->timer.reset, u"Reset Timers"_s);
+
+    device = { u"fr-FR"_s, u"ja-JP"_s };
+    QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::LocaleChange));
+    QTRY_COMPARE(changed.size(), 2);
+    QCOMPARE(settings.currentLocale(), AppLocale::en);
+    QCOMPARE(&t(), english); // the cached table, not a new one
+
+    settings.setLanguageSource({});
+}
+
+void TestLocaleSettings::aLocaleSetByTheCallerStaysOnDeviceChange()
+{
+    LocaleSettings settings;
+    QStringList device { u"en"_s };
+    settings.setLanguageSource([&] { return device; });
+    QCOMPARE(settings.useDeviceLocale(), AppLocale::en);
+
+    settings.setLocale(AppLocale::ja);
+    QVERIFY(!settings.followsDevice());
+    QCOMPARE(settings.translations().common.cancel, u"キャンセル"_s);
+
+    device = { u"en-US"_s };
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QCOMPARE(settings.currentLocale(), AppLocale::ja);
+}
+
+void TestLocaleSettings::readsTheSystemWithoutAnInjectedSource()
+{
+    // Whatever the machine's language, the list is never empty and the choice
+    // agrees with its first entry.
+    const QStringList system = LocaleSettings::systemLanguages();
+    QVERIFY(!system.isEmpty());
+    LocaleSettings settings;
+    QCOMPARE(settings.useDeviceLocale(), AppLocaleUtils::fromLanguageTag(system.constFirst()));
+}
+
+QTEST_GUILESS_MAIN(TestLocaleSettings)
+#include "tst_localesettings.moc"

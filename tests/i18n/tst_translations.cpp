@@ -1,0 +1,250 @@
+#include "applocale.h"
+#include "translations.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Reaches one text through the typed tree, as the screens do.
+using TypedText = std::function<QString(const Translations &)>;
+Q_DECLARE_METATYPE(TypedText)
+
+namespace {
+
+const Translations &table(AppLocale locale)
+{
+    static const auto english = AppLocaleUtils::buildSync(AppLocale::en);
+    static const auto japanese = AppLocaleUtils::buildSync(AppLocale::ja);
+    return locale == AppLocale::ja ? *japanese : *english;
+}
+
+} // namespace
+
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void plainTexts_data();
+    void plainTexts();
+    void parameterisedTexts_data();
+    void parameterisedTexts();
+    void bothTablesHaveEveryText();
+    void flatMapFunction_data();
+    void flatMapFunction();
+};
+
+// Texts where a slip is easy: full-width punctuation, the texts that are the
+// same in both languages, members renamed around C++ keywords, and the
+// application's name, which differs between the tables.
+void TestTranslations::plainTexts_data()
+{
+    QTest::addColumn<AppLocale>("locale");
+    QTest::addColumn<TypedText>("typed");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    const auto row = [](const char *name, AppLocale locale, TypedText typed, const QString &key,
+                         const QString &expected) {
+        QTest::newRow(name) << locale << typed << key << expected;
+    };
+    using enum AppLocale;
+
+    row(
+        "ja update content", ja, [](auto &tr) { return tr.dialog.update.content; },
+        u"dialog.update.content"_s,
+        u"同じ名前のタイマーリストが既に存在します\u3002更新しますか\uFF1F"_s);
+    row(
+        "ja delete content", ja, [](auto &tr) { return tr.dialog.delete_.content; },
+        u"dialog.delete.content"_s, u"このタイマーリストを削除してもよろしいですか\uFF1F"_s);
+    row(
+        "ja export description", ja, [](auto &tr) { return tr.export_.description; },
+        u"export.description"_s, u"このテキストをコピーするか\u3001ファイルに保存してください"_s);
+    row(
+        "en update content", en, [](auto &tr) { return tr.dialog.update.content; },
+        u"dialog.update.content"_s,
+        u"A timer list with the same name already exists. Do you want to update it?"_s);
+    row(
+        "en ok", en, [](auto &tr) { return tr.common.ok; }, u"common.ok"_s, u"OK"_s);
+    row(
+        "ja ok", ja, [](auto &tr) { return tr.common.ok; }, u"common.ok"_s, u"OK"_s);
+    row(
+        "en start", en, [](auto &tr) { return tr.tutorial.start; }, u"tutorial.start"_s,
+        u"START!"_s);
+    row(
+        "ja start", ja, [](auto &tr) { return tr.tutorial.start; }, u"tutorial.start"_s,
+        u"START!"_s);
+    row(
+        "en appName", en, [](auto &tr) { return tr.appName; }, u"appName"_s, u"Vuzozaz"_s);
+    row(
+        "ja appName", ja, [](auto &tr) { return tr.appName; }, u"appName"_s, u"Rudozu"_s);
+    row(
+        "en list new", en, [](auto &tr) { return tr.list.new_; }, u"list.new_"_s,
+        u"Create New List"_s);
+    row(
+        "en timer delete", en, [](auto &tr) { return tr.timer.delete_; }, u"timer.delete"_s,
+        u"Delete"_s);
+    row(
+        "ja timer delete", ja, [](auto &tr) { return tr.timer.delete_; }, u"timer.delete"_s,
+        u"削除"_s);
+    row(
+        "en import title", en, [](auto &tr) { return tr.import_.title; }, u"import.title"_s,
+        u"Load Timer List"_s);
+    row(
+        "en common import", en, [](auto &tr) { return tr.common.import_; }, u"common.import"_s,
+        u"Import"_s);
+    row(
+        "ja common export", ja, [](auto &tr) { return tr.common.export_; }, u"common.export"_s,
+        u"保存する"_s);
+    row(
+        "en import error", en, [](auto &tr) { return tr.import_.error.cannotReadText; },
+        u"import.error.cannotReadText"_s, u"Cannot read text"_s);
+    row(
+        "en notification", en, [](auto &tr) { return tr.notification.timerComplete; },
+        u"notification.timerComplete"_s, u"Timer Complete"_s);
+}
+
+void TestTranslations::plainTexts()
+{
+    QFETCH(AppLocale, locale);
+    QFETCH(TypedText, typed);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+
+    const Translations &tr = table(locale);
+    QCOMPARE(typed(tr), expected);
+    const auto byKey = tr.flatMapFunction(key);
+    QVERIFY(byKey);
+    QCOMPARE(std::get<QString>(*byKey), expected);
+}
+
+void TestTranslations::parameterisedTexts_data()
+{
+    QTest::addColumn<AppLocale>("locale");
+    QTest::addColumn<TypedText>("typed");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("argument");
+    QTest::addColumn<QString>("expected");
+
+    const auto row = [](const char *name, AppLocale locale, TypedText typed, const QString &key,
+                         const QVariant &argument, const QString &expected) {
+        QTest::newRow(name) << locale << typed << key << argument << expected;
+    };
+    using enum AppLocale;
+
+    row(
+        "en default name", en, [](auto &tr) { return tr.timer.defaultName(12); },
+        u"timer.defaultName"_s, QVariant(12), u"Timer 12"_s);
+    row(
+        "ja default name, ordinary space", ja, [](auto &tr) { return tr.timer.defaultName(12); },
+        u"timer.defaultName"_s, QVariant(12), u"タイマー 12"_s);
+    row(
+        "en timer name too long", en, [](auto &tr) { return tr.timer.name.error.tooLong(50); },
+        u"timer.name.error.tooLong"_s, QVariant(50), u"Exceeds 50 characters"_s);
+    row(
+        "ja timer name too long", ja, [](auto &tr) { return tr.timer.name.error.tooLong(50); },
+        u"timer.name.error.tooLong"_s, QVariant(50), u"50文字を超えています"_s);
+    row(
+        "en list name too long", en, [](auto &tr) { return tr.list.nameError.tooLong(16); },
+        u"list.nameError.tooLong"_s, QVariant(16), u"Exceeds 16 characters"_s);
+    row(
+        "ja list name too long", ja, [](auto &tr) { return tr.list.nameError.tooLong(16); },
+        u"list.nameError.tooLong"_s, QVariant(16), u"16文字を超えています"_s);
+    row(
+        "en update title", en, [](auto &tr) { return tr.dialog.update.title(u"Morning"_s); },
+        u"dialog.update.title"_s, QVariant(u"Morning"_s), u"Update \"Morning\"?"_s);
+    row(
+        "ja update title", ja, [](auto &tr) { return tr.dialog.update.title(u"朝"_s); },
+        u"dialog.update.title"_s, QVariant(u"朝"_s), u"\u300C朝\u300Dを更新"_s);
+
+    // The name goes in unchanged: no escaping of quotes or brackets, and a
+    // "%1" in it is not a placeholder.
+    const QString tricky = u"a \"b\" 「c」 %1"_s;
+    row(
+        "en delete title, tricky name", en,
+        [tricky](auto &tr) { return tr.dialog.delete_.title(tricky); }, u"dialog.delete.title"_s,
+        QVariant(tricky), u"Delete \"a \"b\" 「c」 %1\"?"_s);
+    row(
+        "ja delete title, tricky name", ja,
+        [tricky](auto &tr) { return tr.dialog.delete_.title(tricky); }, u"dialog.delete.title"_s,
+        QVariant(tricky), u"「a \"b\" 「c」 %1」を削除"_s);
+    row(
+        "en delete title, empty name", en,
+        [](auto &tr) { return tr.dialog.delete_.title(QString()); }, u"dialog.delete.title"_s,
+        QVariant(QString()), u"Delete \"\"?"_s);
+}
+
+void TestTranslations::parameterisedTexts()
+{
+    QFETCH(AppLocale, locale);
+    QFETCH(TypedText, typed);
+    QFETCH(QString, key);
+    QFETCH(QVariant, argument);
+    QFETCH(QString, expected);
+
+    const Translations &tr = table(locale);
+    QCOMPARE(typed(tr), expected);
+    const auto byKey = tr.flatMapFunction(key);
+    QVERIFY(byKey);
+    const auto *make = std::get_if<Translations::TextFunction>(&*byKey);
+    QVERIFY(make);
+    QCOMPARE((*make)(argument), expected);
+}
+
+// Guards against a key missing from the by-key list and against a Japanese
+// text left as (or copied from) English.
+void TestTranslations::bothTablesHaveEveryText()
+{
+    const QStringList &keys = Translations::keys();
+    QCOMPARE(keys.size(), 56);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+
+    const QSet<QString> sameInBoth { u"common.ok"_s, u"tutorial.start"_s };
+    const Translations &english = table(AppLocale::en);
+    const Translations &japanese = table(AppLocale::ja);
+    for (const QString &key : keys) {
+        const auto en = english.flatMapFunction(key);
+        const auto ja = japanese.flatMapFunction(key);
+        QVERIFY2(en && ja, qPrintable(key));
+        QCOMPARE(en->index(), ja->index());
+        if (const auto *enText = std::get_if<QString>(&*en)) {
+            const QString &jaText = std::get<QString>(*ja);
+            QVERIFY2(!enText->isEmpty() && !jaText.isEmpty(), qPrintable(key));
+            QVERIFY2((*enText == jaText) == sameInBoth.contains(key), qPrintable(key));
+        }
+    }
+}
+
+void TestTranslations::flatMapFunction_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected"); // null: the key is not in the table
+
+    QTest::newRow("list.new_") << u"list.new_"_s << u"Create New List"_s;
+    QTest::newRow("list.new") << u"list.new"_s << QString();
+    QTest::newRow("member name, not key") << u"dialog.delete_.content"_s << QString();
+    QTest::newRow("group") << u"timer.setting"_s << QString();
+    QTest::newRow("past a text") << u"timer.setting.title.x"_s << QString();
+    QTest::newRow("case differs") << u"Timer.Setting.Title"_s << QString();
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("keyword key") << u"dialog.delete.content"_s
+                                 << u"Are you sure you want to delete this timer list?"_s;
+}
+
+void TestTranslations::flatMapFunction()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+
+    const auto found = table(AppLocale::en).flatMapFunction(key);
+    if (expected.isNull()) {
+        QVERIFY(!found);
+    } else {
+        QVERIFY(found);
+        QCOMPARE(std::get<QString>(*found), expected);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestTranslations)
+#include "tst_translations.moc"

@@ -1,0 +1,605 @@
+#include "countdowntimerwidgetstate.h"
+#include "fakeservices.h"
+#include "mainwidgetstate.h"
+#include "timerrowmodel.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+class TestMainWidgetState : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeServices> services;
+    std::unique_ptr<MainWidgetState> state;
+
+    // A chain of `count` rows of `seconds` each; `step` for every row.
+    void makeChain(int count, int seconds = 60, bool step = true)
+    {
+        for (int i = 0; i < count; ++i) {
+            CountdownTimerWidgetState *row = state->appendRow();
+            row->setInitialDuration(seconds);
+            row->setStep(step);
+        }
+    }
+    CountdownTimerWidgetState *row(int index) const { return state->rowAt(index); }
+    void advance(microseconds duration) { services->scheduler.advance(duration); }
+
+private Q_SLOTS:
+    void init()
+    {
+        services = std::make_unique<FakeServices>();
+        state = std::make_unique<MainWidgetState>(services->chain());
+    }
+    void cleanup()
+    {
+        state.reset();
+        services.reset();
+    }
+
+    void startsFreshWithTheScreenFreeToLock()
+    {
+        QCOMPARE(state->listName(), u"Rudozu"_s);
+        QCOMPARE(state->windowTitle(), u"Rudozu"_s);
+        QCOMPARE(state->rowCount(), 0);
+        QCOMPARE(state->currentIndex(), -1);
+        QCOMPARE(state->nextIndex(), 0);
+        QCOMPARE(state->markerIndex(), -1);
+        QVERIFY(!services->wakeLock.enabled);
+        QVERIFY(!services->wakeLock.calls.contains(true));
+        // Coming to the front with nothing running leaves it off.
+        state->onLifecycleChanged(Qt::ApplicationActive);
+        QVERIFY(!services->wakeLock.enabled);
+    }
+
+    void steppedRowsWaitForTheUser()
+    {
+        makeChain(3);
+        QSignalSpy scroll(state.get(), &MainWidgetState::scrollToIndexRequested);
+        state->handleFabPress();
+        QVERIFY(row(0)->isRunning());
+        QCOMPARE(state->runningFlags(), (QList<bool> { true, false, false }));
+        QVERIFY(state->anyRunning());
+        QVERIFY(services->wakeLock.enabled);
+        QCOMPARE(scroll.takeFirst().at(0).toInt(), 0);
+
+        advance(60s);
+        QCOMPARE(services->sound.plays, 1);
+        QVERIFY(!row(1)->isRunning());
+        QVERIFY(row(1)->isBlinking());
+        QVERIFY(state->isWaitingForStart());
+        QVERIFY(!state->anyRunning());
+        QVERIFY(!services->wakeLock.enabled);
+        QCOMPARE(state->currentIndex(), 0);
+        QCOMPARE(state->nextIndex(), 1);
+        QCOMPARE(state->markerIndex(), 1);
+        QCOMPARE(scroll.takeFirst().at(0).toInt(), 1);
+
+        // Nothing starts by itself.
+        advance(10min);
+        QVERIFY(!row(1)->isRunning());
+
+        state->handleFabPress();
+        QVERIFY(row(1)->isRunning());
+        QVERIFY(!row(1)->isBlinking());
+        QVERIFY(!state->isWaitingForStart());
+        QVERIFY(services->wakeLock.enabled);
+    }
+
+    void blinkingRowStartedByItsOwnButton()
+    {
+        makeChain(3);
+        state->handleFabPress();
+        advance(60s);
+        row(1)->startTimer();
+        QVERIFY(!row(1)->isBlinking());
+        QCOMPARE(state->currentIndex(), 1);
+        QVERIFY(!state->isWaitingForStart());
+        QVERIFY(services->wakeLock.enabled);
+    }
+
+    void resettingTheFinishedRowKeepsTheArmedOne()
+    {
+        makeChain(3);
+        state->handleFabPress();
+        advance(60s);
+        row(0)->resetTimer();
+        state->handleFabPress();
+        QVERIFY(row(1)->isRunning());
+        QVERIFY(!row(0)->isRunning());
+    }
+
+    void unsteppedRowsRunBackToBack()
+    {
+        makeChain(3, 60, false);
+        QSignalSpy completions(row(2), &CountdownTimerWidgetState::completed);
+        const WallTime pressed = services->clock.now();
+        state->handleFabPress();
+        // Each row completes at its own deadline.
+        advance(60s - 1us);
+        QVERIFY(row(0)->isRunning());
+        advance(1us);
+        QVERIFY(row(1)->isRunning());
+        QCOMPARE(row(1)->remainingSeconds(), 60);
+        QVERIFY(services->wakeLock.enabled);
+        advance(60s);
+        QVERIFY(row(2)->isRunning());
+        advance(60s - 1us);
+        QCOMPARE(completions.count(), 0);
+        advance(1us);
+        QCOMPARE(completions.count(), 1);
+        QCOMPARE(services->clock.now() - pressed, microseconds(180s));
+        QCOMPARE(services->sound.plays, 3);
+        QVERIFY(!state->anyRunning());
+        QVERIFY(!services->wakeLock.enabled);
+        QCOMPARE(state->currentIndex(), 2);
+        QCOMPARE(state->markerIndex(), 0);
+
+        // The next press resets every row and starts the first.
+        state->handleFabPress();
+        QVERIFY(row(0)->isRunning());
+        QCOMPARE(row(1)->remainingSeconds(), 60);
+        QCOMPARE(row(2)->remainingSeconds(), 60);
+        QCOMPARE(state->currentIndex(), 0);
+    }
+
+    void pauseAndResumeLoseNoTime()
+    {
+        makeChain(2, 180);
+        state->handleFabPress();
+        advance(46'600ms);
+        QCOMPARE(row(0)->remainingText(), u"02:14"_s);
+        state->handleFabPress();
+        QVERIFY(!row(0)->isRunning());
+        QVERIFY(!services->wakeLock.enabled);
+        QCOMPARE(row(0)->remainingTime(), microseconds(133'400ms));
+        QCOMPARE(state->markerIndex(), 0);
+
+        advance(5min);
+        state->handleFabPress();
+        QVERIFY(row(0)->isRunning());
+        QSignalSpy completed(row(0), &CountdownTimerWidgetState::completed);
+        advance(133'400ms - 1us);
+        QCOMPARE(completed.count(), 0);
+        advance(1us);
+        QCOMPARE(completed.count(), 1);
+    }
+
+    void startingALaterRowMovesTheChainOn()
+    {
+        makeChain(5, 60, false);
+        state->handleFabPress();
+        advance(10s);
+        row(2)->startTimer();
+        QVERIFY(!row(0)->isRunning());
+        QCOMPARE(row(0)->remainingSeconds(), 50);
+        QCOMPARE(state->runningFlags(), (QList<bool> { false, false, true, false, false }));
+        QCOMPARE(state->currentIndex(), 2);
+        advance(60s);
+        QVERIFY(row(3)->isRunning());
+        QVERIFY(!row(1)->isRunning());
+    }
+
+    void fabPressDecisions_data()
+    {
+        // What happened before, as presses of the start button, starts of
+        // row 3 by its own button and completions; then which row one more
+        // press leaves running (-1: none).
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("running");
+
+        QTest::newRow("fresh: starts the first") << QStringList {} << 0;
+        QTest::newRow("running: stops it") << QStringList { u"press"_s } << -1;
+        QTest::newRow("paused: resumes it") << QStringList { u"press"_s, u"press"_s } << 0;
+        QTest::newRow("waiting at a step: starts the armed row")
+            << QStringList { u"press"_s, u"finish"_s } << 1;
+        QTest::newRow("paused after a row's own start: resumes that row")
+            << QStringList { u"press"_s, u"start3"_s, u"press"_s } << 2;
+        QTest::newRow("last finished: starts over")
+            << QStringList { u"start3"_s, u"finish"_s } << 0;
+    }
+    void fabPressDecisions()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, running);
+        makeChain(3);
+        for (const QString &event : before) {
+            if (event == u"press")
+                state->handleFabPress();
+            else if (event == u"start3")
+                row(2)->startTimer();
+            else if (event == u"finish")
+                advance(60s);
+        }
+        state->handleFabPress();
+        QList<bool> expected(3, false);
+        if (running >= 0)
+            expected[running] = true;
+        QCOMPARE(state->runningFlags(), expected);
+        if (running >= 0)
+            QCOMPARE(state->markerIndex(), running);
+    }
+
+    void resetAllStopsEverythingWithoutSaving()
+    {
+        makeChain(3);
+        QSignalSpy saves(state.get(), &MainWidgetState::saveRequested);
+        QSignalSpy scroll(state.get(), &MainWidgetState::scrollToIndexRequested);
+        state->handleFabPress();
+        advance(60s);
+        row(1)->startTimer();
+        advance(5s);
+        state->resetAllTimers();
+        QCOMPARE(state->runningFlags(), (QList<bool> { false, false, false }));
+        QCOMPARE(state->currentIndex(), -1);
+        QCOMPARE(state->nextIndex(), 0);
+        QVERIFY(!state->isWaitingForStart());
+        QVERIFY(!services->wakeLock.enabled);
+        QCOMPARE(row(1)->remainingSeconds(), 60);
+        QCOMPARE(scroll.last().at(0).toInt(), 0);
+        QCOMPARE(saves.count(), 0);
+        advance(1h);
+        QCOMPARE(services->sound.plays, 1);
+    }
+
+    void addTimerCopiesTheLastDuration()
+    {
+        QSignalSpy saves(state.get(), &MainWidgetState::saveRequested);
+        QSignalSpy scroll(state.get(), &MainWidgetState::scrollToIndexRequested);
+        state->addTimer();
+        QCOMPARE(row(0)->initialDuration(), 180);
+        row(0)->setInitialDuration(150);
+        saves.clear();
+        state->addTimer();
+        QCOMPARE(state->rowCount(), 2);
+        QCOMPARE(row(1)->initialDuration(), 150);
+        QCOMPARE(row(1)->remainingSeconds(), 150);
+        QCOMPARE(row(1)->timerName(), u"Timer 2"_s);
+        QVERIFY(row(1)->step());
+        QCOMPARE(saves.count(), 1);
+        QCOMPARE(scroll.last().at(0).toInt(), 1);
+
+        // Named after its position, whatever the other rows are called.
+        state->addTimer();
+        state->onRemove(0);
+        state->addTimer();
+        QCOMPARE(row(2)->timerName(), u"Timer 3"_s);
+    }
+
+    void canAddUpToTwentyFiveRows()
+    {
+        QSignalSpy changed(state.get(), &MainWidgetState::rowCountChanged);
+        makeChain(24);
+        QVERIFY(state->canAddTimer());
+        state->addTimer();
+        QVERIFY(!state->canAddTimer());
+        state->onRemove(3);
+        QVERIFY(state->canAddTimer());
+        QCOMPARE(changed.count(), 26);
+    }
+
+    void removeAndMoveSave()
+    {
+        makeChain(3);
+        QSignalSpy saves(state.get(), &MainWidgetState::saveRequested);
+        state->onReorder(0, 2);
+        QCOMPARE(saves.count(), 1);
+        state->onRemove(1);
+        QCOMPARE(saves.count(), 2);
+        row(0)->rename(u"Tea"_s);
+        QCOMPARE(saves.count(), 3);
+        row(0)->setStep(false);
+        row(0)->setInitialDuration(10);
+        QCOMPARE(saves.count(), 5);
+        state->handleFabPress();
+        advance(10s);
+        state->handleFabPress();
+        state->resetAllTimers();
+        QCOMPARE(saves.count(), 5);
+    }
+
+    void reorderCountsTheTargetBeforeTheMove_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QList<int>>("order");
+
+        QTest::newRow("first just below the second") << 0 << 2 << QList<int> { 1, 0, 2 };
+        QTest::newRow("first to the bottom") << 0 << 3 << QList<int> { 1, 2, 0 };
+        QTest::newRow("last to the top") << 2 << 0 << QList<int> { 2, 0, 1 };
+        QTest::newRow("just above its upper neighbour") << 2 << 1 << QList<int> { 0, 2, 1 };
+        QTest::newRow("onto its own place") << 1 << 2 << QList<int> { 0, 1, 2 };
+        QTest::newRow("out of range") << 5 << 0 << QList<int> { 0, 1, 2 };
+    }
+    void reorderCountsTheTargetBeforeTheMove()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QList<int>, order);
+        makeChain(3);
+        const QList<int> keys = state->timerKeys();
+        state->onReorder(from, to);
+        QList<int> expected;
+        for (int i : order)
+            expected.append(keys.at(i));
+        QCOMPARE(state->timerKeys(), expected);
+    }
+
+    void movedRunningRowKeepsRunning()
+    {
+        makeChain(3, 60, false);
+        row(1)->startTimer();
+        advance(20s);
+        CountdownTimerWidgetState *running = row(1);
+        state->onReorder(1, 0);
+        QCOMPARE(row(0), running);
+        QVERIFY(running->isRunning());
+        QCOMPARE(state->runningFlags(), (QList<bool> { true, false, false }));
+        QCOMPARE(state->currentIndex(), 0);
+        QCOMPARE(state->markerIndex(), 0);
+        // The press acts on the moved row, not on what stands at its old place.
+        state->handleFabPress();
+        QVERIFY(!running->isRunning());
+        QCOMPARE(running->remainingSeconds(), 40);
+        state->handleFabPress();
+        QVERIFY(running->isRunning());
+        // Completion goes on with the row now below it.
+        advance(40s);
+        QVERIFY(row(1)->isRunning());
+    }
+
+    void positionsFollowTheirRowsThroughRemovals()
+    {
+        makeChain(4);
+        row(2)->startTimer();
+        advance(5s);
+        state->handleFabPress(); // pause row 2
+        CountdownTimerWidgetState *paused = row(2);
+        state->onRemove(0);
+        QCOMPARE(state->currentIndex(), 1);
+        QCOMPARE(state->markerIndex(), 1);
+        state->handleFabPress();
+        QVERIFY(paused->isRunning());
+        QCOMPARE(paused->remainingSeconds(), 55);
+    }
+
+    void armedRowFollowsThroughAMove()
+    {
+        makeChain(4);
+        state->handleFabPress();
+        advance(60s);
+        CountdownTimerWidgetState *armed = row(1);
+        QVERIFY(armed->isBlinking());
+        state->onReorder(1, 4);
+        QCOMPARE(state->nextIndex(), 3);
+        state->handleFabPress();
+        QVERIFY(armed->isRunning());
+    }
+
+    void removingTheCurrentRowForgetsIt()
+    {
+        makeChain(3);
+        state->handleFabPress();
+        advance(10s);
+        state->handleFabPress();
+        state->onRemove(0);
+        QCOMPARE(state->currentIndex(), -1);
+        QCOMPARE(state->nextIndex(), 0);
+        QCOMPARE(state->markerIndex(), 0);
+        state->handleFabPress();
+        QVERIFY(row(0)->isRunning());
+        QCOMPARE(row(0)->remainingSeconds(), 60);
+    }
+
+    void removingTheArmedRowEndsTheWait()
+    {
+        makeChain(3);
+        state->handleFabPress();
+        advance(60s);
+        QVERIFY(state->isWaitingForStart());
+        state->onRemove(1);
+        QVERIFY(!state->isWaitingForStart());
+        QCOMPARE(state->nextIndex(), 0);
+        // The finished row is still current: the press starts the row after it.
+        state->handleFabPress();
+        QCOMPARE(state->runningFlags(), (QList<bool> { false, true }));
+    }
+
+    void markerShowsWhatThePressStarts()
+    {
+        makeChain(3, 60, false);
+        QCOMPARE(state->markerIndex(), 0);
+        QSignalSpy marker(state.get(), &MainWidgetState::markerIndexChanged);
+        row(1)->startTimer();
+        QCOMPARE(state->markerIndex(), 1);
+        state->handleFabPress();
+        QCOMPARE(state->markerIndex(), 1);
+        row(1)->resetTimer();
+        QCOMPARE(state->markerIndex(), 1);
+        row(1)->startTimer();
+        advance(60s);
+        // Row 2 now runs.
+        QCOMPARE(state->markerIndex(), 2);
+        state->handleFabPress();
+        row(2)->setInitialDuration(0);
+        QCOMPARE(state->markerIndex(), 0);
+        QVERIFY(marker.count() >= 3);
+    }
+
+    void windowTitleShowsTheRunningRow()
+    {
+        makeChain(2);
+        row(0)->rename(u"Tea"_s);
+        QSignalSpy title(state.get(), &MainWidgetState::windowTitleChanged);
+        state->handleFabPress();
+        QCOMPARE(state->windowTitle(), u"01:00 Tea"_s);
+        advance(1s);
+        QCOMPARE(state->windowTitle(), u"00:59 Tea"_s);
+        row(0)->rename(u"Coffee"_s);
+        QCOMPARE(state->windowTitle(), u"00:59 Coffee"_s);
+        state->handleFabPress();
+        QCOMPARE(state->windowTitle(), u"Rudozu"_s);
+        state->setListName(u"Morning"_s);
+        QCOMPARE(state->windowTitle(), u"Morning"_s);
+        QCOMPARE(title.count(), 5);
+    }
+
+    void notificationWhileInTheBackground()
+    {
+        makeChain(2, 180);
+        row(0)->rename(u"Tea"_s);
+        state->handleFabPress();
+        advance(54'300ms);
+        state->onLifecycleChanged(Qt::ApplicationInactive);
+        QVERIFY(!services->wakeLock.enabled);
+        using Scheduled = RecordingNotificationService::Scheduled;
+        QCOMPARE(services->notifications.pending,
+            (QList<Scheduled> { { 0, u"Timer Complete"_s, u"Tea"_s, 125'700ms } }));
+        // Paused as well: scheduled again from scratch.
+        state->onLifecycleChanged(Qt::ApplicationSuspended);
+        QCOMPARE(services->notifications.pending.size(), 1);
+        state->onLifecycleChanged(Qt::ApplicationHidden);
+        QCOMPARE(services->notifications.pending.size(), 1);
+
+        state->onLifecycleChanged(Qt::ApplicationActive);
+        QVERIFY(services->notifications.pending.isEmpty());
+        QVERIFY(services->wakeLock.enabled);
+    }
+
+    void noNotificationWithoutARunningRow_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("paused") << u"paused"_s;
+        QTest::newRow("blinking") << u"blinking"_s;
+        QTest::newRow("finished") << u"finished"_s;
+    }
+    void noNotificationWithoutARunningRow()
+    {
+        QFETCH(QString, situation);
+        makeChain(2);
+        state->handleFabPress();
+        if (situation == u"paused") {
+            advance(5s);
+            state->handleFabPress();
+        } else if (situation == u"blinking") {
+            advance(60s);
+            QVERIFY(row(1)->isBlinking());
+        } else {
+            row(1)->startTimer();
+            advance(60s);
+        }
+        state->onLifecycleChanged(Qt::ApplicationInactive);
+        QCOMPARE(services->notifications.cancelAllCount, 1);
+        QVERIFY(services->notifications.scheduled.isEmpty());
+    }
+
+    void chainInTheBackgroundSchedulesNothingNew()
+    {
+        makeChain(2, 60, false);
+        state->handleFabPress();
+        state->onLifecycleChanged(Qt::ApplicationInactive);
+        advance(60s);
+        QVERIFY(row(1)->isRunning());
+        QCOMPARE(services->notifications.scheduled.size(), 1);
+        // Starting in the background follows the usual rule again.
+        QVERIFY(services->wakeLock.enabled);
+    }
+
+    void wakeLockFollowsTheRule()
+    {
+        makeChain(2, 60);
+        state->onLifecycleChanged(Qt::ApplicationActive);
+        QVERIFY(!services->wakeLock.enabled);
+        state->handleFabPress();
+        QVERIFY(services->wakeLock.enabled);
+        state->onLifecycleChanged(Qt::ApplicationHidden);
+        QVERIFY(!services->wakeLock.enabled);
+        state->onLifecycleChanged(Qt::ApplicationActive);
+        QVERIFY(services->wakeLock.enabled);
+        advance(60s); // waits at the step
+        QVERIFY(!services->wakeLock.enabled);
+        state->onLifecycleChanged(Qt::ApplicationActive);
+        QVERIFY(!services->wakeLock.enabled);
+        state->handleFabPress();
+        QVERIFY(services->wakeLock.enabled);
+        state->resetAllTimers();
+        QVERIFY(!services->wakeLock.enabled);
+    }
+
+    void zeroDurationsRunThroughWithoutRecursion()
+    {
+        makeChain(25, 0, false);
+        state->handleFabPress();
+        services->scheduler.runDue();
+        QCOMPARE(services->sound.plays, 25);
+        QVERIFY(!state->anyRunning());
+        QCOMPARE(state->currentIndex(), 24);
+    }
+
+    void goingAwaySwitchesTheWakeLockOff()
+    {
+        makeChain(1);
+        state->handleFabPress();
+        QVERIFY(services->wakeLock.enabled);
+        state.reset();
+        QVERIFY(!services->wakeLock.enabled);
+        services->scheduler.advance(2min);
+        QCOMPARE(services->sound.plays, 0);
+    }
+
+    void screensReachTheStateFromQml()
+    {
+        makeChain(2, 60, false);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Rudozu
+            QtObject {
+                required property MainWidgetState state
+                readonly property var first: state.rowAt(0)
+                readonly property string shown: first.remainingText + " " + first.timerName
+                readonly property bool running: state.anyRunning
+                function press() { state.handleFabPress() }
+                function leave() { state.onLifecycleChanged(Qt.ApplicationInactive) }
+            }
+        )",
+            QUrl());
+        std::unique_ptr<QObject> view(component.createWithInitialProperties(
+            { { u"state"_s, QVariant::fromValue(state.get()) } }));
+        QVERIFY2(view, qPrintable(component.errorString()));
+        QCOMPARE(view->property("shown").toString(), u"01:00 Timer 1"_s);
+        QMetaObject::invokeMethod(view.get(), "press");
+        QVERIFY(view->property("running").toBool());
+        advance(1s);
+        QCOMPARE(view->property("shown").toString(), u"00:59 Timer 1"_s);
+        QMetaObject::invokeMethod(view.get(), "leave");
+        QCOMPARE(services->notifications.pending.size(), 1);
+    }
+
+    void clearRowsForgetsTheChain()
+    {
+        makeChain(3);
+        state->handleFabPress();
+        state->clearRows();
+        QCOMPARE(state->rowCount(), 0);
+        QCOMPARE(state->currentIndex(), -1);
+        QVERIFY(!state->anyRunning());
+        QVERIFY(!services->wakeLock.enabled);
+        CountdownTimerWidgetState *first = state->appendRow();
+        QCOMPARE(first->timerName(), u"Timer 1"_s);
+        advance(5min);
+        QCOMPARE(services->sound.plays, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMainWidgetState)
+#include "tst_mainwidgetstate.moc"

@@ -1,0 +1,92 @@
+#include "materialtheme.h"
+#include "portalappearance.h"
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The appearance follows a settings portal running as a separate process on
+// the test's private session bus.
+class TestPortalAppearance : public QObject
+{
+    Q_OBJECT
+
+    QProcess m_portal;
+
+    bool startPortal(const QString &scheme)
+    {
+        m_portal.start(QStringLiteral(FAKEPORTAL_PATH), { scheme });
+        return m_portal.waitForReadyRead(5000) && m_portal.readLine().trimmed() == "ready";
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("needs a session bus (the test command runs the tests under dbus-run-session)");
+    }
+
+    void cleanup()
+    {
+        m_portal.closeWriteChannel();
+        if (!m_portal.waitForFinished(2000))
+            m_portal.kill();
+        m_portal.waitForFinished();
+    }
+
+    void readsTheSchemeAtStart_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("no preference") << u"0"_s << false;
+        QTest::newRow("prefer dark") << u"1"_s << true;
+        QTest::newRow("prefer light") << u"2"_s << false;
+    }
+
+    void readsTheSchemeAtStart()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(bool, dark);
+        QVERIFY(startPortal(scheme));
+        PortalAppearance appearance;
+        QCOMPARE(appearance.prefersDark(), dark);
+
+        MaterialTheme theme(nullptr);
+        theme.follow(&appearance);
+        QCOMPARE(theme.surface(), QColor::fromRgba(dark ? 0xFF121318 : 0xFFFAF8FF));
+        QCOMPARE(theme.onSurface(), QColor::fromRgba(dark ? 0xFFE2E2E9 : 0xFF1A1B20));
+    }
+
+    void followsLiveChangesWithATransition()
+    {
+        QVERIFY(startPortal(u"0"_s));
+        PortalAppearance appearance;
+        MaterialTheme theme(nullptr);
+        theme.follow(&appearance);
+        QVERIFY(!theme.isDark());
+
+        QSignalSpy changed(&appearance, &Appearance::prefersDarkChanged);
+        m_portal.write("1\n");
+        QVERIFY(changed.wait(5000));
+        QVERIFY(theme.isDark());
+        // The colours blend towards the dark scheme and settle there.
+        QVERIFY(theme.surface() != QColor::fromRgba(0xFF121318));
+        QTRY_COMPARE_WITH_TIMEOUT(theme.surface(), QColor::fromRgba(0xFF121318), 2000);
+
+        m_portal.write("2\n");
+        QVERIFY(changed.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(theme.surface(), QColor::fromRgba(0xFFFAF8FF), 2000);
+    }
+
+    void withoutAPortalItIsLight()
+    {
+        PortalAppearance appearance;
+        QVERIFY(!appearance.prefersDark());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPortalAppearance)
+#include "tst_portalappearance.moc"

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "clock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+// Virtual time for tests: the clock stands still until the scheduler is
+// advanced, and advancing fires the wake-ups that fall due in time order
+// (ties in the order they were created), each with the clock set to its
+// moment.
+class FakeClock final : public Clock
+{
+public:
+    // An arbitrary, fixed starting instant with a fraction of a second, so
+    // that nothing depends on starting on a whole second.
+    explicit FakeClock(WallTime start = WallTime(std::chrono::microseconds(1'700'000'000'250'000)))
+        : m_now(start)
+    { }
+
+    [[nodiscard]] WallTime now() const override { return m_now; }
+    void set(WallTime instant) { m_now = instant; }
+
+private:
+    WallTime m_now;
+};
+
+class FakeScheduler final : public Scheduler
+{
+public:
+    explicit FakeScheduler(FakeClock &clock)
+        : m_clock(clock)
+    { }
+
+    [[nodiscard]] std::unique_ptr<WakeUp> wakeAfter(
+        std::chrono::microseconds delay, std::function<void()> callback) override
+    {
+        auto pending = std::make_shared<Pending>();
+        pending->due = m_clock.now() + std::max(delay, std::chrono::microseconds::zero());
+        pending->order = m_nextOrder++;
+        pending->callback = std::move(callback);
+        m_pending.push_back(pending);
+        return std::make_unique<Handle>(pending);
+    }
+
+    // Moves the clock forward by `duration`, firing every wake-up that falls
+    // due on the way, also those that the callbacks create.
+    void advance(std::chrono::microseconds duration)
+    {
+        const WallTime target = m_clock.now() + duration;
+        while (auto next = takeNextDueBy(target)) {
+            m_clock.set(std::max(m_clock.now(), next->due));
+            ++m_fired;
+            next->callback();
+        }
+        m_clock.set(target);
+    }
+    template<typename Rep, typename Period>
+    void advance(std::chrono::duration<Rep, Period> duration)
+    {
+        advance(std::chrono::duration_cast<std::chrono::microseconds>(duration));
+    }
+    // Fires what is due now (wake-ups "on the next turn of the event loop").
+    void runDue() { advance(std::chrono::microseconds::zero()); }
+    // Advances to the next pending wake-up and fires it with everything due
+    // at the same moment; false when nothing is pending.
+    bool advanceToNext()
+    {
+        const auto next = nextPending();
+        if (!next)
+            return false;
+        advance(next->due - m_clock.now());
+        return true;
+    }
+
+    [[nodiscard]] int pendingCount()
+    {
+        prune();
+        return int(m_pending.size());
+    }
+    // How many wake-ups have fired since the scheduler was created.
+    [[nodiscard]] int firedCount() const { return m_fired; }
+
+private:
+    struct Pending
+    {
+        WallTime due;
+        long long order = 0;
+        std::function<void()> callback;
+        bool cancelled = false;
+    };
+    class Handle final : public WakeUp
+    {
+    public:
+        explicit Handle(std::weak_ptr<Pending> pending)
+            : m_pending(std::move(pending))
+        { }
+        ~Handle() override
+        {
+            if (auto pending = m_pending.lock())
+                pending->cancelled = true;
+        }
+
+    private:
+        std::weak_ptr<Pending> m_pending;
+    };
+
+    void prune()
+    {
+        std::erase_if(m_pending, [](const auto &pending) { return pending->cancelled; });
+    }
+    std::shared_ptr<Pending> nextPending()
+    {
+        prune();
+        const auto it = std::min_element(
+            m_pending.begin(), m_pending.end(), [](const auto &a, const auto &b) {
+                return std::tie(a->due, a->order) < std::tie(b->due, b->order);
+            });
+        return it == m_pending.end() ? nullptr : *it;
+    }
+    std::shared_ptr<Pending> takeNextDueBy(WallTime target)
+    {
+        auto next = nextPending();
+        if (!next || next->due > target)
+            return nullptr;
+        std::erase(m_pending, next);
+        return next;
+    }
+
+    FakeClock &m_clock;
+    std::vector<std::shared_ptr<Pending>> m_pending;
+    long long m_nextOrder = 0;
+    int m_fired = 0;
+};

@@ -1,0 +1,271 @@
+#include "fakeservices.h"
+#include "timerlogic.h"
+
+#include <QTest>
+
+#include <limits>
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+// A countdown with counters of its callbacks, on fake services.
+struct Countdown
+{
+    explicit Countdown(seconds duration = TimerLogic::defaultDuration)
+        : logic(
+            services.timers(), [this] { ++completions; }, [this] { ++ticks; }, duration)
+    { }
+
+    FakeServices services;
+    int completions = 0;
+    int ticks = 0;
+    TimerLogic logic;
+};
+
+class TestTimerLogic : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void freshEngineHoldsThreeMinutes()
+    {
+        Countdown c;
+        QCOMPARE(c.logic.initialDuration(), 180s);
+        QCOMPARE(c.logic.remainingTime(), microseconds(180s));
+        QCOMPARE(c.logic.remainingSeconds(), 180);
+        QVERIFY(!c.logic.isRunning());
+    }
+
+    void shownSecondsRoundUp_data()
+    {
+        QTest::addColumn<qint64>("elapsedMicroseconds");
+        QTest::addColumn<qint64>("shown");
+
+        QTest::newRow("at the start") << qint64(0) << qint64(180);
+        QTest::newRow("just after the start") << qint64(1) << qint64(180);
+        QTest::newRow("just before one second") << qint64(999'999) << qint64(180);
+        QTest::newRow("one second") << qint64(1'000'000) << qint64(179);
+        QTest::newRow("46.6 s") << qint64(46'600'000) << qint64(134);
+        QTest::newRow("one microsecond left") << qint64(179'999'999) << qint64(1);
+        QTest::newRow("at the deadline") << qint64(180'000'000) << qint64(0);
+    }
+    void shownSecondsRoundUp()
+    {
+        QFETCH(qint64, elapsedMicroseconds);
+        QFETCH(qint64, shown);
+        Countdown c;
+        c.logic.start();
+        c.services.scheduler.advance(microseconds(elapsedMicroseconds));
+        QCOMPARE(c.logic.remainingSeconds(), shown);
+        QCOMPARE(c.logic.remainingTime(), 180s - microseconds(elapsedMicroseconds));
+    }
+
+    void formatsMinutesAndSeconds_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("zero") << qint64(0) << u"00:00"_s;
+        QTest::newRow("five seconds") << qint64(5) << u"00:05"_s;
+        QTest::newRow("three minutes") << qint64(180) << u"03:00"_s;
+        QTest::newRow("longest pickable") << qint64(5999) << u"99:59"_s;
+        QTest::newRow("minutes not wrapped") << qint64(6000) << u"100:00"_s;
+        QTest::newRow("negative shows zero") << qint64(-5) << u"00:00"_s;
+    }
+    void formatsMinutesAndSeconds()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(formatMinutesSeconds(seconds), text);
+    }
+
+    void wakesOnlyWhenTheShownValueChanges()
+    {
+        Countdown c(3s);
+        c.logic.start();
+        QCOMPARE(c.ticks, 1);
+        const WallTime start = c.services.clock.now();
+        QList<microseconds> wakeUps;
+        while (c.services.scheduler.advanceToNext())
+            wakeUps.append(c.services.clock.now() - start);
+        QCOMPARE(wakeUps, (QList<microseconds> { 1s, 2s, 3s }));
+        QCOMPARE(c.ticks, 3);
+        QCOMPARE(c.completions, 1);
+    }
+
+    void completesAtTheDeadlineNotBefore()
+    {
+        Countdown c(60s);
+        c.logic.start();
+        c.services.scheduler.advance(60s - 1us);
+        QCOMPARE(c.completions, 0);
+        QVERIFY(c.logic.isRunning());
+        QCOMPARE(c.logic.remainingSeconds(), 1);
+        c.services.scheduler.advance(1us);
+        QCOMPARE(c.completions, 1);
+        QVERIFY(!c.logic.isRunning());
+        QCOMPARE(c.logic.remainingSeconds(), 0);
+        QCOMPARE(c.services.scheduler.pendingCount(), 0);
+    }
+
+    void lateWakeUpsDoNotAccumulate()
+    {
+        // The clock jumps ahead of the wake-ups (a busy loop, a suspended
+        // machine): the time left is read from the clock, not counted down.
+        Countdown c(10s);
+        c.logic.start();
+        c.services.clock.set(c.services.clock.now() + 7'300ms);
+        QCOMPARE(c.logic.remainingSeconds(), 3);
+        c.services.scheduler.runDue();
+        QCOMPARE(c.logic.remainingSeconds(), 3);
+        c.services.scheduler.advance(2'700ms - 1us);
+        QCOMPARE(c.completions, 0);
+        c.services.scheduler.advance(1us);
+        QCOMPARE(c.completions, 1);
+    }
+
+    void pauseKeepsTheTimeLeftAtThePause()
+    {
+        Countdown c;
+        c.logic.start();
+        c.services.scheduler.advance(46'600ms);
+        c.logic.stop();
+        QCOMPARE(c.logic.remainingTime(), microseconds(133'400ms));
+        QCOMPARE(c.services.scheduler.pendingCount(), 0);
+
+        c.services.scheduler.advance(10min);
+        QCOMPARE(c.logic.remainingTime(), microseconds(133'400ms));
+        c.logic.start();
+        c.services.scheduler.advance(133'400ms - 1us);
+        QCOMPARE(c.completions, 0);
+        c.services.scheduler.advance(1us);
+        QCOMPARE(c.completions, 1);
+    }
+
+    void repeatedPausesGiveNoTimeBack()
+    {
+        Countdown c(10s);
+        for (int i = 0; i < 20; ++i) {
+            c.logic.start();
+            c.services.scheduler.advance(300ms);
+            c.logic.stop();
+            c.services.scheduler.advance(5s);
+        }
+        QCOMPARE(c.logic.remainingTime(), microseconds(4s));
+    }
+
+    void finishedTimerStartsFromItsSetDuration()
+    {
+        Countdown c(5s);
+        c.logic.start();
+        c.services.scheduler.advance(5s);
+        QCOMPARE(c.completions, 1);
+        c.logic.start();
+        QCOMPARE(c.logic.remainingTime(), microseconds(5s));
+        c.services.scheduler.advance(5s);
+        QCOMPARE(c.completions, 2);
+    }
+
+    void resetWhileRunningStopsWithoutCompleting()
+    {
+        Countdown c;
+        c.logic.start();
+        c.services.scheduler.advance(20s);
+        c.logic.reset();
+        QVERIFY(!c.logic.isRunning());
+        QCOMPARE(c.logic.remainingTime(), microseconds(180s));
+        c.services.scheduler.advance(1h);
+        QCOMPARE(c.completions, 0);
+        QCOMPARE(c.services.sound.plays, 0);
+    }
+
+    void updateDurationOnlyWhileStopped()
+    {
+        Countdown c;
+        c.logic.start();
+        c.logic.updateDuration(30s);
+        QCOMPARE(c.logic.initialDuration(), 180s);
+        c.services.scheduler.advance(10s);
+        c.logic.stop();
+        c.logic.updateDuration(30s);
+        QCOMPARE(c.logic.initialDuration(), 30s);
+        QCOMPARE(c.logic.remainingTime(), microseconds(30s));
+    }
+
+    void soundFollowsTheSettingsAtCompletion_data()
+    {
+        QTest::addColumn<bool>("soundEnabled");
+        QTest::newRow("sound on") << true;
+        QTest::newRow("sound off") << false;
+    }
+    void soundFollowsTheSettingsAtCompletion()
+    {
+        QFETCH(bool, soundEnabled);
+        Countdown c(2s);
+        c.logic.start();
+        // Read at completion, not at the start.
+        c.services.settings.soundEnabled = soundEnabled;
+        c.services.scheduler.advance(2s);
+        QCOMPARE(c.completions, 1);
+        QCOMPARE(c.services.sound.plays, soundEnabled ? 1 : 0);
+    }
+
+    void durationsWithoutTimeCompleteAtOnce_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("zero") << qint64(0);
+        QTest::newRow("negative") << qint64(-42);
+        QTest::newRow("most negative") << std::numeric_limits<qint64>::min();
+    }
+    void durationsWithoutTimeCompleteAtOnce()
+    {
+        QFETCH(qint64, seconds);
+        Countdown c { std::chrono::seconds(seconds) };
+        c.logic.start();
+        // Not from inside start(): on the next turn of the event loop.
+        QCOMPARE(c.completions, 0);
+        c.services.scheduler.runDue();
+        QCOMPARE(c.completions, 1);
+        QCOMPARE(c.logic.remainingSeconds(), 0);
+        // Starting it again completes it again.
+        c.logic.start();
+        c.services.scheduler.runDue();
+        QCOMPARE(c.completions, 2);
+    }
+
+    void hugeDurationsSaturate_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("a century") << qint64(100LL * 365 * 24 * 3600);
+        QTest::newRow("largest in microseconds") << std::numeric_limits<qint64>::max() / 1'000'000;
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max();
+    }
+    void hugeDurationsSaturate()
+    {
+        QFETCH(qint64, seconds);
+        Countdown c { std::chrono::seconds(seconds) };
+        QCOMPARE(c.logic.initialDuration().count(), seconds);
+        const qint64 before = c.logic.remainingSeconds();
+        QVERIFY(before > 0);
+        c.logic.start();
+        c.services.scheduler.advance(2'500ms);
+        QCOMPARE(c.completions, 0);
+        QVERIFY(c.logic.isRunning());
+        QCOMPARE(c.logic.remainingSeconds(), before - 2);
+        c.logic.stop();
+        QCOMPARE(c.logic.remainingSeconds(), before - 2);
+    }
+
+    void disposeCancelsTheWakeUp()
+    {
+        Countdown c(1s);
+        c.logic.start();
+        c.logic.dispose();
+        c.services.scheduler.advance(2s);
+        QCOMPARE(c.completions, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTimerLogic)
+#include "tst_timerlogic.moc"
