@@ -73,7 +73,8 @@ void SoundService::playAlertSound()
 {
     // Each alert gets a fresh player, and the one still sounding goes. Seeking
     // one player back to the start instead (or replaying it once it reached
-    // the end) now and then leaves GStreamer "playing" in silence for good.
+    // the end) now and then leaves the GStreamer back end stuck "playing",
+    // never reaching the end.
     releasePlayer();
     createPlayer();
     m_player->play();
