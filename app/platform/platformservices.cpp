@@ -1,9 +1,12 @@
 #include "platformservices.h"
 
 #include "appearance.h"
+#include "dbusnotificationservice.h"
 #include "notificationservice.h"
 #include "portalappearance.h"
+#include "screensaverwakelock.h"
 #include "soundplayer.h"
+#include "soundservice.h"
 #include "wakelock.h"
 
 #include <QLoggingCategory>
@@ -54,7 +57,9 @@ void PlatformServices::registerAll(QObject *owner)
             appearance = new PortalAppearance(owner);
         }
     });
-    registerGuarded("notifications", [&] { notifications = new NullNotificationService(owner); });
+    registerGuarded("notifications", [&] { notifications = new DBusNotificationService(owner); });
+    registerGuarded("sound", [&] { soundPlayer = new SoundService(owner); });
+    registerGuarded("wake lock", [&] { wakeLock = new ScreenSaverWakeLock(owner); });
 
     // Stand-ins for whatever failed, so callers never meet a null service.
     if (!appearance)
