@@ -54,7 +54,8 @@ Item {
 
     Binding {
         target: screen.Window.window
-        when: screen.Window.window !== null
+        // While nothing runs the window keeps the title the program gave it.
+        when: screen.Window.window !== null && screen.state.windowTitle !== ""
         property: "title"
         value: ScreenRules.singleLine(screen.state.windowTitle)
     }

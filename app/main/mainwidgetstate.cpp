@@ -101,7 +101,7 @@ QString MainWidgetState::windowTitle() const
             return row->remainingText() + u' ' + row->timerName();
         }
     }
-    return m_listName;
+    return {};
 }
 
 QList<int> MainWidgetState::timerKeys() const

@@ -73,7 +73,8 @@ public:
     [[nodiscard]] int markerIndex() const;
     [[nodiscard]] QStringList historyNames() const { return m_historyNames; }
     void setHistoryNames(const QStringList &names);
-    // "MM:SS name" of the running row while one runs, otherwise the list name.
+    // "MM:SS name" of the running row while one runs, so that the taskbar shows
+    // it; empty otherwise, and the window keeps its own title.
     [[nodiscard]] QString windowTitle() const;
 
     [[nodiscard]] QList<int> timerKeys() const;

@@ -93,12 +93,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("title");
-        // The list's name (a fresh list is called "Rudozu"), then the
-        // application's name unless it is the same.
-        QTest::newRow("Japanese") << u"ja_JP.UTF-8"_s << u"Rudozu"_s;
-        QTest::newRow("English") << u"en_US.UTF-8"_s << u"Rudozu — Vuzozaz"_s;
-        QTest::newRow("French") << u"fr_FR.UTF-8"_s << u"Rudozu — Vuzozaz"_s;
-        QTest::newRow("no locale") << QString() << u"Rudozu — Vuzozaz"_s;
+        // The window's own title, then the application's name.
+        QTest::newRow("Japanese") << u"ja_JP.UTF-8"_s << u"rudozu — Rudozu"_s;
+        QTest::newRow("English") << u"en_US.UTF-8"_s << u"rudozu — Vuzozaz"_s;
+        QTest::newRow("French") << u"fr_FR.UTF-8"_s << u"rudozu — Vuzozaz"_s;
+        QTest::newRow("no locale") << QString() << u"rudozu — Vuzozaz"_s;
     }
 
     void windowTitleFollowsTheLanguage()

@@ -48,7 +48,7 @@ private Q_SLOTS:
     void startsFreshWithTheScreenFreeToLock()
     {
         QCOMPARE(state->listName(), u"Rudozu"_s);
-        QCOMPARE(state->windowTitle(), u"Rudozu"_s);
+        QCOMPARE(state->windowTitle(), QString());
         QCOMPARE(state->rowCount(), 0);
         QCOMPARE(state->currentIndex(), -1);
         QCOMPARE(state->nextIndex(), 0);
@@ -312,7 +312,6 @@ private Q_SLOTS:
         QSignalSpy names(state.get(), &MainWidgetState::listNameChanged);
         state->renameList(u"Morning"_s);
         QCOMPARE(state->listName(), u"Morning"_s);
-        QCOMPARE(state->windowTitle(), u"Morning"_s);
         QCOMPARE(names.count(), 1);
         QCOMPARE(saves.count(), 1);
         // The dialog accepts the present name unchanged: saved all the same.
@@ -464,10 +463,10 @@ private Q_SLOTS:
         row(0)->rename(u"Coffee"_s);
         QCOMPARE(state->windowTitle(), u"00:59 Coffee"_s);
         state->handleFabPress();
-        QCOMPARE(state->windowTitle(), u"Rudozu"_s);
+        QCOMPARE(state->windowTitle(), QString());
         state->setListName(u"Morning"_s);
-        QCOMPARE(state->windowTitle(), u"Morning"_s);
-        QCOMPARE(title.count(), 5);
+        QCOMPARE(state->windowTitle(), QString());
+        QCOMPARE(title.count(), 4);
     }
 
     void notificationWhileInTheBackground()

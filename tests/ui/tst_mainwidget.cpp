@@ -422,14 +422,13 @@ private Q_SLOTS:
     void windowTitleFollowsTheState()
     {
         QVERIFY(show(800, 600, 2));
-        QCOMPARE(ui->window->title(), u"Rudozu"_s);
-        ui->state.renameList(u"Two\nlines"_s);
-        QCOMPARE(ui->window->title(), u"Two lines"_s);
+        ui->window->setTitle(u"rudozu"_s);
+        row(1)->rename(u"Two\nlines"_s);
         row(1)->startTimer();
         ui->services.scheduler.advance(1s);
-        QCOMPARE(ui->window->title(), u"02:59 Timer 2"_s);
+        QCOMPARE(ui->window->title(), u"02:59 Two lines"_s);
         row(1)->stopTimer();
-        QCOMPARE(ui->window->title(), u"Two lines"_s);
+        QCOMPARE(ui->window->title(), u"rudozu"_s);
     }
 
     void startedRowIsBroughtIntoTheMiddle()
