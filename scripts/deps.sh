@@ -16,7 +16,7 @@ packages=(
   qml6-module-qtquick-dialogs qml6-module-qtqml-models qml6-module-qtquick-shapes
   # sound playback, fonts
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  fonts-material-design-icons-iconfont fonts-noto-cjk fonts-dejavu-core
+  fonts-material-design-icons-iconfont fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   # test harness: display, bus, desktop services, checks
   xvfb xauth x11-utils dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
   desktop-file-utils appstream bc

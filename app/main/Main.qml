@@ -20,18 +20,8 @@ Item {
         color: Theme.surface
     }
 
-    ToolBar {
-        id: appBar
-        width: parent.width
-        Material.background: Theme.surface
-        Material.foreground: Theme.onSurface
-
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            x: 16
-            text: "Rudozu"
-            font.pixelSize: 22
-            color: Theme.onSurface
-        }
+    MainWidget {
+        anchors.fill: parent
+        state: root.app.mainState
     }
 }

@@ -65,7 +65,13 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     QObject::connect(theme, &MaterialTheme::colorsChanged, window, paintBackground);
 
     auto *root = new MainApp(app);
+    // The module's QML types are found through its qmldir in the resources.
+    context->engine->addImportPath(u"qrc:/"_s);
     QQmlComponent component(context->engine, QUrl(u"qrc:/Rudozu/main/Main.qml"_s));
+    if (!component.isReady()) {
+        *error = u"the main screen failed to load: "_s + component.errorString().simplified();
+        return false;
+    }
     QObject *object
         = component.createWithInitialProperties({ { u"app"_s, QVariant::fromValue(root) } });
     auto *item = qobject_cast<QQuickItem *>(object);

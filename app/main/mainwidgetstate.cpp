@@ -85,6 +85,14 @@ int MainWidgetState::markerIndex() const
     return c;
 }
 
+void MainWidgetState::renameList(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    setListName(name);
+    Q_EMIT saveRequested();
+}
+
 void MainWidgetState::setHistoryNames(const QStringList &names)
 {
     if (names == m_historyNames)
@@ -101,7 +109,7 @@ QString MainWidgetState::windowTitle() const
             return row->remainingText() + u' ' + row->timerName();
         }
     }
-    return m_listName;
+    return {};
 }
 
 QList<int> MainWidgetState::timerKeys() const

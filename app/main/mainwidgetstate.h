@@ -83,7 +83,8 @@ public:
     [[nodiscard]] int markerIndex() const;
     [[nodiscard]] QStringList historyNames() const { return m_historyNames; }
     void setHistoryNames(const QStringList &names);
-    // "MM:SS name" of the running row while one runs, otherwise the list name.
+    // "MM:SS name" of the running row while one runs, so that the taskbar shows
+    // it; empty otherwise, and the window keeps its own title.
     [[nodiscard]] QString windowTitle() const;
 
     [[nodiscard]] QList<int> timerKeys() const;
@@ -104,6 +105,9 @@ public:
     // `oldIndex`. Asks for a save.
     Q_INVOKABLE void onReorder(int oldIndex, int newIndex);
     Q_INVOKABLE void onLifecycleChanged(Qt::ApplicationState state);
+    // The list-name dialog's answer: the list takes the name and is saved,
+    // also when the name is the one it had. An empty name changes nothing.
+    Q_INVOKABLE void renameList(const QString &name);
 
     // Reports of the rows, by their present position.
     void onTimerStart(int index);

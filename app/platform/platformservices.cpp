@@ -2,10 +2,13 @@
 
 #include "appearance.h"
 #include "clipboard.h"
+#include "dbusnotificationservice.h"
 #include "linksource.h"
 #include "notificationservice.h"
 #include "portalappearance.h"
+#include "screensaverwakelock.h"
 #include "soundplayer.h"
+#include "soundservice.h"
 #include "wakelock.h"
 
 #include <QLoggingCategory>
@@ -35,10 +38,30 @@ bool PlatformServices::registerGuarded(const char *name, const std::function<voi
     return false;
 }
 
+std::optional<bool> PlatformServices::appearanceOverride(const QByteArray &value)
+{
+    const QByteArray choice = value.trimmed().toLower();
+    if (choice == "dark")
+        return true;
+    if (choice == "light")
+        return false;
+    return std::nullopt;
+}
+
 void PlatformServices::registerAll(QObject *owner)
 {
-    registerGuarded("appearance", [&] { appearance = new PortalAppearance(owner); });
-    registerGuarded("notifications", [&] { notifications = new NullNotificationService(owner); });
+    registerGuarded("appearance", [&] {
+        if (const auto dark = appearanceOverride(qgetenv("RUDOZU_APPEARANCE"))) {
+            auto *fixed = new FixedAppearance(owner);
+            fixed->setPrefersDark(*dark);
+            appearance = fixed;
+        } else {
+            appearance = new PortalAppearance(owner);
+        }
+    });
+    registerGuarded("notifications", [&] { notifications = new DBusNotificationService(owner); });
+    registerGuarded("sound", [&] { soundPlayer = new SoundService(owner); });
+    registerGuarded("wake lock", [&] { wakeLock = new ScreenSaverWakeLock(owner); });
     registerGuarded("clipboard", [&] { clipboard = new SystemClipboard(owner); });
     registerGuarded("app links", [&] { appLinks = new LinkSource(owner); });
 

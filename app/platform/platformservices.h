@@ -2,7 +2,10 @@
 
 #include <QPointer>
 
+#include <QByteArray>
+
 #include <functional>
+#include <optional>
 
 class Appearance;
 class Clipboard;
@@ -21,6 +24,11 @@ public:
 
     // Registers the implementations of this platform, owned by `owner`.
     void registerAll(QObject *owner);
+
+    // The value of RUDOZU_APPEARANCE: "dark" or "light" fixes the appearance
+    // instead of following the desktop (screenshots, demonstrations); any
+    // other value, or none, follows the desktop.
+    [[nodiscard]] static std::optional<bool> appearanceOverride(const QByteArray &value);
 
     // Runs one registration; logs a failure with the service's name.
     static bool registerGuarded(const char *name, const std::function<void()> &registration);

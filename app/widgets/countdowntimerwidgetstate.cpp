@@ -135,6 +135,12 @@ void CountdownTimerWidgetState::setInitialDurationSeconds(qint64 seconds)
     Q_EMIT saveRequested();
 }
 
+void CountdownTimerWidgetState::requestSave()
+{
+    if (!m_disposed)
+        Q_EMIT saveRequested();
+}
+
 void CountdownTimerWidgetState::rename(const QString &name)
 {
     if (m_disposed || name == m_timerName)

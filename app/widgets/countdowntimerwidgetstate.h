@@ -67,6 +67,9 @@ public:
     void setInitialDurationSeconds(qint64 seconds);
     // Sets the name and asks for a save.
     Q_INVOKABLE void rename(const QString &name);
+    // Asks for a save of the list without changing the row (the duration
+    // picker saves also when the row started while it was open).
+    Q_INVOKABLE void requestSave();
     // Sets the step flag and asks for a save.
     Q_INVOKABLE void setStep(bool step);
     void startBlinking();

@@ -93,6 +93,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("title");
+        // The window's own title, then the application's name.
         QTest::newRow("Japanese") << u"ja_JP.UTF-8"_s << u"rudozu — Rudozu"_s;
         QTest::newRow("English") << u"en_US.UTF-8"_s << u"rudozu — Vuzozaz"_s;
         QTest::newRow("French") << u"fr_FR.UTF-8"_s << u"rudozu — Vuzozaz"_s;

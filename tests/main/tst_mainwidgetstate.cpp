@@ -48,7 +48,7 @@ private Q_SLOTS:
     void startsFreshWithTheScreenFreeToLock()
     {
         QCOMPARE(state->listName(), u"Rudozu"_s);
-        QCOMPARE(state->windowTitle(), u"Rudozu"_s);
+        QCOMPARE(state->windowTitle(), QString());
         QCOMPARE(state->rowCount(), 0);
         QCOMPARE(state->currentIndex(), -1);
         QCOMPARE(state->nextIndex(), 0);
@@ -306,6 +306,23 @@ private Q_SLOTS:
         QCOMPARE(saves.count(), 5);
     }
 
+    void renamingTheListSavesIt()
+    {
+        QSignalSpy saves(state.get(), &MainWidgetState::saveRequested);
+        QSignalSpy names(state.get(), &MainWidgetState::listNameChanged);
+        state->renameList(u"Morning"_s);
+        QCOMPARE(state->listName(), u"Morning"_s);
+        QCOMPARE(names.count(), 1);
+        QCOMPARE(saves.count(), 1);
+        // The dialog accepts the present name unchanged: saved all the same.
+        state->renameList(u"Morning"_s);
+        QCOMPARE(names.count(), 1);
+        QCOMPARE(saves.count(), 2);
+        state->renameList(QString());
+        QCOMPARE(state->listName(), u"Morning"_s);
+        QCOMPARE(saves.count(), 2);
+    }
+
     void reorderCountsTheTargetBeforeTheMove_data()
     {
         QTest::addColumn<int>("from");
@@ -446,10 +463,10 @@ private Q_SLOTS:
         row(0)->rename(u"Coffee"_s);
         QCOMPARE(state->windowTitle(), u"00:59 Coffee"_s);
         state->handleFabPress();
-        QCOMPARE(state->windowTitle(), u"Rudozu"_s);
+        QCOMPARE(state->windowTitle(), QString());
         state->setListName(u"Morning"_s);
-        QCOMPARE(state->windowTitle(), u"Morning"_s);
-        QCOMPARE(title.count(), 5);
+        QCOMPARE(state->windowTitle(), QString());
+        QCOMPARE(title.count(), 4);
     }
 
     void notificationWhileInTheBackground()

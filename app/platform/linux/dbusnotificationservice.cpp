@@ -1,0 +1,169 @@
+#include "dbusnotificationservice.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono;
+
+Q_LOGGING_CATEGORY(lcNotifications, "rudozu.notifications", QtInfoMsg)
+
+namespace {
+
+const QString service = u"org.freedesktop.Notifications"_s;
+const QString path = u"/org/freedesktop/Notifications"_s;
+const QString interface = u"org.freedesktop.Notifications"_s;
+
+// Let the server decide how long a notification stays.
+constexpr int serverDefaultExpiry = -1;
+
+// `now + delay` without overflow: far futures end at the largest instant.
+system_clock::time_point addSaturating(system_clock::time_point now, microseconds delay)
+{
+    if (delay <= microseconds::zero())
+        return now;
+    const auto room = duration_cast<microseconds>(system_clock::time_point::max() - now);
+    return delay >= room ? system_clock::time_point::max()
+                         : now + duration_cast<system_clock::duration>(delay);
+}
+
+// Milliseconds until `deadline`, rounded up so that the wait never ends
+// early, and at most DBusNotificationService::longestWait.
+int waitFor(system_clock::time_point deadline, system_clock::time_point now)
+{
+    if (deadline <= now)
+        return 0;
+    const auto left = ceil<milliseconds>(deadline - now);
+    return int(std::min(left, DBusNotificationService::longestWait).count());
+}
+
+} // namespace
+
+DBusNotificationService::DBusNotificationService(QObject *parent)
+    : DBusNotificationService(QDBusConnection::sessionBus(), {}, parent)
+{ }
+
+DBusNotificationService::DBusNotificationService(
+    const QDBusConnection &bus, WallClock clock, QObject *parent)
+    : NotificationService(parent)
+    , m_bus(bus)
+    , m_clock(clock ? std::move(clock) : WallClock(&system_clock::now))
+{ }
+
+DBusNotificationService::~DBusNotificationService() = default;
+
+void DBusNotificationService::initialize()
+{
+    if (!m_bus.isConnected()) {
+        reportMissingServer(u"no session bus"_s);
+        return;
+    }
+    // Forget notifications that the user or the server closed, so that a
+    // later cancel does not close whatever the server gave their ids to.
+    m_bus.connect(service, path, interface, u"NotificationClosed"_s, this,
+        SLOT(onNotificationClosed(uint, uint)));
+}
+
+void DBusNotificationService::schedule(
+    int id, const QString &title, const QString &body, microseconds delay)
+{
+    delete m_pending.take(id);
+
+    const system_clock::time_point deadline = addSaturating(m_clock(), delay);
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, this, [this, timer, id, title, body, deadline] {
+        const system_clock::time_point now = m_clock();
+        if (now < deadline) {
+            timer->start(waitFor(deadline, now));
+            return;
+        }
+        m_pending.remove(id);
+        timer->deleteLater();
+        send(id, title, body);
+    });
+    m_pending.insert(id, timer);
+    timer->start(waitFor(deadline, m_clock()));
+}
+
+void DBusNotificationService::cancelAll()
+{
+    ++m_generation;
+    qDeleteAll(m_pending);
+    m_pending.clear();
+    for (const uint serverId : std::as_const(m_shown))
+        close(serverId);
+    m_shown.clear();
+}
+
+void DBusNotificationService::send(int id, const QString &title, const QString &body)
+{
+    if (!m_bus.isConnected()) {
+        reportMissingServer(u"no session bus"_s);
+        return;
+    }
+    QDBusMessage notify = QDBusMessage::createMethodCall(service, path, interface, u"Notify"_s);
+    notify << applicationName << m_shown.value(id, 0u) << QString() << title << body
+           << QStringList() << QVariantMap() << serverDefaultExpiry;
+
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify), this);
+    const quint64 generation = m_generation;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, id, generation](QDBusPendingCallWatcher *call) {
+            call->deleteLater();
+            const QDBusPendingReply<uint> reply = *call;
+            if (reply.isError()) {
+                reportMissingServer(reply.error().message());
+                return;
+            }
+            const uint serverId = reply.value();
+            if (generation != m_generation) {
+                // Cancelled while the server was putting it up.
+                close(serverId);
+                return;
+            }
+            m_shown.insert(id, serverId);
+            qCDebug(lcNotifications) << "shown" << id << "as" << serverId;
+            Q_EMIT shown(id, serverId);
+        });
+}
+
+void DBusNotificationService::close(uint serverId)
+{
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(service, path, interface, u"CloseNotification"_s);
+    message << serverId;
+    // The answer does not matter: a notification that is gone already is
+    // answered with an error.
+    m_bus.asyncCall(message);
+}
+
+void DBusNotificationService::onNotificationClosed(uint serverId, uint reason)
+{
+    for (auto it = m_shown.begin(); it != m_shown.end(); ++it) {
+        if (it.value() == serverId) {
+            qCDebug(lcNotifications) << "closed" << it.key() << "reason" << reason;
+            m_shown.erase(it);
+            return;
+        }
+    }
+}
+
+void DBusNotificationService::reportMissingServer(const QString &why)
+{
+    if (m_reportedMissing)
+        return;
+    m_reportedMissing = true;
+    qCWarning(lcNotifications).noquote()
+        << "desktop notifications are not available, timers will finish unannounced in the"
+           " background:"
+        << why;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "notificationservice.h"
+
+#include <QDBusConnection>
+#include <QHash>
+
+#include <chrono>
+#include <functional>
+
+class QTimer;
+
+// Desktop notifications through the freedesktop notification server
+// (org.freedesktop.Notifications). The server has no scheduling of its own:
+// each pending notification is a timer of ours that sends it when the wall
+// clock reaches its moment. Every call to the server is asynchronous. A bus
+// without a server is reported once and otherwise ignored.
+class DBusNotificationService final : public NotificationService
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DBusNotificationService)
+
+public:
+    using WallClock = std::function<std::chrono::system_clock::time_point()>;
+
+    static inline const QString applicationName = QStringLiteral("Rudozu");
+    // A pending notification looks at the wall clock at least this often, so
+    // that a suspended machine or a clock that jumped does not delay it for
+    // long: a timer alone counts only the time the machine was awake.
+    static constexpr std::chrono::milliseconds longestWait { 1000 };
+
+    // Talks to the session bus.
+    explicit DBusNotificationService(QObject *parent = nullptr);
+    explicit DBusNotificationService(
+        const QDBusConnection &bus, WallClock clock = {}, QObject *parent = nullptr);
+    ~DBusNotificationService() override;
+
+    void initialize() override;
+    void schedule(int id, const QString &title, const QString &body,
+        std::chrono::microseconds delay) override;
+    void cancelAll() override;
+
+    // Ids of notifications scheduled and not yet sent.
+    [[nodiscard]] QList<int> pendingIds() const { return m_pending.keys(); }
+
+Q_SIGNALS:
+    // The server has accepted notification `id` and calls it `serverId`.
+    void shown(int id, uint serverId);
+
+private Q_SLOTS:
+    void onNotificationClosed(uint serverId, uint reason);
+
+private:
+    void send(int id, const QString &title, const QString &body);
+    void close(uint serverId);
+    void reportMissingServer(const QString &why);
+
+    QDBusConnection m_bus;
+    WallClock m_clock;
+    // Scheduled, not yet sent: our id -> its timer.
+    QHash<int, QTimer *> m_pending;
+    // On screen: our id -> the server's id.
+    QHash<int, uint> m_shown;
+    // Counts cancelAll() calls, so that a reply to a Notify sent before the
+    // last cancel closes what it opened.
+    quint64 m_generation = 0;
+    bool m_reportedMissing = false;
+};

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Rudozu
+
+// One timer row: the name line, then two halves side by side: the time
+// display at the right end of the left half, the start/pause and reset
+// buttons and the "Pause" check box at the left end of the right half.
+Item {
+    id: rowView
+
+    required property CountdownTimerWidgetState row
+    // The row carries the next marker.
+    property bool isNext
+
+    // The time display was clicked: the duration picker may open.
+    signal timeDisplayTapped()
+
+    implicitHeight: nameLine.implicitHeight + 8 + halves.height
+
+    EditableTimerName {
+        id: nameLine
+        objectName: "timerName"
+        width: parent.width
+        name: rowView.row.timerName
+        showMarker: rowView.isNext
+        onRenamed: name => rowView.row.rename(name)
+    }
+
+    Item {
+        id: halves
+        y: nameLine.implicitHeight + 8
+        width: parent.width
+        height: Math.max(90, display.height, controls.implicitHeight)
+
+        Item {
+            id: leftHalf
+            width: (parent.width - 16) / 2
+            height: parent.height
+
+            TimerDisplayContainer {
+                id: display
+                objectName: "timeDisplay"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                offeredWidth: leftHalf.width
+                remainingText: rowView.row.remainingText
+                durationText: rowView.row.durationText
+                onTapped: rowView.timeDisplayTapped()
+            }
+        }
+
+        Column {
+            id: controls
+            x: leftHalf.width + 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - x
+            spacing: 0
+
+            Row {
+                spacing: 4
+
+                FilledIconButton {
+                    id: startButton
+                    objectName: "rowStartButton"
+
+                    // The fill fades from primary to primary container twice a
+                    // second while the row waits for the user; the animation
+                    // exists only while the row blinks.
+                    property color pulse: Theme.primary
+
+                    fillColor: rowView.row.isBlinking ? pulse : Theme.primary
+                    glyph: rowView.row.isRunning ? Icons.pause : Icons.playArrow
+                    onClicked: rowView.row.isRunning ? rowView.row.stopTimer()
+                                                     : rowView.row.startTimer()
+
+                    ColorAnimation on pulse {
+                        running: rowView.row.isBlinking
+                        from: Theme.primary
+                        to: Theme.primaryContainer
+                        duration: 500
+                        loops: Animation.Infinite
+                    }
+                }
+
+                IconButton {
+                    objectName: "resetButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: Icons.restartAlt
+                    onClicked: rowView.row.resetTimer()
+                }
+            }
+
+            CheckBox {
+                id: stepBox
+                objectName: "stepBox"
+                leftPadding: 0
+                text: Strings.tr.timer.setting.pause
+                checked: rowView.row.step
+                onToggled: {
+                    rowView.row.setStep(checked)
+                    checked = Qt.binding(() => rowView.row.step)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import Rudozu
+
+// A row's name line: the next marker when the row carries it, then the name,
+// wrapping when long. A click opens the timer-name dialog.
+Item {
+    id: nameLine
+
+    property string name
+    property bool showMarker
+
+    // The dialog handed back a new name.
+    signal renamed(string name)
+
+    function showNameDialog() {
+        const dialog = dialogComponent.createObject(nameLine, { initialText: nameLine.name })
+        dialog.open()
+    }
+
+    implicitHeight: label.implicitHeight
+    implicitWidth: label.implicitWidth + label.x
+
+    Rectangle {
+        id: marker
+        objectName: "nextMarker"
+        visible: nameLine.showMarker
+        width: 4
+        height: label.height
+        radius: 2
+        color: Theme.tertiary
+    }
+
+    Label {
+        id: label
+        objectName: "nameLabel"
+        x: nameLine.showMarker ? marker.width + 8 : 0
+        width: nameLine.width - x
+        text: nameLine.name
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        maximumLineCount: 4
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignLeft
+        font.pixelSize: 16
+        font.weight: Font.Medium
+        color: Theme.onSurface
+    }
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        onTapped: nameLine.showNameDialog()
+    }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: nameLine.name
+    Accessible.onPressAction: nameLine.showNameDialog()
+
+    Component {
+        id: dialogComponent
+
+        NameDialog {
+            objectName: "timerNameDialog"
+            kind: NameDialogState.TimerName
+            title: Strings.tr.timer.name.title
+            hint: Strings.tr.timer.name.hint
+            onNameChosen: name => nameLine.renamed(name)
+            onClosed: destroy()
+        }
+    }
+}

@@ -1,0 +1,15 @@
+pragma Singleton
+import QtQml
+
+// Code points of the Material Icons font. Glyphs are named by code point,
+// not by ligature: controls that upper-case their text would turn a
+// ligature name into letters.
+QtObject {
+    readonly property string menu: "\ue5d2"
+    readonly property string restartAlt: "\uf053"
+    readonly property string addAlarm: "\ue193"
+    readonly property string pause: "\ue034"
+    readonly property string playArrow: "\ue037"
+    readonly property string dragHandle: "\ue25d"
+    readonly property string deleteIcon: "\ue872"
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import Rudozu
+
+// A modal dialog in the middle of the window: rounded, in the surface
+// colour, its title large.
+Dialog {
+    id: dialog
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    padding: 24
+    topPadding: 16
+    bottomPadding: 8
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+
+    background: Rectangle {
+        radius: 28
+        color: Theme.surface
+        border.width: Theme.dark ? 1 : 0
+        border.color: Theme.outlineVariant
+        layer.enabled: true
+        layer.effect: ElevationEffect {
+            elevation: 24
+        }
+    }
+
+    header: Label {
+        text: dialog.title
+        visible: text.length > 0
+        topPadding: 24
+        leftPadding: 24
+        rightPadding: 24
+        elide: Text.ElideRight
+        font.pixelSize: 22
+        color: Theme.onSurface
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import Rudozu
+
+// The time display of a row: the remaining time in large digits, the set
+// duration small below it. Its size follows the width its half of the row
+// offers. A click asks for the duration picker.
+Rectangle {
+    id: box
+
+    property real offeredWidth: ScreenRules.timeDisplayMaxWidth
+    property string remainingText
+    property string durationText
+    readonly property real digitScale: ScreenRules.timeDisplayScale(offeredWidth)
+
+    signal tapped()
+
+    width: ScreenRules.timeDisplayWidth(offeredWidth)
+    height: column.implicitHeight + 16
+    radius: 8
+    color: Theme.surface
+    border.width: 1
+    border.color: Theme.outline
+
+    Column {
+        id: column
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.left: parent.left
+        anchors.leftMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+
+        Label {
+            objectName: "remainingLabel"
+            width: parent.width
+            horizontalAlignment: Text.AlignRight
+            text: box.remainingText
+            font.pixelSize: Math.round(45 * box.digitScale)
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
+            color: Theme.onSurface
+        }
+        Label {
+            objectName: "durationLabel"
+            width: parent.width
+            horizontalAlignment: Text.AlignRight
+            text: box.durationText
+            font.pixelSize: 12
+            color: Theme.onSurface
+        }
+    }
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        onTapped: box.tapped()
+    }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: box.remainingText
+    Accessible.onPressAction: box.tapped()
+}

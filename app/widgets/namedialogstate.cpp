@@ -1,0 +1,84 @@
+#include "namedialogstate.h"
+
+#include "localesettings.h"
+#include "translations.h"
+
+NameDialogState::NameDialogState(QObject *parent)
+    : QObject(parent)
+{
+    // The error line speaks the current language.
+    connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this,
+        &NameDialogState::validityChanged);
+}
+
+void NameDialogState::setKind(Kind kind)
+{
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    Q_EMIT kindChanged();
+    Q_EMIT validityChanged();
+}
+
+void NameDialogState::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    Q_EMIT textChanged();
+    Q_EMIT validityChanged();
+}
+
+void NameDialogState::setCurrentName(const QString &name)
+{
+    if (name == m_currentName)
+        return;
+    m_currentName = name;
+    Q_EMIT currentNameChanged();
+    Q_EMIT validityChanged();
+}
+
+void NameDialogState::setTakenNames(const QStringList &names)
+{
+    if (names == m_takenNames)
+        return;
+    m_takenNames = names;
+    Q_EMIT takenNamesChanged();
+    Q_EMIT validityChanged();
+}
+
+int NameDialogState::limit() const
+{
+    return m_kind == Kind::ListName ? kListNameLimit : kTimerNameLimit;
+}
+
+NameDialogState::Problem NameDialogState::problem() const
+{
+    const QString name = result();
+    if (name.size() > limit())
+        return Problem::TooLong;
+    if (m_kind == Kind::ListName && !name.isEmpty() && name != m_currentName
+        && m_takenNames.contains(name))
+        return Problem::Duplicate;
+    return Problem::None;
+}
+
+QString NameDialogState::errorText() const
+{
+    const Translations &texts = t();
+    switch (problem()) {
+    case Problem::None:
+        return {};
+    case Problem::TooLong:
+        return m_kind == Kind::ListName ? texts.list.nameError.tooLong(limit())
+                                        : texts.timer.name.error.tooLong(limit());
+    case Problem::Duplicate:
+        return texts.list.nameError.duplicate;
+    }
+    return {};
+}
+
+bool NameDialogState::isAcceptable() const
+{
+    return !result().isEmpty() && problem() == Problem::None;
+}

@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# Takes screenshots of the main screen on a virtual display with OpenGL
+# (Mesa llvmpipe through xcb): wide and narrow, light and dark, English and
+# Japanese, a running and a blinking row, the duration picker and its zero
+# alert, a swipe and a drag in progress, odd names from stored data.
+#
+#   scripts/screenshots.sh [folder]     (default: screenshots/)
+#
+# The screens come from build/rudozu-screens, which starts the application as
+# the program does and puts the list into a known state; one more shot is of
+# the program itself. Mouse and keyboard go through xdotool.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$(realpath -m "${1:-screenshots}")
+mkdir -p "$out"
+
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build --target rudozu rudozu-screens
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own, large enough for the widest window.
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1400x1000x24 +extension GLX -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+declare -A at   # control -> "x y width height"
+
+# start APPEARANCE LANGUAGE driver-arguments...
+start() {
+    local appearance=$1 language=$2
+    shift 2
+    local lang=en_US.UTF-8
+    [ "$language" = ja ] && lang=ja_JP.UTF-8
+    # The pointer waits outside the window, so that nothing shows as hovered.
+    xdotool mousemove 1390 990
+    coproc DRIVER {
+        exec env RUDOZU_APPEARANCE="$appearance" LANG="$lang" LANGUAGE="$language" \
+            LC_ALL="$lang" build/rudozu-screens "$@" 2>>"$work/driver.log"
+    }
+    places
+}
+
+# Reads the places of the controls up to "ready".
+places() {
+    at=()
+    local name x y w h
+    while read -r -t 20 name x y w h <&"${DRIVER[0]}"; do
+        [ "$name" = ready ] && return 0
+        at[$name]="$x $y $w $h"
+    done
+    echo "the screen driver did not answer; see $work/driver.log" >&2
+    cat "$work/driver.log" >&2
+    exit 1
+}
+
+# Asks the driver for the places again, after a dialog opened.
+again() {
+    echo places >&"${DRIVER[1]}"
+    places
+}
+
+stop() {
+    exec {DRIVER[1]}>&-
+    wait "$DRIVER_PID" 2>/dev/null || true
+}
+
+x() { read -r a _ <<<"${at[$1]}"; echo "$a"; }
+y() { read -r _ a _ <<<"${at[$1]}"; echo "$a"; }
+w() { read -r _ _ a _ <<<"${at[$1]}"; echo "$a"; }
+h() { read -r _ _ _ a <<<"${at[$1]}"; echo "$a"; }
+
+click() {
+    xdotool mousemove "$(x "$1")" "$(y "$1")" click 1
+    sleep 0.6
+}
+
+# Presses at (x, y) and moves by (dx, dy) in small steps, holding the button.
+hold_and_move() {
+    local x0=$1 y0=$2 dx=$3 dy=$4 steps=16
+    xdotool mousemove "$x0" "$y0" mousedown 1
+    sleep 0.1
+    for i in $(seq 1 $steps); do
+        xdotool mousemove "$((x0 + dx * i / steps))" "$((y0 + dy * i / steps))"
+        sleep 0.03
+    done
+    sleep 0.5
+}
+
+# shot NAME WIDTH HEIGHT
+shot() {
+    import -window root -crop "$2x$3+0+0" +repage "$out/$1.png"
+    echo "$out/$1.png"
+}
+
+wide=(--size 1000x760)
+narrow=(--size 420x760)
+
+for appearance in light dark; do
+    for language in en ja; do
+        start "$appearance" "$language" "${wide[@]}"
+        shot "wide-$appearance-$language" 1000 760
+        stop
+        start "$appearance" "$language" "${narrow[@]}"
+        shot "narrow-$appearance-$language" 420 760
+        stop
+    done
+done
+
+start light en "${wide[@]}" --run 1
+shot running-light-en 1000 760
+stop
+start dark ja "${narrow[@]}" --run 1
+shot running-dark-ja 420 760
+stop
+
+start light en "${wide[@]}" --blink
+shot blinking-light-en 1000 760
+stop
+start dark en "${narrow[@]}" --blink
+shot blinking-dark-en 420 760
+stop
+
+start light en "${wide[@]}"
+click display0
+shot picker-light-en 1000 760
+stop
+start dark ja "${narrow[@]}"
+click display0
+shot picker-dark-ja 420 760
+stop
+
+# The first row has run out: its picker opens at 0:00 and refuses it.
+start light en "${wide[@]}" --blink
+click display0
+again
+click set
+shot zero-alert-light-en 1000 760
+stop
+start dark ja "${narrow[@]}" --blink
+click display0
+again
+click set
+shot zero-alert-dark-ja 420 760
+stop
+
+# Half-way through a swipe to the right, and to the left.
+start light en "${wide[@]}"
+card_left=$(($(x card1) - $(w card1) / 2))
+hold_and_move "$((card_left + 60))" "$(y name1)" "$(($(w card1) * 45 / 100))" 0
+shot swipe-right-light-en 1000 760
+xdotool mouseup 1
+stop
+start dark ja "${narrow[@]}"
+card_right=$(($(x card1) + $(w card1) / 2))
+hold_and_move "$((card_right - 30))" "$(y name1)" "$((-$(w card1) * 45 / 100))" 0
+shot swipe-left-dark-ja 420 760
+xdotool mouseup 1
+stop
+
+# The first row dragged by its handle past the second.
+start light en "${wide[@]}"
+hold_and_move "$(x handle0)" "$(y handle0)" 0 "$(($(h entry0) * 13 / 10))"
+shot drag-light-en 1000 760
+xdotool mouseup 1
+stop
+start dark ja "${narrow[@]}"
+hold_and_move "$(x handle0)" "$(y handle0)" 0 "$(($(h entry0) * 13 / 10))"
+shot drag-dark-ja 420 760
+xdotool mouseup 1
+stop
+
+# Names that only stored data can bring: very long, right-to-left, emoji,
+# line breaks.
+start light en "${wide[@]}" --odd-names
+shot odd-names-light-en 1000 760
+stop
+start dark en "${narrow[@]}" --odd-names
+shot odd-names-dark-en 420 760
+stop
+
+# The program itself, as a user starts it, with its first row running.
+RUDOZU_APPEARANCE=light LANG=en_US.UTF-8 LANGUAGE=en build/rudozu >"$work/program.log" 2>&1 &
+program=$!
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -1) && [ -n "$window" ] && break
+    sleep 0.1
+done
+sleep 1.5
+xdotool windowfocus --sync "$window" key space
+sleep 1.2
+import -window "$window" "$out/program-light-en.png"
+echo "$out/program-light-en.png"
+kill "$program"
+wait "$program" 2>/dev/null || true

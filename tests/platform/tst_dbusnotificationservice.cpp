@@ -1,0 +1,326 @@
+#include "dbusnotificationservice.h"
+#include "privatebus.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString notificationsService = u"org.freedesktop.Notifications"_s;
+const QString notificationsPath = u"/org/freedesktop/Notifications"_s;
+
+} // namespace
+
+// Stands in for the desktop's notification server and records what it is
+// asked.
+class NotificationRecorder : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Notification
+    {
+        QString application;
+        uint replaces = 0;
+        QString icon;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+        int expiry = 0;
+    };
+
+    QList<Notification> notified;
+    QList<uint> closed;
+    // Keeps Notify calls unanswered until answerHeld().
+    bool holdReplies = false;
+    QList<QDBusMessage> held;
+
+    void setConnection(const QDBusConnection &connection)
+    {
+        m_connection = std::make_unique<QDBusConnection>(connection);
+    }
+    void answerHeld(uint id)
+    {
+        for (const QDBusMessage &call : std::as_const(held))
+            m_connection->send(call.createReply(QVariant::fromValue(id)));
+        held.clear();
+    }
+
+public Q_SLOTS:
+    uint Notify(const QString &application, uint replaces, const QString &icon,
+        const QString &summary, const QString &body, const QStringList &actions,
+        const QVariantMap &hints, int expiry)
+    {
+        notified.append({ application, replaces, icon, summary, body, actions, hints, expiry });
+        if (holdReplies) {
+            setDelayedReply(true);
+            held.append(message());
+        }
+        return m_nextId++;
+    }
+    void CloseNotification(uint id) { closed.append(id); }
+    void Sync() { }
+
+private:
+    std::unique_ptr<QDBusConnection> m_connection;
+    uint m_nextId = 100;
+};
+
+// Records the server's NotificationClosed signals.
+class ClosedSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QPair<uint, uint>> received;
+
+public Q_SLOTS:
+    void onClosed(uint id, uint reason) { received.append({ id, reason }); }
+};
+
+class TestDBusNotificationService : public QObject
+{
+    Q_OBJECT
+
+private:
+    void publishRecorder()
+    {
+        m_recorder = std::make_unique<NotificationRecorder>();
+        m_recorderBus = std::make_unique<QDBusConnection>(m_bus.connect(u"recorder"_s));
+        m_recorder->setConnection(*m_recorderBus);
+        QVERIFY(m_recorderBus->registerObject(
+            notificationsPath, m_recorder.get(), QDBusConnection::ExportAllSlots));
+        QVERIFY2(m_recorderBus->registerService(notificationsService),
+            "another notification server owns the name on this bus");
+    }
+
+    void sync()
+    {
+        QVERIFY(roundTrip(
+            m_client, notificationsService, notificationsPath, notificationsService, u"Sync"_s));
+    }
+
+    // Runs dunstctl against the bus and returns its standard output.
+    QByteArray dunstctl(const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(m_bus.environment());
+        process.start(u"dunstctl"_s, arguments);
+        if (!process.waitForFinished(5000)) {
+            stopProcess(process);
+            return {};
+        }
+        return process.readAllStandardOutput().trimmed();
+    }
+
+    std::unique_ptr<NotificationRecorder> m_recorder;
+    std::unique_ptr<QDBusConnection> m_recorderBus;
+    PrivateBus m_bus;
+    QDBusConnection m_client { QString() };
+    QProcess m_dunst;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString failure = m_bus.start();
+        if (!failure.isEmpty())
+            QSKIP(qPrintable(failure));
+        m_client = m_bus.connect(u"client"_s);
+        QVERIFY(m_client.isConnected());
+    }
+
+    void cleanupTestCase() { m_bus.stop(); }
+
+    void cleanup()
+    {
+        stopProcess(m_dunst);
+        if (m_recorderBus) {
+            m_recorderBus->unregisterService(notificationsService);
+            m_recorderBus->unregisterObject(notificationsPath);
+            QDBusConnection::disconnectFromBus(m_recorderBus->name());
+        }
+        m_recorderBus.reset();
+        m_recorder.reset();
+    }
+
+    // A real notification server shows what was scheduled, when it is due,
+    // and takes it away again on cancelAll().
+    void dunstShowsAndCloses()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("dunst needs an X display (run under xvfb-run)");
+        if (QStandardPaths::findExecutable(u"dunst"_s).isEmpty()
+            || QStandardPaths::findExecutable(u"dunstctl"_s).isEmpty())
+            QSKIP("dunst is not installed (scripts/deps.sh installs it)");
+        QDBusConnection bus = m_client;
+        QTemporaryDir dir;
+        QFile config(dir.filePath(u"dunstrc"_s));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        // Stays on screen until closed, whatever the test machine's speed.
+        config.write("[global]\n    font = Monospace 8\n"
+                     "[urgency_normal]\n    timeout = 0\n");
+        config.close();
+        m_dunst.setProcessEnvironment(m_bus.environment());
+        endWithTest(m_dunst);
+        m_dunst.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_dunst.start(u"dunst"_s, { u"-config"_s, config.fileName() });
+        QVERIFY(m_dunst.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(bus.interface()->isServiceRegistered(notificationsService), 10000);
+
+        DBusNotificationService service(bus);
+        service.initialize();
+        QSignalSpy shown(&service, &DBusNotificationService::shown);
+        ClosedSignals closedByServer;
+        QVERIFY(bus.connect(notificationsService, notificationsPath, notificationsService,
+            u"NotificationClosed"_s, &closedByServer, SLOT(onClosed(uint, uint))));
+        QElapsedTimer clock;
+        clock.start();
+        service.schedule(2, u"Timer Complete"_s, u"Tea \u2615 steeped"_s, 50ms);
+        QCOMPARE(service.pendingIds(), QList<int> { 2 });
+        QVERIFY(shown.wait(5000));
+        QCOMPARE_GE(clock.elapsed(), 50);
+        QCOMPARE(shown.at(0).at(0).toInt(), 2);
+        const uint serverId = shown.at(0).at(1).toUInt();
+        QVERIFY(service.pendingIds().isEmpty());
+        QTRY_COMPARE(dunstctl({ u"count"_s, u"displayed"_s }), "1");
+
+        service.cancelAll();
+        // Reason 3: closed by a call to CloseNotification.
+        QTRY_COMPARE(closedByServer.received, (QList<QPair<uint, uint>> { { serverId, 3u } }));
+        QCOMPARE(dunstctl({ u"count"_s, u"displayed"_s }), "0");
+
+        // What left the screen is in dunst's history, as it was shown.
+        const QJsonArray history = QJsonDocument::fromJson(dunstctl({ u"history"_s }))
+                                       .object()[u"data"_s]
+                                       .toArray()
+                                       .at(0)
+                                       .toArray();
+        QCOMPARE(history.size(), 1);
+        const QJsonObject shownThere = history.at(0).toObject();
+        const auto field = [&](const QString &name) {
+            return shownThere[name].toObject()[u"data"_s].toVariant();
+        };
+        QCOMPARE(field(u"appname"_s).toString(), u"Rudozu"_s);
+        QCOMPARE(field(u"summary"_s).toString(), u"Timer Complete"_s);
+        QCOMPARE(field(u"body"_s).toString(), u"Tea \u2615 steeped"_s);
+        QCOMPARE(field(u"id"_s).toUInt(), serverId);
+    }
+
+    void sendsPlainNotification()
+    {
+        publishRecorder();
+        DBusNotificationService service(m_client);
+        service.initialize();
+        QSignalSpy shown(&service, &DBusNotificationService::shown);
+
+        // Scheduling an id again replaces what is pending under it.
+        service.schedule(0, u"Timer Complete"_s, u"first"_s, 10s);
+        service.schedule(0, u"Timer Complete"_s, u"second"_s, 0us);
+        QVERIFY(shown.wait(5000));
+        sync();
+        QCOMPARE(m_recorder->notified.size(), 1);
+        const NotificationRecorder::Notification sent = m_recorder->notified.at(0);
+        QCOMPARE(sent.application, u"Rudozu"_s);
+        QCOMPARE(sent.replaces, 0u);
+        QCOMPARE(sent.icon, QString());
+        QCOMPARE(sent.summary, u"Timer Complete"_s);
+        QCOMPARE(sent.body, u"second"_s);
+        QCOMPARE(sent.actions, QStringList());
+        QCOMPARE(sent.hints, QVariantMap());
+        QCOMPARE(sent.expiry, -1);
+
+        // The same id shown again takes the place of the one on screen.
+        service.schedule(0, u"Timer Complete"_s, u"third"_s, -5s);
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(m_recorder->notified.size(), 2);
+        QCOMPARE(m_recorder->notified.at(1).replaces, 100u);
+
+        // Cancel stops what is pending and closes what is shown.
+        service.schedule(1, u"Timer Complete"_s, u"later"_s, 1h);
+        QCOMPARE(service.pendingIds(), QList<int> { 1 });
+        service.cancelAll();
+        QVERIFY(service.pendingIds().isEmpty());
+        sync();
+        QCOMPARE(m_recorder->closed, QList<uint> { 101 });
+        QCOMPARE(m_recorder->notified.size(), 2);
+    }
+
+    // cancelAll() while the server is still putting a notification up: once
+    // the server tells its id, that notification is closed.
+    void cancelWhileBeingShown()
+    {
+        publishRecorder();
+        m_recorder->holdReplies = true;
+        DBusNotificationService service(m_client);
+        service.initialize();
+        QSignalSpy shown(&service, &DBusNotificationService::shown);
+
+        service.schedule(0, u"Timer Complete"_s, u"Tea"_s, 0us);
+        QTRY_COMPARE(m_recorder->held.size(), 1);
+        service.cancelAll();
+        m_recorder->answerHeld(555);
+        QTRY_COMPARE(m_recorder->closed, QList<uint> { 555 });
+        QCOMPARE(shown.count(), 0);
+    }
+
+    // The moment is one of the wall clock: time the machine spent suspended,
+    // which a timer does not count, brings the notification forward.
+    void followsTheWallClock()
+    {
+        publishRecorder();
+        auto now = std::chrono::system_clock::now();
+        DBusNotificationService service(m_client, [&now] { return now; });
+        service.initialize();
+        QSignalSpy shown(&service, &DBusNotificationService::shown);
+
+        service.schedule(0, u"Timer Complete"_s, u"Tea"_s, 125700ms);
+        // Far beyond anything a clock can hold: waits, and nothing overflows.
+        service.schedule(1, u"Timer Complete"_s, u"Forever"_s, std::chrono::microseconds::max());
+        now += 125700ms;
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(shown.at(0).at(0).toInt(), 0);
+        QCOMPARE(service.pendingIds(), QList<int> { 1 });
+        now += std::chrono::hours(24 * 365 * 100);
+        sync();
+        QCOMPARE(m_recorder->notified.size(), 1);
+        QCOMPARE(m_recorder->notified.at(0).body, u"Tea"_s);
+    }
+
+    void missingServerIsReportedOnce()
+    {
+        QDBusConnection bus = m_client;
+        const QRegularExpression report(u"desktop notifications are not available"_s);
+        QTest::ignoreMessage(QtWarningMsg, report);
+        QTest::failOnWarning(report);
+
+        DBusNotificationService service(bus);
+        service.initialize();
+        QSignalSpy shown(&service, &DBusNotificationService::shown);
+        for (int id = 0; id < 3; ++id) {
+            service.schedule(id, u"Timer Complete"_s, u"Tea"_s, 0us);
+            QTRY_VERIFY(service.pendingIds().isEmpty());
+            QVERIFY(roundTripToBus(bus));
+        }
+        service.cancelAll();
+        QCOMPARE(shown.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDBusNotificationService)
+#include "tst_dbusnotificationservice.moc"

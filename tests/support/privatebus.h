@@ -1,0 +1,118 @@
+#pragma once
+
+// A D-Bus bus daemon of the test's own. It has no activatable services, so
+// that nothing the machine has installed (a notification daemon started on
+// demand, say) answers in place of what the test puts there, and nothing the
+// test starts meets other tests' services.
+
+#include "helperprocess.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+class PrivateBus
+{
+    Q_DISABLE_COPY_MOVE(PrivateBus)
+
+public:
+    PrivateBus() = default;
+    ~PrivateBus() { stop(); }
+
+    // Starts the daemon; an empty result, or why not.
+    [[nodiscard]] QString start()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            return QStringLiteral("dbus-daemon is not installed (scripts/deps.sh installs it)");
+        if (!m_dir.isValid())
+            return QStringLiteral("no temporary folder");
+        QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
+        if (!config.open(QIODevice::WriteOnly))
+            return QStringLiteral("cannot write the bus configuration");
+        config.write(
+            R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=)"
+            + m_dir.path().toUtf8() + R"(</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)");
+        config.close();
+        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        endWithTest(m_daemon);
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+            { QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                QStringLiteral("--print-address=1") });
+        if (!m_daemon.waitForStarted())
+            return QStringLiteral("dbus-daemon did not start");
+        while (!m_daemon.canReadLine()) {
+            if (!m_daemon.waitForReadyRead(10000))
+                return QStringLiteral("dbus-daemon told no address");
+        }
+        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+        return {};
+    }
+
+    void stop()
+    {
+        for (const QString &name : std::as_const(m_connections))
+            QDBusConnection::disconnectFromBus(name);
+        m_connections.clear();
+        stopProcess(m_daemon);
+    }
+
+    [[nodiscard]] QString address() const { return m_address; }
+
+    // A connection of its own to this bus, as another process would have.
+    [[nodiscard]] QDBusConnection connect(const QString &name)
+    {
+        const QString unique = name + QLatin1Char('@') + m_address;
+        m_connections.append(unique);
+        return QDBusConnection::connectToBus(m_address, unique);
+    }
+
+    // The environment for a helper process that talks to this bus.
+    [[nodiscard]] QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        return environment;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+    QString m_address;
+    QStringList m_connections;
+};
+
+// Sends one call and waits for its answer while the event loop runs. A bus
+// delivers the messages of one sender in order, so every earlier call from
+// `bus` to the same destination has then been handled and its reply seen.
+inline bool roundTrip(const QDBusConnection &bus, const QString &service, const QString &path,
+    const QString &interface, const QString &method)
+{
+    QDBusPendingCallWatcher watcher(
+        bus.asyncCall(QDBusMessage::createMethodCall(service, path, interface, method)));
+    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+    return finished.wait(5000) || !finished.isEmpty();
+}
+
+// A round trip to the bus daemon itself.
+inline bool roundTripToBus(const QDBusConnection &bus)
+{
+    return roundTrip(bus, QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("GetId"));
+}
