@@ -130,6 +130,45 @@ private Q_SLOTS:
         QCOMPARE(state->currentIndex(), -1);
     }
 
+    void everyChangeOfTheListIsSavedOnce()
+    {
+        start();
+        endEvent();
+        QSignalSpy written(state->savedState(), &SavedState::stateWritten);
+        const auto writesAfterEvent = [&written] {
+            endEvent();
+            const auto count = written.count();
+            written.clear();
+            return count;
+        };
+        state->addTimer();
+        QCOMPARE(writesAfterEvent(), 1);
+        row(1)->setInitialDuration(75);
+        QCOMPARE(writesAfterEvent(), 1);
+        row(1)->setStep(false);
+        QCOMPARE(writesAfterEvent(), 1);
+        row(1)->rename(u"Tea"_s);
+        QCOMPARE(writesAfterEvent(), 1);
+        state->onReorder(1, 0);
+        QCOMPARE(writesAfterEvent(), 1);
+        state->renameList(u"Morning"_s);
+        QCOMPARE(writesAfterEvent(), 1);
+        QCOMPARE(stored().dump(),
+            R"({"current":{"name":"Morning","timers":[{"duration":75,"step":false,"name":"Tea"},)"
+            R"({"duration":180,"step":true,"name":"Timer 1"}]},"history":[]})");
+        state->onRemove(1);
+        QCOMPARE(writesAfterEvent(), 1);
+
+        // Running a timer changes nothing that is saved.
+        row(0)->startTimer();
+        services->scheduler.advance(5s);
+        row(0)->stopTimer();
+        state->resetAllTimers();
+        QCOMPARE(writesAfterEvent(), 0);
+        QCOMPARE(text(stored()["current"]["timers"]),
+            uR"([{"duration":75,"step":false,"name":"Tea"}])"_s);
+    }
+
     void leavingTheScreenSavesTheLastChangeAtOnce()
     {
         start();
