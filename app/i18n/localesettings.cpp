@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcI18n, "rudozu.i18n")
+Q_LOGGING_CATEGORY(lcI18n, "rudozu.i18n", QtInfoMsg)
 
 namespace {
 
