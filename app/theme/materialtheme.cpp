@@ -129,8 +129,12 @@ void MaterialTheme::setDark(bool dark, bool animated)
 {
     if (dark == m_dark)
         return;
-    // Start from wherever a running transition has got to.
-    m_from = m_progress >= 1.0 ? (m_dark ? &darkScheme : &lightScheme) : m_from;
+    // Start from the colours on screen, also halfway through a transition.
+    MaterialScheme shown = m_dark ? darkScheme : lightScheme;
+#define RUDOZU_SNAPSHOT_ROLE(role) shown.role = roleColor(&MaterialScheme::role).rgba();
+    RUDOZU_COLOR_ROLES(RUDOZU_SNAPSHOT_ROLE)
+#undef RUDOZU_SNAPSHOT_ROLE
+    m_from = shown;
     m_dark = dark;
     m_transition.stop();
     m_progress = animated ? 0.0 : 1.0;
@@ -145,7 +149,7 @@ QColor MaterialTheme::roleColor(QRgb MaterialScheme::*role) const
     const QRgb to = (m_dark ? darkScheme : lightScheme).*role;
     if (m_progress >= 1.0)
         return QColor::fromRgba(to);
-    const QRgb from = m_from->*role;
+    const QRgb from = m_from.*role;
     return QColor(mix(qRed(from), qRed(to), m_progress), mix(qGreen(from), qGreen(to), m_progress),
         mix(qBlue(from), qBlue(to), m_progress));
 }

@@ -102,7 +102,7 @@ private:
     [[nodiscard]] QColor roleColor(QRgb MaterialScheme::*role) const;
 
     bool m_dark = false;
-    const MaterialScheme *m_from = &light();
+    MaterialScheme m_from = light(); // where the running transition started
     double m_progress = 1.0; // 0 = m_from, 1 = the current scheme
     QVariantAnimation m_transition;
 };
