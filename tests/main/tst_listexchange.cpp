@@ -4,6 +4,7 @@
 #include "fakeprompts.h"
 #include "forgedsharetext.h"
 #include "listexchange.h"
+#include "listtesting.h"
 #include "preferencesstore.h"
 #include "recordingclipboard.h"
 #include "savedstate.h"
@@ -20,28 +21,9 @@
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
+using namespace listtesting;
 
 namespace {
-
-QString text(const Json &value)
-{
-    return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
-}
-
-QString shareText(const char *json)
-{
-    return CompressionUtils::compressJson(Json::parse(json));
-}
-
-void endEvent()
-{
-    QCoreApplication::sendPostedEvents();
-}
-
-TimerEntry row(qint64 seconds, bool step, const QString &name)
-{
-    return { seconds, step, name };
-}
 
 // A fake main screen with a loaded saved state (current list "Current" with
 // one row, history as given), and the exchange between them.

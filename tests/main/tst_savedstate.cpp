@@ -2,6 +2,7 @@
 #include "fakelisthost.h"
 #include "fakeprompts.h"
 #include "forgedsharetext.h"
+#include "listtesting.h"
 #include "preferencesstore.h"
 #include "savedstate.h"
 
@@ -16,29 +17,9 @@
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
+using namespace listtesting;
 
 namespace {
-
-QString shareText(const char *json)
-{
-    return CompressionUtils::compressJson(Json::parse(json));
-}
-
-QString text(const Json &value)
-{
-    return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
-}
-
-// What the queued saves of the current event write.
-void endEvent()
-{
-    QCoreApplication::sendPostedEvents();
-}
-
-TimerEntry row(qint64 seconds, bool step, const QString &name)
-{
-    return { seconds, step, name };
-}
 
 // A store in a temporary folder and the saved state of a fake main screen,
 // wired as the main screen wires them: every full row read asks for a save.
