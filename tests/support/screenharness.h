@@ -40,7 +40,7 @@ public:
     {
         for (int i = 0; i < rows; ++i)
             state.appendRow();
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Rudozu/main/MainWidget.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Rudozu/qml/MainWidget.qml")));
         if (!component.isReady()) {
             qWarning().noquote() << component.errorString();
             return false;

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "timerlogic.h"
+
+#include <QObject>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+// One timer row: its countdown, name, step flag and blinking flag. The row
+// reports its starts, stops and completions and the changes that are to be
+// saved through its signals; the chain finds the row's present position by
+// its key, so a moved row reports where it stands now.
+class CountdownTimerWidgetState : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CountdownTimerWidgetState)
+    Q_PROPERTY(int key READ key CONSTANT FINAL)
+    Q_PROPERTY(QString timerName READ timerName NOTIFY timerNameChanged FINAL)
+    Q_PROPERTY(bool step READ step NOTIFY stepChanged FINAL)
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged FINAL)
+    Q_PROPERTY(bool isBlinking READ isBlinking NOTIFY isBlinkingChanged FINAL)
+    Q_PROPERTY(int remainingSeconds READ remainingSeconds NOTIFY remainingSecondsChanged FINAL)
+    Q_PROPERTY(int initialDuration READ initialDuration NOTIFY initialDurationChanged FINAL)
+    Q_PROPERTY(QString remainingText READ remainingText NOTIFY remainingSecondsChanged FINAL)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY initialDurationChanged FINAL)
+
+public:
+    // `timerNumber` is the row's position counted from 1; it names the row.
+    CountdownTimerWidgetState(const TimerServices &services, int timerNumber,
+        std::chrono::seconds initialDuration = TimerLogic::defaultDuration,
+        QObject *parent = nullptr);
+    ~CountdownTimerWidgetState() override;
+
+    [[nodiscard]] int key() const { return m_key; }
+    [[nodiscard]] QString timerName() const { return m_timerName; }
+    [[nodiscard]] bool step() const { return m_step; }
+    [[nodiscard]] bool isRunning() const;
+    [[nodiscard]] bool isBlinking() const { return m_isBlinking; }
+    // Whole seconds left, rounded up; 0 exactly when no time is left.
+    [[nodiscard]] qint64 getRemainingSeconds() const;
+    // Exact time left.
+    [[nodiscard]] std::chrono::microseconds remainingTime() const;
+    // Set duration in whole seconds.
+    [[nodiscard]] qint64 initialDurationSeconds() const;
+    [[nodiscard]] int remainingSeconds() const;
+    [[nodiscard]] int initialDuration() const;
+    [[nodiscard]] QString remainingText() const;
+    [[nodiscard]] QString durationText() const;
+
+    // Ends the blinking and starts (or resumes) the count; a row with no time
+    // left starts again from its set duration. Another running row stops.
+    Q_INVOKABLE void startTimer();
+    // Pauses the count and reports a stop.
+    Q_INVOKABLE void stopTimer();
+    // Ends the blinking and restores the set duration; reports a stop only if
+    // the row was running.
+    Q_INVOKABLE void resetTimer();
+    // Sets the set duration and the time left and asks for a save; does
+    // nothing at all while the row runs.
+    Q_INVOKABLE void setInitialDuration(int seconds);
+    void setInitialDurationSeconds(qint64 seconds);
+    // Sets the name and asks for a save.
+    Q_INVOKABLE void rename(const QString &name);
+    // Asks for a save of the list without changing the row (the duration
+    // picker saves also when the row started while it was open).
+    Q_INVOKABLE void requestSave();
+    // Sets the step flag and asks for a save.
+    Q_INVOKABLE void setStep(bool step);
+    void startBlinking();
+    void stopBlinking();
+
+    // {"duration", "step", "name"} in this order; the duration is the set one.
+    [[nodiscard]] nlohmann::ordered_json toJson() const;
+    // Reads "duration", "step" and "name" in this order and applies each as
+    // soon as it has been read; a member that is missing or of the wrong type
+    // throws TypeError and leaves that member and the later ones as they
+    // were. Reading the duration stops the row and gives it the read
+    // duration as set and remaining time. Asks for a save only when all three
+    // were read.
+    void fromJson(const nlohmann::ordered_json &entry);
+
+    // Stops for good: cancels the count, leaves TimerManager, and makes every
+    // later operation do nothing. The row reports nothing more.
+    void dispose();
+
+Q_SIGNALS:
+    void timerNameChanged();
+    void stepChanged();
+    void isRunningChanged();
+    void isBlinkingChanged();
+    void remainingSecondsChanged();
+    void initialDurationChanged();
+
+    // Reports to the chain.
+    void started();
+    void stopped();
+    void completed();
+    // The list is to be saved.
+    void saveRequested();
+
+private:
+    [[nodiscard]] std::unique_ptr<TimerLogic> makeLogic(std::chrono::seconds duration);
+    // Emits the change signals of the values that the countdown derives.
+    void syncCountdown();
+    void onTimerComplete();
+
+    const int m_key;
+    TimerServices m_services;
+    std::unique_ptr<TimerLogic> m_timerLogic;
+    QString m_timerName;
+    bool m_step = true;
+    bool m_isBlinking = false;
+    bool m_disposed = false;
+
+    bool m_shownRunning = false;
+    qint64 m_shownRemaining = 0;
+    qint64 m_shownDuration = 0;
+};

@@ -1,0 +1,77 @@
+#include "platformservices.h"
+
+#include "appearance.h"
+#include "systemclipboard.h"
+#include "dbusnotificationservice.h"
+#include "linksource.h"
+#include "notificationservice.h"
+#include "portalappearance.h"
+#include "screensaverwakelock.h"
+#include "soundplayer.h"
+#include "soundservice.h"
+#include "wakelock.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcPlatform, "rudozu.platform", QtInfoMsg)
+
+PlatformServices &PlatformServices::instance()
+{
+    static PlatformServices services;
+    return services;
+}
+
+bool PlatformServices::registerGuarded(const char *name, const std::function<void()> &registration)
+{
+    try {
+        registration();
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcPlatform).noquote() << "Failed to register" << name << "-" << e.what()
+                                        << "- the application may not work as expected.";
+    } catch (...) {
+        qCWarning(lcPlatform).noquote()
+            << "Failed to register" << name << "- the application may not work as expected.";
+    }
+    return false;
+}
+
+std::optional<bool> PlatformServices::appearanceOverride(const QByteArray &value)
+{
+    const QByteArray choice = value.trimmed().toLower();
+    if (choice == "dark")
+        return true;
+    if (choice == "light")
+        return false;
+    return std::nullopt;
+}
+
+void PlatformServices::registerAll(QObject *owner)
+{
+    registerGuarded("appearance", [&] {
+        if (const auto dark = appearanceOverride(qgetenv("RUDOZU_APPEARANCE"))) {
+            auto *fixed = new FixedAppearance(owner);
+            fixed->setPrefersDark(*dark);
+            appearance = fixed;
+        } else {
+            appearance = new PortalAppearance(owner);
+        }
+    });
+    registerGuarded("notifications", [&] { notifications = new DBusNotificationService(owner); });
+    registerGuarded("sound", [&] { soundPlayer = new SoundService(owner); });
+    registerGuarded("wake lock", [&] { wakeLock = new ScreenSaverWakeLock(owner); });
+    registerGuarded("clipboard", [&] { clipboard = new SystemClipboard(owner); });
+    registerGuarded("app links", [&] { appLinks = new LinkSource(owner); });
+
+    // Stand-ins for whatever failed, so callers never meet a null service.
+    if (!appearance)
+        appearance = new FixedAppearance(owner);
+    if (!notifications)
+        notifications = new NullNotificationService(owner);
+    if (!soundPlayer)
+        soundPlayer = new NullSoundPlayer(owner);
+    if (!wakeLock)
+        wakeLock = new NullWakeLock(owner);
+}

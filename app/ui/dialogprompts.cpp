@@ -1,0 +1,114 @@
+#include "dialogprompts.h"
+
+#include "exportdialogstate.h"
+
+#include <QCoroSignal>
+#include <QMetaMethod>
+#include <QQmlEngine>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+struct DialogPrompts::AnswerAwaiter
+{
+    DialogPrompts *prompts;
+    int id;
+
+    [[nodiscard]] bool await_ready() const { return prompts->m_answers.contains(id); }
+    void await_suspend(std::coroutine_handle<> waiting) { prompts->m_waiting.insert(id, waiting); }
+    Answer await_resume() { return prompts->m_answers.take(id); }
+};
+
+DialogPrompts::DialogPrompts(QObject *parent)
+    : QObject(parent)
+{ }
+
+template<typename Signal, typename... Args>
+QCoro::Task<DialogPrompts::Answer> DialogPrompts::ask(Signal request, Args... args)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(request)))
+        co_return Answer {};
+    const int id = ++m_lastId;
+    m_pending.insert(id);
+    Q_EMIT(this->*request)(id, args...);
+    co_return co_await AnswerAwaiter { this, id };
+}
+
+std::optional<QString> DialogPrompts::optionalText(const QVariant &value)
+{
+    if (value.isNull() || !value.canConvert<QString>())
+        return std::nullopt;
+    return value.toString();
+}
+
+QCoro::Task<bool> DialogPrompts::confirm(const QString &title, const QString &content)
+{
+    const Answer answer = co_await ask(&DialogPrompts::confirmRequested, title, content);
+    co_return answer.value.typeId() == QMetaType::Bool &&answer.value.toBool();
+}
+
+QCoro::Task<std::optional<ImportSource>> DialogPrompts::chooseImportSource()
+{
+    const Answer answer = co_await ask(&DialogPrompts::importSourceRequested);
+    const QString choice = answer.value.toString();
+    if (choice == "file"_L1)
+        co_return ImportSource::File;
+    if (choice == "text"_L1)
+        co_return ImportSource::Text;
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> DialogPrompts::enterImportText()
+{
+    const Answer answer = co_await ask(&DialogPrompts::importTextRequested);
+    co_return optionalText(answer.value);
+}
+
+QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToOpen(const QStringList &extensions)
+{
+    const Answer answer = co_await ask(&DialogPrompts::openFileRequested, extensions);
+    co_return optionalText(answer.value);
+}
+
+QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToSave(
+    const QString &title, const QString &suggestedName, const QStringList &extensions)
+{
+    const Answer answer
+        = co_await ask(&DialogPrompts::saveFileRequested, title, suggestedName, extensions);
+    if (!answer.failure.isEmpty())
+        throw std::runtime_error(answer.failure.toStdString());
+    co_return optionalText(answer.value);
+}
+
+QCoro::Task<> DialogPrompts::showExportDialog(ExportDialogState *dialog)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&DialogPrompts::exportDialogRequested)))
+        co_return;
+    // Handed to QML, which must not collect it.
+    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
+    Q_EMIT exportDialogRequested(dialog);
+    if (dialog->isOpen())
+        co_await qCoro(dialog, &ExportDialogState::closed);
+}
+
+void DialogPrompts::answer(int id, const QVariant &value)
+{
+    deliver(id, { value, {} });
+}
+
+void DialogPrompts::fail(int id, const QString &description)
+{
+    deliver(id, { {}, description.isEmpty() ? u"The dialog failed"_s : description });
+}
+
+void DialogPrompts::deliver(int id, Answer answer)
+{
+    if (!m_pending.remove(id))
+        return;
+    m_answers.insert(id, std::move(answer));
+    // The question resumes from the event loop, not inside the screen's call.
+    if (const std::coroutine_handle<> waiting = m_waiting.take(id))
+        QMetaObject::invokeMethod(
+            this, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Rudozu
+
+// The application root: colours of the current theme around the main screen.
+Item {
+    id: root
+
+    required property QtObject app
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    MainWidget {
+        anchors.fill: parent
+        state: root.app.mainState
+    }
+}
