@@ -35,7 +35,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     QObject *const app = QCoreApplication::instance();
     QQuickStyle::setStyle(u"Material"_s);
 
-    PlatformServices &platform = PlatformServices::instance();
+    // The services of this platform, for the whole run.
+    static PlatformServices platform;
     platform.registerAll(app);
     // Links given on the command line reach the main screen once it listens.
     QStringList arguments;
@@ -51,12 +52,10 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
 
     platform.notifications->initialize();
 
-    sharedPreferencesProvider.overrideWith([preferences] { return preferences; });
-    settingsProvider.overrideWith(
-        [app] { return new SettingsNotifier(sharedPreferencesProvider.read(), app); });
+    auto *settings = new SettingsNotifier(*preferences, app);
 
     auto *theme = new MaterialTheme(app);
-    MaterialTheme::setInstance(theme);
+    MaterialTheme::provide(*context->engine, theme);
     theme->follow(platform.appearance);
 
     QQuickWindow *const window = context->window;
@@ -64,7 +63,7 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     paintBackground();
     QObject::connect(theme, &MaterialTheme::colorsChanged, window, paintBackground);
 
-    auto *root = new MainApp(app);
+    auto *root = new MainApp(platform, *preferences, *settings, LocaleSettings::instance(), app);
     // The module's QML types are found through its qmldir in the resources.
     context->engine->addImportPath(u"qrc:/"_s);
     QQmlComponent component(context->engine, QUrl(u"qrc:/Rudozu/qml/Main.qml"_s));

@@ -13,20 +13,20 @@
 #include <QLocale>
 #include <QQmlEngine>
 
-MainApp::MainApp(QObject *parent)
+MainApp::MainApp(const PlatformServices &platform, PreferencesStore &preferences,
+    SettingsNotifier &settings, LocaleSettings &locale, QObject *parent)
     : QObject(parent)
+    , m_settings(&settings)
     , m_prompts(new DialogPrompts(this))
 {
-    connect(
-        &LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &MainApp::applyLocale);
+    connect(&locale, &LocaleSettings::localeChanged, this, &MainApp::applyLocale);
     applyLocale();
 
-    const PlatformServices &platform = PlatformServices::instance();
     ChainServices services;
     services.timers.clock = &m_clock;
     services.timers.scheduler = &m_scheduler;
     services.timers.soundPlayer = platform.soundPlayer;
-    services.timers.settings = [] { return settingsProvider.read().settings(); };
+    services.timers.settings = [notifier = &settings] { return notifier->settings(); };
     services.notifications = platform.notifications;
     services.wakeLock = platform.wakeLock;
     m_mainState = std::make_unique<MainWidgetState>(services);
@@ -34,7 +34,7 @@ MainApp::MainApp(QObject *parent)
 
     // The saved list, or one default row on the first run.
     MainWidgetState::ListServices lists;
-    lists.preferences = &sharedPreferencesProvider.read();
+    lists.preferences = &preferences;
     lists.prompts = m_prompts;
     lists.clipboard = platform.clipboard;
     lists.links = platform.appLinks;
@@ -52,11 +52,6 @@ MainApp::~MainApp() = default;
 QString MainApp::title() const
 {
     return t().appName;
-}
-
-SettingsNotifier *MainApp::settings() const
-{
-    return &settingsProvider.read();
 }
 
 void MainApp::applyLocale()

@@ -6,9 +6,12 @@
 #include "settings.h"
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 #include <memory>
+
+class LocaleSettings;
+class PlatformServices;
+class PreferencesStore;
 
 // The application root: the objects that live for the whole run and what the
 // root view needs from them. The application's display name follows the
@@ -16,8 +19,6 @@
 class MainApp : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Created at start-up")
     Q_DISABLE_COPY_MOVE(MainApp)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged FINAL)
     Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT FINAL)
@@ -25,13 +26,15 @@ class MainApp : public QObject
     Q_PROPERTY(DialogPrompts *prompts READ prompts CONSTANT FINAL)
 
 public:
-    // The main screen's state uses the platform's registered services and
-    // follows the application's lifecycle.
-    explicit MainApp(QObject *parent = nullptr);
+    // The main screen's state uses the platform's registered services, the
+    // preferences and the settings that start-up made, and follows the
+    // application's lifecycle and the locale.
+    MainApp(const PlatformServices &platform, PreferencesStore &preferences,
+        SettingsNotifier &settings, LocaleSettings &locale, QObject *parent = nullptr);
     ~MainApp() override;
 
     [[nodiscard]] QString title() const;
-    [[nodiscard]] SettingsNotifier *settings() const;
+    [[nodiscard]] SettingsNotifier *settings() const { return m_settings; }
     [[nodiscard]] MainWidgetState *mainState() const { return m_mainState.get(); }
     // The questions of the list flows, for the screens' dialogs to answer.
     [[nodiscard]] DialogPrompts *prompts() const { return m_prompts; }
@@ -42,6 +45,7 @@ Q_SIGNALS:
 private:
     void applyLocale();
 
+    SettingsNotifier *m_settings;
     SystemClock m_clock;
     QtScheduler m_scheduler;
     DialogPrompts *m_prompts;

@@ -1,7 +1,6 @@
 #include "platformservices.h"
 
 #include "appearance.h"
-#include "systemclipboard.h"
 #include "dbusnotificationservice.h"
 #include "linksource.h"
 #include "notificationservice.h"
@@ -9,6 +8,7 @@
 #include "screensaverwakelock.h"
 #include "soundplayer.h"
 #include "soundservice.h"
+#include "systemclipboard.h"
 #include "wakelock.h"
 
 #include <QLoggingCategory>
@@ -16,12 +16,6 @@
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcPlatform, "rudozu.platform", QtInfoMsg)
-
-PlatformServices &PlatformServices::instance()
-{
-    static PlatformServices services;
-    return services;
-}
 
 bool PlatformServices::registerGuarded(const char *name, const std::function<void()> &registration)
 {

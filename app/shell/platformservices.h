@@ -20,8 +20,6 @@ class WakeLock;
 class PlatformServices
 {
 public:
-    static PlatformServices &instance();
-
     // Registers the implementations of this platform, owned by `owner`.
     void registerAll(QObject *owner);
 

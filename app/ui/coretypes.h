@@ -9,7 +9,7 @@
 #include "settings.h"
 #include "timerrowmodel.h"
 
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 struct CountdownTimerWidgetStateForeign
 {

@@ -31,7 +31,7 @@ private Q_SLOTS:
     {
         qputenv("RUDOZU_APPEARANCE", "dark");
         QObject owner;
-        PlatformServices &services = PlatformServices::instance();
+        PlatformServices services;
         services.registerAll(&owner);
         QVERIFY(services.appearance);
         QVERIFY(services.appearance->prefersDark());

@@ -18,10 +18,11 @@ struct FakeServices
     RecordingNotificationService notifications;
     RecordingWakeLock wakeLock;
     Settings settings;
+    TimerManager activeRow;
 
     [[nodiscard]] TimerServices timers()
     {
-        return { &clock, &scheduler, &sound, [this] { return settings; } };
+        return { &clock, &scheduler, &sound, [this] { return settings; }, &activeRow };
     }
     [[nodiscard]] ChainServices chain() { return { timers(), &notifications, &wakeLock }; }
 };

@@ -46,7 +46,7 @@ public:
             return false;
         }
         screen = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            { { QStringLiteral("state"), QVariant::fromValue(&state) } }));
+            { { QStringLiteral("mainState"), QVariant::fromValue(&state) } }));
         if (!screen)
             return false;
         window = std::make_unique<QQuickWindow>();

@@ -48,17 +48,16 @@ private Q_SLOTS:
 
     void screenTakesTheApplicationsTheme()
     {
-        MaterialTheme *const before = MaterialTheme::instance();
         MaterialTheme dark(nullptr);
         dark.setDark(true, false);
-        MaterialTheme::setInstance(&dark);
-        const bool shown = show(800, 600, 1);
+        ui = std::make_unique<ScreenHarness>();
+        MaterialTheme::provide(ui->engine, &dark);
+        const bool shown = ui->show(800, 600, 1);
         const QColor page
             = shown ? item(u"drawerColumn"_s)->property("color").value<QColor>() : QColor();
         const QColor card
             = shown ? item(u"timerCard"_s)->property("color").value<QColor>() : QColor();
         ui.reset();
-        MaterialTheme::setInstance(before);
         QVERIFY(shown);
         QCOMPARE(page, QColor(0xFF121318));
         QCOMPARE(card, QColor(0xFF121318));

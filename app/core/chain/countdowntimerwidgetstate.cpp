@@ -94,7 +94,8 @@ void CountdownTimerWidgetState::startTimer()
     stopBlinking();
     if (getRemainingSeconds() < 1)
         m_timerLogic->reset();
-    TimerManager::instance().setActiveTimer(this);
+    if (m_services.activeRow)
+        m_services.activeRow->setActiveTimer(this);
     m_timerLogic->start();
     syncCountdown();
     Q_EMIT started();
@@ -215,7 +216,8 @@ void CountdownTimerWidgetState::dispose()
         return;
     m_disposed = true;
     m_timerLogic->dispose();
-    TimerManager::instance().clearActiveTimer(this);
+    if (m_services.activeRow)
+        m_services.activeRow->clearActiveTimer(this);
 }
 
 void CountdownTimerWidgetState::syncCountdown()

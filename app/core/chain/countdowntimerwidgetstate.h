@@ -82,7 +82,8 @@ public:
     // were read.
     void fromJson(const nlohmann::ordered_json &entry);
 
-    // Stops for good: cancels the count, leaves TimerManager, and makes every
+    // Stops for good: cancels the count, leaves the chain's active-row record,
+    // and makes every
     // later operation do nothing. The row reports nothing more.
     void dispose();
 

@@ -17,8 +17,10 @@ MainWidgetState::MainWidgetState(const ChainServices &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_rows(new TimerRowModel(this))
-    , m_listName(u"Rudozu"_s)
+    , m_listName(SavedState::defaultListName)
 {
+    // At most one of this chain's rows counts down.
+    m_services.timers.activeRow = &m_activeRow;
     m_shown = snapshot();
     // The screen may lock until a timer runs.
     updateWakelock();

@@ -4,6 +4,7 @@
 #include "listhost.h"
 #include "notificationservice.h"
 #include "timerlogic.h"
+#include "timermanager.h"
 #include "timerrowmodel.h"
 #include "wakelock.h"
 
@@ -199,6 +200,8 @@ private:
     // Emits the change signals of every derived value that changed.
     void refresh();
 
+    // Before the services that point at it.
+    TimerManager m_activeRow;
     ChainServices m_services;
     TimerRowModel *m_rows;
     std::optional<int> m_currentKey;

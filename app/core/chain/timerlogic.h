@@ -3,6 +3,8 @@
 #include "clock.h"
 #include "settings.h"
 #include "soundplayer.h"
+#include "timerliststate.h"
+#include "timermanager.h"
 
 #include <QPointer>
 #include <QString>
@@ -22,6 +24,9 @@ struct TimerServices
     Scheduler *scheduler = nullptr;
     QPointer<SoundPlayer> soundPlayer;
     std::function<Settings()> settings;
+    // The chain's record of the row started last; a row that starts stops
+    // the one recorded there. Rows without a chain run on their own.
+    QPointer<TimerManager> activeRow;
 };
 
 // Counts one timer down against the wall clock. The remaining time is the
@@ -34,7 +39,7 @@ struct TimerServices
 class TimerLogic
 {
 public:
-    static constexpr std::chrono::seconds defaultDuration { 180 };
+    static constexpr std::chrono::seconds defaultDuration = TimerEntry::defaultDuration;
 
     TimerLogic(TimerServices services, std::function<void()> onComplete,
         std::function<void()> onTick, std::chrono::seconds initialDuration = defaultDuration);

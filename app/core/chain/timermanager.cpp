@@ -2,10 +2,13 @@
 
 #include "countdowntimerwidgetstate.h"
 
-TimerManager &TimerManager::instance()
+TimerManager::TimerManager(QObject *parent)
+    : QObject(parent)
+{ }
+
+CountdownTimerWidgetState *TimerManager::activeTimer() const
 {
-    static TimerManager manager;
-    return manager;
+    return m_activeTimer;
 }
 
 void TimerManager::setActiveTimer(CountdownTimerWidgetState *row)

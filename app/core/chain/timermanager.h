@@ -5,18 +5,18 @@
 
 class CountdownTimerWidgetState;
 
-// The one row that was started last, for the whole process: starting a row
-// stops the other row while that one still runs, so that at most one timer
-// counts down at a time.
+// The row of a chain that was started last: starting a row stops the other
+// row while that one still runs, so that at most one timer of the chain counts
+// down at a time. The chain owns it and hands it to its rows.
 class TimerManager final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TimerManager)
 
 public:
-    [[nodiscard]] static TimerManager &instance();
+    explicit TimerManager(QObject *parent = nullptr);
 
-    [[nodiscard]] CountdownTimerWidgetState *activeTimer() const { return m_activeTimer; }
+    [[nodiscard]] CountdownTimerWidgetState *activeTimer() const;
     // Stops the active row if it is another one and still runs (it reports
     // its stop), then makes `row` the active row.
     void setActiveTimer(CountdownTimerWidgetState *row);
@@ -27,7 +27,5 @@ Q_SIGNALS:
     void activeTimerChanged();
 
 private:
-    TimerManager() = default;
-
     QPointer<CountdownTimerWidgetState> m_activeTimer;
 };

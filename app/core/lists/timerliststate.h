@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -20,8 +21,9 @@ public:
 // One timer of a list: {"duration": whole seconds, "step": bool, "name": string}.
 struct TimerEntry
 {
-    // The set duration of a new row.
-    static constexpr qint64 defaultDurationSeconds = 180;
+    // The set duration of a new row; the one place that says so.
+    static constexpr std::chrono::seconds defaultDuration { 180 };
+    static constexpr qint64 defaultDurationSeconds = defaultDuration.count();
 
     qint64 durationSeconds = defaultDurationSeconds;
     bool step = true;

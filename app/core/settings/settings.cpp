@@ -2,9 +2,6 @@
 
 #include "preferencesstore.h"
 
-AccessPoint<PreferencesStore> sharedPreferencesProvider("sharedPreferencesProvider");
-AccessPoint<SettingsNotifier> settingsProvider("settingsProvider");
-
 SettingsNotifier::SettingsNotifier(PreferencesStore &preferences, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)

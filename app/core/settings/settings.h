@@ -91,6 +91,3 @@ private:
     std::function<T *()> m_create;
     T *m_value = nullptr;
 };
-
-extern AccessPoint<PreferencesStore> sharedPreferencesProvider;
-extern AccessPoint<SettingsNotifier> settingsProvider;

@@ -22,6 +22,6 @@ Item {
 
     MainWidget {
         anchors.fill: parent
-        state: root.app.mainState
+        mainState: root.app.mainState
     }
 }

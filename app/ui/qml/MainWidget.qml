@@ -13,7 +13,7 @@ import Rudozu
 Item {
     id: screen
 
-    required property MainWidgetState state
+    required property MainWidgetState mainState
     // The drawer's content; `isPermanent` tells it which layout holds it.
     property Component drawerContent
     readonly property bool wide: ScreenRules.isWide(width)
@@ -25,7 +25,7 @@ Item {
     readonly property alias snackbar: snackbar
 
     function showListNameDialog() {
-        listNameDialog.initialText = screen.state.listName
+        listNameDialog.initialText = screen.mainState.listName
         listNameDialog.open()
     }
 
@@ -55,13 +55,13 @@ Item {
     Binding {
         target: screen.Window.window
         // While nothing runs the window keeps the title the program gave it.
-        when: screen.Window.window !== null && screen.state.windowTitle !== ""
+        when: screen.Window.window !== null && screen.mainState.windowTitle !== ""
         property: "title"
-        value: ScreenRules.singleLine(screen.state.windowTitle)
+        value: ScreenRules.singleLine(screen.mainState.windowTitle)
     }
 
     Connections {
-        target: screen.state
+        target: screen.mainState
         function onScrollToIndexRequested(index) {
             screen.scrollToIndex(index)
         }
@@ -74,12 +74,12 @@ Item {
     // open dialog keeps both for itself.
     Shortcut {
         sequence: "Space"
-        onActivated: screen.state.handleFabPress()
+        onActivated: screen.mainState.handleFabPress()
     }
     Shortcut {
         sequence: "Ctrl+N"
-        enabled: screen.state.canAddTimer
-        onActivated: screen.state.addTimer()
+        enabled: screen.mainState.canAddTimer
+        onActivated: screen.mainState.addTimer()
     }
 
     Rectangle {
@@ -160,7 +160,7 @@ Item {
                     Layout.topMargin: 8
                     Layout.bottomMargin: 8
                     contentItem: Label {
-                        text: ScreenRules.singleLine(screen.state.listName)
+                        text: ScreenRules.singleLine(screen.mainState.listName)
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
@@ -168,7 +168,7 @@ Item {
                         font.pixelSize: 22
                         color: Theme.onSurface
                     }
-                    Accessible.name: screen.state.listName
+                    Accessible.name: screen.mainState.listName
                     onClicked: screen.showListNameDialog()
                 }
 
@@ -177,7 +177,7 @@ Item {
                     glyph: Icons.restartAlt
                     iconColor: Theme.onSurface
                     toolTipText: Strings.tr.timer.reset
-                    onClicked: screen.state.resetAllTimers()
+                    onClicked: screen.mainState.resetAllTimers()
                 }
 
                 IconButton {
@@ -185,8 +185,8 @@ Item {
                     glyph: Icons.addAlarm
                     iconColor: Theme.onSurface
                     toolTipText: Strings.tr.timer.add
-                    enabled: screen.state.canAddTimer
-                    onClicked: screen.state.addTimer()
+                    enabled: screen.mainState.canAddTimer
+                    onClicked: screen.mainState.addTimer()
                 }
             }
 
@@ -217,7 +217,7 @@ Item {
                 id: list
                 objectName: "timerList"
                 width: page.width
-                state: screen.state
+                mainState: screen.mainState
                 flickable: page
                 onTimeDisplayTapped: row => picker.openFor(row)
             }
@@ -258,11 +258,11 @@ Item {
                 }
             }
             contentItem: MaterialIcon {
-                text: screen.state.anyRunning ? Icons.pause : Icons.playArrow
+                text: screen.mainState.anyRunning ? Icons.pause : Icons.playArrow
                 size: ScreenRules.startIconSize
                 color: Theme.onPrimaryContainer
             }
-            onClicked: screen.state.handleFabPress()
+            onClicked: screen.mainState.handleFabPress()
         }
 
         Snackbar {
@@ -280,9 +280,9 @@ Item {
         kind: NameDialogState.ListName
         title: Strings.tr.list.rename
         hint: Strings.tr.list.name
-        currentName: screen.state.listName
-        takenNames: screen.state.historyNames
-        onNameChosen: name => screen.state.renameList(name)
+        currentName: screen.mainState.listName
+        takenNames: screen.mainState.historyNames
+        onNameChosen: name => screen.mainState.renameList(name)
     }
 
     DurationPickerDialog {

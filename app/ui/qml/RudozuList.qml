@@ -8,14 +8,14 @@ import Rudozu
 CustomReorderableListView {
     id: list
 
-    required property MainWidgetState state
+    required property MainWidgetState mainState
 
     // A row's time display was clicked.
     signal timeDisplayTapped(CountdownTimerWidgetState row)
 
-    model: state.rows
-    reorderable: ScreenRules.canReorder(state.rowCount)
-    onReorder: (oldIndex, newIndex) => list.state.onReorder(oldIndex, newIndex)
+    model: mainState.rows
+    reorderable: ScreenRules.canReorder(mainState.rowCount)
+    onReorder: (oldIndex, newIndex) => list.mainState.onReorder(oldIndex, newIndex)
 
     delegate: ReorderableEntry {
         id: entry
@@ -32,8 +32,8 @@ CustomReorderableListView {
             x: 16
             width: entry.width - 32
             isRunning: entry.isRunning
-            itemCount: list.state.rowCount
-            onRemoveRequested: list.state.onRemove(entry.index)
+            itemCount: list.mainState.rowCount
+            onRemoveRequested: list.mainState.onRemove(entry.index)
 
             Rectangle {
                 id: card

@@ -3,7 +3,7 @@
 #include "appearance.h"
 
 #include <QJSEngine>
-#include <QPointer>
+#include <QQmlEngine>
 
 namespace {
 
@@ -69,7 +69,8 @@ constexpr MaterialScheme darkScheme {
     .inversePrimary = 0xFF465D91,
 };
 
-QPointer<MaterialTheme> globalTheme;
+// The dynamic property of the QML engine that carries the shell's theme.
+constexpr char providedThemeProperty[] = "rudozuTheme";
 
 int mix(int from, int to, double t)
 {
@@ -100,22 +101,20 @@ MaterialTheme::MaterialTheme(QObject *parent)
     });
 }
 
-MaterialTheme *MaterialTheme::instance()
+void MaterialTheme::provide(QQmlEngine &engine, MaterialTheme *theme)
 {
-    return globalTheme;
+    engine.setProperty(providedThemeProperty, QVariant::fromValue<QObject *>(theme));
 }
 
-void MaterialTheme::setInstance(MaterialTheme *theme)
+MaterialTheme *MaterialTheme::create(QQmlEngine *engine, QJSEngine *)
 {
-    globalTheme = theme;
-}
-
-MaterialTheme *MaterialTheme::create(QQmlEngine *, QJSEngine *)
-{
-    if (!globalTheme)
-        globalTheme = new MaterialTheme(nullptr);
-    QJSEngine::setObjectOwnership(globalTheme, QJSEngine::CppOwnership);
-    return globalTheme;
+    auto *theme = engine
+        ? qobject_cast<MaterialTheme *>(engine->property(providedThemeProperty).value<QObject *>())
+        : nullptr;
+    if (!theme)
+        return new MaterialTheme(nullptr);
+    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
+    return theme;
 }
 
 void MaterialTheme::follow(Appearance *appearance)

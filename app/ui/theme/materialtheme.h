@@ -71,10 +71,10 @@ public:
     // calling create().
     explicit MaterialTheme(QObject *parent);
 
-    // The process-wide theme that QML sees; set once at start-up.
-    static MaterialTheme *instance();
-    static void setInstance(MaterialTheme *theme);
-    static MaterialTheme *create(QQmlEngine *, QJSEngine *);
+    // Hands `theme` to the QML singleton of `engine`; the caller keeps it.
+    static void provide(QQmlEngine &engine, MaterialTheme *theme);
+    // The theme provided to `engine`, or a light one of the engine's own.
+    static MaterialTheme *create(QQmlEngine *engine, QJSEngine *);
 
     // Follows the desktop's light/dark choice from now on.
     void follow(Appearance *appearance);

@@ -241,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(!a->isRunning());
         QCOMPARE(a->remainingSeconds(), 175);
         QVERIFY(b->isRunning());
-        QCOMPARE(TimerManager::instance().activeTimer(), b.get());
+        QCOMPARE(services->activeRow.activeTimer(), b.get());
 
         // A paused or finished active row is not stopped again.
         b->stopTimer();
@@ -255,9 +255,9 @@ private Q_SLOTS:
         auto b = makeRow(2);
         a->startTimer();
         b.reset();
-        QCOMPARE(TimerManager::instance().activeTimer(), a.get());
+        QCOMPARE(services->activeRow.activeTimer(), a.get());
         a.reset();
-        QCOMPARE(TimerManager::instance().activeTimer(), nullptr);
+        QCOMPARE(services->activeRow.activeTimer(), nullptr);
     }
 
     void disposedRowStaysInert()

@@ -581,17 +581,17 @@ private Q_SLOTS:
             import QtQml
             import Rudozu
             QtObject {
-                required property MainWidgetState state
-                readonly property var first: state.rowAt(0)
+                required property MainWidgetState mainState
+                readonly property var first: mainState.rowAt(0)
                 readonly property string shown: first.remainingText + " " + first.timerName
-                readonly property bool running: state.anyRunning
-                function press() { state.handleFabPress() }
-                function leave() { state.onLifecycleChanged(Qt.ApplicationInactive) }
+                readonly property bool running: mainState.anyRunning
+                function press() { mainState.handleFabPress() }
+                function leave() { mainState.onLifecycleChanged(Qt.ApplicationInactive) }
             }
         )",
             QUrl());
         std::unique_ptr<QObject> view(component.createWithInitialProperties(
-            { { u"state"_s, QVariant::fromValue(state.get()) } }));
+            { { u"mainState"_s, QVariant::fromValue(state.get()) } }));
         QVERIFY2(view, qPrintable(component.errorString()));
         QCOMPARE(view->property("shown").toString(), u"01:00 Timer 1"_s);
         QMetaObject::invokeMethod(view.get(), "press");
