@@ -257,6 +257,9 @@ Item {
                 id: textField
                 objectName: "importTextField"
                 placeholderText: Strings.tr["import"].enterTextHint
+                placeholderTextColor: Theme.onSurfaceVariant
+                Material.accent: Theme.primary
+                padding: 12
                 wrapMode: TextEdit.WrapAnywhere
                 selectByMouse: true
                 Accessible.name: Strings.tr["import"].enterText
@@ -346,6 +349,8 @@ Item {
                     text: dialogs.exportState ? dialogs.exportState.shareText : ""
                     readOnly: true
                     selectByMouse: true
+                    Material.accent: Theme.primary
+                    padding: 8
                     wrapMode: TextEdit.WrapAnywhere
                     font.family: "monospace"
                     font.pixelSize: 12
