@@ -42,8 +42,9 @@ public:
     {
         if (!registered)
             return;
-        UnregisterClassW(hostWindowClassName, GetModuleHandleW(nullptr));
-        registered = false;
+        // Fails while a window of the class still exists; it stays recorded then.
+        if (UnregisterClassW(hostWindowClassName, GetModuleHandleW(nullptr)))
+            registered = false;
     }
 
     [[nodiscard]] bool Registered() const { return registered; }
@@ -147,6 +148,9 @@ void Win32Window::Teardown()
     if (windowHandle) {
         HWND window = windowHandle;
         windowHandle = nullptr;
+        // This object is already tearing down: the window's last messages go
+        // to the default procedure.
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         DestroyWindow(window);
     }
     contentHandle = nullptr;
