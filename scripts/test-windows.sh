@@ -30,11 +30,13 @@ export LANG=C.UTF-8
 # One display around every wine command: the prefix's first window needs it.
 xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 2560x1600x24" bash -c '
     set -e
-    wineboot -u >/dev/null 2>&1
     # A server that stays up for the whole run spares every test its start.
-    wineserver -p
+    # Its output, and that of the services wineboot starts, goes nowhere: they
+    # would hold the caller'"'"'s pipe open.
+    wineserver -p >/dev/null 2>&1
+    wineboot -u >/dev/null 2>&1
     # Without a window manager, closing a managed window stalls for seconds.
-    wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f >/dev/null
     status=0
     ctest --test-dir "$0" --output-on-failure "${@}" || status=$?
     wineserver -k

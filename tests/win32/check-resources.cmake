@@ -23,11 +23,17 @@ foreach(field FileDescription InternalName ProductName)
     expect("VALUE \"${field}\", \"rudozu\"" "${field} rudozu")
 endforeach()
 expect("VALUE \"OriginalFilename\", \"rudozu.exe\"" "OriginalFilename rudozu.exe")
-expect("VALUE \"FileVersion\", \"1.1.0\\+14\"" "FileVersion 1.1.0+14")
-expect("VALUE \"ProductVersion\", \"1.1.0\\+14\"" "ProductVersion 1.1.0+14")
+expect("VALUE \"FileVersion\", \"1.1.0[+]14\"" "FileVersion 1.1.0+14")
+expect("VALUE \"ProductVersion\", \"1.1.0[+]14\"" "ProductVersion 1.1.0+14")
 expect("VALUE \"CompanyName\", \"[^\"]+\"" "CompanyName")
 expect("VALUE \"LegalCopyright\", \"[^\"]+\"" "LegalCopyright")
-expect("(^|\n)101 GROUP_ICON" "icon group 101")
+expect("(^|\n)101 14 " "icon group 101 (RT_GROUP_ICON)")
+expect("(^|\n)1 3 " "one icon image (RT_ICON)")
+# Its BITMAPINFOHEADER: size 40, 48 wide, 2 x 48 high (image and mask), 1 plane, 32 bits.
+expect("0x28L *, 0x30L *, 0x60L *, 0x200001L" "a 48 x 48, 32-bit icon image")
+if(rc MATCHES "\n2 3 ")
+    list(APPEND failures "exactly one icon image")
+endif()
 
 # windres writes the manifest and the icon image as binary data; read their bytes.
 string(REGEX MATCH "1 24[^\n]*\n" manifest_line "${rc}")
@@ -44,7 +50,7 @@ if(manifest STREQUAL "")
     # Older windres inline the data as strings in the .rc.
     set(manifest "${rc}")
 endif()
-foreach(piece "level=\\\\?\"asInvoker\\\\?\"" "uiAccess=\\\\?\"false\\\\?\""
+foreach(piece "level=\"\"?asInvoker" "uiAccess=\"\"?false"
               "PerMonitorV2" "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a")
     if(NOT manifest MATCHES "${piece}")
         list(APPEND failures "manifest: ${piece}")
