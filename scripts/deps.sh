@@ -22,6 +22,8 @@ packages=(
   xvfb xauth x11-utils dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
   desktop-file-utils appstream bc
   pulseaudio pulseaudio-utils sox
+  # the Windows side: cross compiler, Wine to run it, googletest sources, the icon
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest librsvg2-bin
 )
 
 missing=()

@@ -35,3 +35,14 @@ export XDG_RUNTIME_DIR="$runtime"
 # A display number of its own, so that runs side by side do not share one.
 xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 1920x1200x24" \
     dbus-run-session -- ctest --test-dir "$build" --output-on-failure "$@"
+[ "$build" = build ] || exit 0
+
+# The Windows side, cross-compiled and run under Wine. Without a cross
+# compiler or Wine it is skipped, and said so: skipped is not passed.
+status=0
+scripts/test-windows.sh || status=$?
+if [ $status -eq 77 ]; then
+    echo "Windows tests were SKIPPED, not run." >&2
+elif [ $status -ne 0 ]; then
+    exit $status
+fi
