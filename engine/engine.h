@@ -31,14 +31,18 @@ class Engine
 public:
     virtual ~Engine() = default;
 
-    // Loads the application library, runs its entry point and shows the
-    // window once its first frame is ready. Returns false and a one-line
-    // reason when any of that fails; no window has been shown then.
+    // Loads the application library, runs its entry point, then shows the
+    // window at once. Every frame, the first included, is cleared with the
+    // colour the application chose (the theme's background); before the
+    // first frame the window system shows what it gives new windows.
+    // Returns false and a one-line reason when any of that fails; no window
+    // has been shown then.
     [[nodiscard]] virtual bool start(
         const EngineStartConfig &config, const WindowSpec &window, std::string &error)
         = 0;
 
-    // Runs the event loop until the window is closed; returns the exit code.
+    // Runs the event loop until the window is closed or the program is asked
+    // to end (SIGTERM, SIGINT); returns the exit code, 0 for such an end.
     virtual int run() = 0;
 };
 

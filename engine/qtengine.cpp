@@ -9,11 +9,67 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSocketNotifier>
+
+#include <optional>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcEngine, "rudozu.engine", QtInfoMsg)
 
 namespace rudozu {
 namespace {
+
+// SIGTERM and SIGINT end the program like closing its window: the handler
+// only writes a byte to a socket, and the event loop, reading it, quits, so
+// that the last change is written and everything is torn down in order.
+class QuitOnSignals
+{
+public:
+    QuitOnSignals()
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, s_pair) != 0)
+            return;
+        m_notifier.emplace(s_pair[1], QSocketNotifier::Read);
+        QObject::connect(&*m_notifier, &QSocketNotifier::activated, [this] {
+            char signal = 0;
+            if (::read(s_pair[1], &signal, 1) == 1) {
+                qCDebug(lcEngine) << "quitting on signal" << int(signal);
+                QCoreApplication::quit();
+            }
+        });
+        struct sigaction action = {};
+        action.sa_handler = &QuitOnSignals::handle;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, nullptr);
+        ::sigaction(SIGINT, &action, nullptr);
+    }
+    Q_DISABLE_COPY_MOVE(QuitOnSignals)
+
+    ~QuitOnSignals()
+    {
+        if (!m_notifier)
+            return;
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        m_notifier.reset();
+        ::close(s_pair[0]);
+        ::close(s_pair[1]);
+    }
+
+private:
+    static void handle(int signal)
+    {
+        const char byte = char(signal);
+        [[maybe_unused]] const auto written = ::write(s_pair[0], &byte, 1);
+    }
+
+    static inline int s_pair[2] = { -1, -1 };
+    std::optional<QSocketNotifier> m_notifier;
+};
 
 class QtEngine final : public Engine
 {
@@ -85,6 +141,7 @@ public:
 private:
     QElapsedTimer m_clock;
     QGuiApplication m_app;
+    QuitOnSignals m_quitOnSignals;
     QLibrary m_library;
     std::unique_ptr<QQmlEngine> m_qml;
     std::unique_ptr<QQuickWindow> m_window;

@@ -13,7 +13,8 @@ packages=(
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window
-  qml6-module-qtquick-dialogs qml6-module-qtqml-models qml6-module-qtquick-shapes
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtqml-models
+  qml6-module-qtquick-shapes
   # sound playback, fonts
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-material-design-icons-iconfont fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
@@ -21,6 +22,8 @@ packages=(
   xvfb xauth x11-utils dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
   desktop-file-utils appstream bc
   pulseaudio pulseaudio-utils sox
+  # the Windows side: cross compiler, Wine to run it, googletest sources, the icon
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest librsvg2-bin
 )
 
 missing=()

@@ -22,9 +22,35 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcStartup, "rudozu.startup", QtInfoMsg)
+
+namespace {
+
+// Everything the application creates for its run, owned in one place and
+// destroyed in the reverse order of creation: the main screen's state goes
+// first and writes its last save through a store that is still there; the
+// platform services, its children, go last.
+class Application final : public QObject
+{
+public:
+    explicit Application(QObject *parent)
+        : QObject(parent)
+    { }
+    // The members go in reverse order, before QObject deletes the children.
+    ~Application() override = default;
+    Q_DISABLE_COPY_MOVE(Application)
+
+    std::unique_ptr<PreferencesStore> preferences;
+    std::unique_ptr<SettingsNotifier> settings;
+    std::unique_ptr<MaterialTheme> theme;
+    std::unique_ptr<MainApp> mainApp;
+};
+
+} // namespace
 
 extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QString *error)
 {
@@ -32,8 +58,10 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
         *error = u"the engine speaks another interface version"_s;
         return false;
     }
-    QObject *const app = QCoreApplication::instance();
     QQuickStyle::setStyle(u"Material"_s);
+    // Destroyed with the application object, after the window and the QML
+    // engine that show it.
+    auto *const app = new Application(QCoreApplication::instance());
 
     // The services of this platform, for the whole run.
     static PlatformServices platform;
@@ -48,13 +76,16 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     LocaleSettings::instance().useDeviceLocale();
 
     // Preferences store: one object for the whole run.
-    auto *preferences = new PreferencesStore(PreferencesStore::defaultFilePath(), app);
+    app->preferences = std::make_unique<PreferencesStore>(PreferencesStore::defaultFilePath());
+    PreferencesStore *const preferences = app->preferences.get();
 
     platform.notifications->initialize();
 
-    auto *settings = new SettingsNotifier(*preferences, app);
+    app->settings = std::make_unique<SettingsNotifier>(*preferences);
+    SettingsNotifier *const settings = app->settings.get();
 
-    auto *theme = new MaterialTheme(app);
+    app->theme = std::make_unique<MaterialTheme>(nullptr);
+    MaterialTheme *const theme = app->theme.get();
     MaterialTheme::provide(*context->engine, theme);
     theme->follow(platform.appearance);
 
@@ -63,7 +94,11 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     paintBackground();
     QObject::connect(theme, &MaterialTheme::colorsChanged, window, paintBackground);
 
-    auto *root = new MainApp(platform, *preferences, *settings, LocaleSettings::instance(), app);
+    app->mainApp
+        = std::make_unique<MainApp>(platform, *preferences, *settings, LocaleSettings::instance());
+    MainApp *const root = app->mainApp.get();
+    QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(settings, QQmlEngine::CppOwnership);
     // The module's QML types are found through its qmldir in the resources.
     context->engine->addImportPath(u"qrc:/"_s);
     QQmlComponent component(context->engine, QUrl(u"qrc:/Rudozu/qml/Main.qml"_s));

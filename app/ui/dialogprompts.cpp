@@ -3,12 +3,17 @@
 #include "exportdialogstate.h"
 
 #include <QCoroSignal>
+#include <QDir>
+#include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QQmlEngine>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcPrompts, "rudozu.prompts", QtInfoMsg)
 
 struct DialogPrompts::AnswerAwaiter
 {
@@ -27,12 +32,20 @@ DialogPrompts::DialogPrompts(QObject *parent)
 template<typename Signal, typename... Args>
 QCoro::Task<DialogPrompts::Answer> DialogPrompts::ask(Signal request, Args... args)
 {
-    if (!isSignalConnected(QMetaMethod::fromSignal(request)))
+    if (!isAnswerable(QMetaMethod::fromSignal(request)))
         co_return Answer {};
     const int id = ++m_lastId;
     m_pending.insert(id);
     Q_EMIT(this->*request)(id, args...);
     co_return co_await AnswerAwaiter { this, id };
+}
+
+bool DialogPrompts::isAnswerable(const QMetaMethod &request) const
+{
+    if (isSignalConnected(request))
+        return true;
+    qCWarning(lcPrompts).noquote() << "No dialog answers" << request.name() << "- dismissed";
+    return false;
 }
 
 std::optional<QString> DialogPrompts::optionalText(const QVariant &value)
@@ -83,7 +96,7 @@ QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToSave(
 
 QCoro::Task<> DialogPrompts::showExportDialog(ExportDialogState *dialog)
 {
-    if (!isSignalConnected(QMetaMethod::fromSignal(&DialogPrompts::exportDialogRequested)))
+    if (!isAnswerable(QMetaMethod::fromSignal(&DialogPrompts::exportDialogRequested)))
         co_return;
     // Handed to QML, which must not collect it.
     QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
@@ -95,6 +108,17 @@ QCoro::Task<> DialogPrompts::showExportDialog(ExportDialogState *dialog)
 void DialogPrompts::answer(int id, const QVariant &value)
 {
     deliver(id, { value, {} });
+}
+
+void DialogPrompts::answerWithFile(int id, const QUrl &url)
+{
+    answer(id, url.isEmpty() ? QVariant() : QVariant(url.toLocalFile()));
+}
+
+QUrl DialogPrompts::suggestedFileUrl(const QString &name)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(QDir(folder).filePath(name));
 }
 
 void DialogPrompts::fail(int id, const QString &description)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QUrl>
 #include <QVariant>
 
 #include <QtQml/qqmlregistration.h>
@@ -23,8 +24,9 @@
 //   exportDialogRequested     the dialog binds to the ExportDialogState and
 //                             calls its close() when it closes
 //
-// A question that no screen listens to is dismissed at once; an id answers
-// once, later answers with it are ignored.
+// Every question has a dialog on the screen. One that nothing listens to is a
+// fault of the program: it is logged as a warning, naming the question, and
+// dismissed. An id answers once; later answers with it are ignored.
 class DialogPrompts : public QObject, public Prompts
 {
     Q_OBJECT
@@ -44,7 +46,11 @@ public:
     QCoro::Task<> showExportDialog(ExportDialogState *dialog) override;
 
     Q_INVOKABLE void answer(int id, const QVariant &value);
+    // A file dialog's answer: the local path of `url`, or none for an empty one.
+    Q_INVOKABLE void answerWithFile(int id, const QUrl &url);
     Q_INVOKABLE void fail(int id, const QString &description);
+    // Where the save dialog starts: `name` in the user's documents folder.
+    [[nodiscard]] Q_INVOKABLE static QUrl suggestedFileUrl(const QString &name);
 
 Q_SIGNALS:
     void confirmRequested(int id, const QString &title, const QString &content);
@@ -66,6 +72,8 @@ private:
     // for its answer; a question nobody listens to gets an empty answer.
     template<typename Signal, typename... Args>
     QCoro::Task<Answer> ask(Signal request, Args... args);
+    // Whether a screen listens to `request`; a warning names the question if not.
+    [[nodiscard]] bool isAnswerable(const QMetaMethod &request) const;
     // Suspends until the answer to `id` is there.
     struct AnswerAwaiter;
     // A text answer, or nothing for null.

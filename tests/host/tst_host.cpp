@@ -1,3 +1,7 @@
+#include "compressionutils.h"
+#include "preferencesstore.h"
+#include "savedstate.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -6,6 +10,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+#include <csignal>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -25,15 +33,17 @@ class TestHost : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    // A configuration folder of each test's own: every test starts as a first run.
+    std::unique_ptr<QTemporaryDir> m_config;
     QProcess m_program;
     QProcess m_portal;
+    bool m_captureErrors = false;
 
     QProcessEnvironment environment(const QString &lang) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        env.insert(u"XDG_CONFIG_HOME"_s, m_config.path());
+        env.insert(u"XDG_CONFIG_HOME"_s, m_config->path());
         for (const auto &name : { u"LANGUAGE"_s, u"LC_ALL"_s, u"LC_MESSAGES"_s })
             env.remove(name);
         env.insert(u"LANG"_s, lang);
@@ -41,11 +51,13 @@ class TestHost : public QObject
     }
 
     // Starts the program and returns its top-level window once it is mapped.
-    QString startProgram(const QString &lang, const QString &program = QStringLiteral(RUDOZU_PATH))
+    QString startProgram(const QString &lang, const QString &program = QStringLiteral(RUDOZU_PATH),
+        const QStringList &arguments = {})
     {
         m_program.setProcessEnvironment(environment(lang));
-        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_program.start(program, {});
+        m_program.setProcessChannelMode(
+            m_captureErrors ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
+        m_program.start(program, arguments);
         if (!m_program.waitForStarted())
             return {};
         const QString pid = QString::number(m_program.processId());
@@ -59,6 +71,40 @@ class TestHost : public QObject
             QTest::qWait(100);
         }
         return {};
+    }
+
+    // How many rows the stored current list has, or -1 when nothing is stored.
+    int storedRowCount() const
+    {
+        PreferencesStore store(m_config->filePath(u"rudozu/preferences.ini"_s));
+        const auto text = store.getString(SavedState::stateKey);
+        if (!text)
+            return -1;
+        return int(CompressionUtils::decompressToJson(*text).at("current").at("timers").size());
+    }
+
+    // The stored current list's name.
+    QString storedListName() const
+    {
+        PreferencesStore store(m_config->filePath(u"rudozu/preferences.ini"_s));
+        const auto text = store.getString(SavedState::stateKey);
+        if (!text)
+            return {};
+        return QString::fromStdString(
+            CompressionUtils::decompressToJson(*text).at("current").at("name").get<std::string>());
+    }
+
+    // Gives the window the keyboard focus and types `keys` (xdotool's names).
+    static void type(const QString &window, const QString &keys)
+    {
+        run(u"xdotool"_s, { u"windowfocus"_s, u"--sync"_s, window });
+        run(u"xdotool"_s, { u"key"_s, u"--clearmodifiers"_s, keys });
+    }
+
+    // Asks the window to close as a window manager's close button does.
+    static void requestClose(const QString &window, int times = 1)
+    {
+        run(QStringLiteral(WMCLOSE_PATH), { window, QString::number(times) });
     }
 
     static QImage grab(const QString &window)
@@ -78,8 +124,11 @@ private Q_SLOTS:
             QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), qPrintable(tool));
     }
 
+    void init() { m_config = std::make_unique<QTemporaryDir>(); }
+
     void cleanup()
     {
+        m_captureErrors = false;
         m_program.terminate();
         if (!m_program.waitForFinished(5000))
             m_program.kill();
@@ -108,6 +157,109 @@ private Q_SLOTS:
         QVERIFY(!window.isEmpty());
         const QString name = run(u"xprop"_s, { u"-id"_s, window, u"_NET_WM_NAME"_s });
         QCOMPARE(name.section(u" = "_s, 1), u'"' + title + u'"');
+    }
+
+    void normalEndKeepsTheLastChange_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("window manager's close") << u"close"_s;
+        QTest::newRow("two close requests at once") << u"close twice"_s;
+        QTest::newRow("close while a dialog is open") << u"close over dialog"_s;
+        QTest::newRow("close while a save is pending") << u"close pending"_s;
+        QTest::newRow("Ctrl+Q") << u"ctrl+q"_s;
+        QTest::newRow("SIGTERM") << u"SIGTERM"_s;
+        QTest::newRow("SIGINT") << u"SIGINT"_s;
+    }
+
+    void normalEndKeepsTheLastChange()
+    {
+        QFETCH(QString, how);
+        m_captureErrors = true;
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        QVERIFY(!window.isEmpty());
+        // The first run stores its one default row.
+        QTRY_COMPARE_WITH_TIMEOUT(storedRowCount(), 1, 5000);
+
+        // Ctrl+N adds a row, which is saved at the end of that event.
+        type(window, u"ctrl+n"_s);
+        if (how == u"close pending") {
+            // The close request queues right behind the key press.
+            requestClose(window);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(storedRowCount(), 2, 5000);
+            if (how == u"close") {
+                requestClose(window);
+            } else if (how == u"close twice") {
+                requestClose(window, 2);
+            } else if (how == u"close over dialog") {
+                // The list name's button opens the rename dialog.
+                run(u"xdotool"_s,
+                    { u"mousemove"_s, u"--window"_s, window, u"600"_s, u"32"_s, u"click"_s,
+                        u"1"_s });
+                QTest::qWait(300);
+                requestClose(window);
+            } else if (how == u"ctrl+q") {
+                type(window, how);
+            } else {
+                ::kill(pid_t(m_program.processId()), how == u"SIGTERM" ? SIGTERM : SIGINT);
+            }
+        }
+
+        QVERIFY2(m_program.waitForFinished(5000), "still running 5 s after the request");
+        const QByteArray errors = m_program.readAllStandardError();
+        QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(m_program.exitCode() == 0, errors.constData());
+        QVERIFY2(!errors.contains("ERROR: AddressSanitizer"), errors.constData());
+        QCOMPARE(storedRowCount(), 2);
+    }
+
+    void sharedListOfTheSameNameAsksFirst_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("OK replaces the list") << u"Return"_s << 3;
+        QTest::newRow("Cancel keeps it") << u"Escape"_s << 1;
+    }
+
+    void sharedListOfTheSameNameAsksFirst()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, rows);
+        // Every first run's list is named "Rudozu"; so is the shared one.
+        nlohmann::ordered_json payload
+            = { { "listName", "Rudozu" }, { "timers", nlohmann::ordered_json::array() } };
+        for (int i = 1; i <= 3; ++i)
+            payload["timers"].push_back({ { "duration", 60 * i }, { "step", false },
+                { "name", "Shared " + std::to_string(i) } });
+        const QString link = u"https://"_s + QStringLiteral(RUDOZU_SHARE_HOST) + u"/rudozu?data="_s
+            + QString::fromLatin1(
+                QUrl::toPercentEncoding(CompressionUtils::compressJson(payload), "-_.!~*'()"));
+        const QString window
+            = startProgram(u"en_US.UTF-8"_s, QStringLiteral(RUDOZU_PATH), { link });
+        QVERIFY(!window.isEmpty());
+
+        // The question dims the page behind it (darker than the page, but not
+        // the black of a window that has not drawn yet).
+        const QRgb page = 0xFFFAF8FF;
+        QImage shot;
+        const auto dimmed = [](QRgb pixel) { return qGray(pixel) > 40 && qGray(pixel) < 200; };
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (shot = grab(window),
+                !shot.isNull() && dimmed(shot.pixel(shot.width() - 8, shot.height() / 2))),
+            10000);
+        QCOMPARE(storedRowCount(), 1);
+
+        type(window, key);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (shot = grab(window),
+                !shot.isNull() && shot.pixel(shot.width() - 8, shot.height() / 2) == page),
+            5000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedRowCount(), rows, 5000);
+        QCOMPARE(storedListName(), u"Rudozu"_s);
+        requestClose(window);
+        QVERIFY(m_program.waitForFinished(5000));
+        QCOMPARE(m_program.exitCode(), 0);
+        QCOMPARE(storedRowCount(), rows);
     }
 
     void windowOpensAtItsPlaceAndSize()

@@ -37,6 +37,13 @@ class TestDialogPrompts : public QObject
 private Q_SLOTS:
     void questionsNobodyListensToAreDismissed()
     {
+        // A question without a dialog is the program's fault: it is named in a
+        // warning, never silently taken as "no".
+        for (const char *question : { "confirmRequested", "importSourceRequested",
+                 "importTextRequested", "saveFileRequested" })
+            QTest::ignoreMessage(QtWarningMsg,
+                qPrintable(
+                    u"No dialog answers "_s + QLatin1StringView(question) + u" - dismissed"_s));
         DialogPrompts prompts;
         auto confirmed = prompts.confirm(u"t"_s, u"c"_s);
         auto source = prompts.chooseImportSource();

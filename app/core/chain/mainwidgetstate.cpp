@@ -247,8 +247,14 @@ void MainWidgetState::onRemove(int index)
     if (!row)
         return;
     const int key = row->key();
-    if (m_currentKey == key)
-        m_currentKey.reset();
+    if (m_currentKey == key) {
+        // A finished row whose successor is armed hands its place to it: the
+        // blinking row keeps its wait and the start button still starts it.
+        if (m_nextKey && *m_nextKey != key)
+            m_currentKey = m_nextKey;
+        else
+            m_currentKey.reset();
+    }
     if (m_nextKey == key) {
         m_nextKey.reset();
         m_isWaitingForStart = false;

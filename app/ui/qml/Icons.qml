@@ -12,4 +12,6 @@ QtObject {
     readonly property string playArrow: "\ue037"
     readonly property string dragHandle: "\ue25d"
     readonly property string deleteIcon: "\ue872"
+    readonly property string insertDriveFile: "\ue24d"
+    readonly property string textFields: "\ue262"
 }

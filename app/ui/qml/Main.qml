@@ -24,4 +24,16 @@ Item {
         anchors.fill: parent
         mainState: root.app.mainState
     }
+
+    PromptDialogs {
+        anchors.fill: parent
+        prompts: root.app.prompts
+    }
+
+    // The usual way to end a program from the keyboard.
+    Shortcut {
+        sequence: StandardKey.Quit
+        context: Qt.ApplicationShortcut
+        onActivated: Qt.quit()
+    }
 }

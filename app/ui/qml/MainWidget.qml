@@ -70,8 +70,9 @@ Item {
         }
     }
 
-    // Keyboard: Space starts or stops the chain, Ctrl+N adds a timer. An
-    // open dialog keeps both for itself.
+    // Keyboard: Space starts or stops the chain, Ctrl+N adds a timer, Ctrl+E
+    // exports the list, Ctrl+O imports one. An open dialog keeps them for
+    // itself.
     Shortcut {
         sequence: "Space"
         onActivated: screen.mainState.handleFabPress()
@@ -80,6 +81,14 @@ Item {
         sequence: "Ctrl+N"
         enabled: screen.mainState.canAddTimer
         onActivated: screen.mainState.addTimer()
+    }
+    Shortcut {
+        sequence: "Ctrl+E"
+        onActivated: screen.mainState.handleExport()
+    }
+    Shortcut {
+        sequence: "Ctrl+O"
+        onActivated: screen.mainState.handleImport()
     }
 
     Rectangle {

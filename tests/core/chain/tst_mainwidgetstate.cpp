@@ -190,37 +190,55 @@ private Q_SLOTS:
 
     void fabPressDecisions_data()
     {
-        // What happened before, as presses of the start button, starts of
-        // row 3 by its own button and completions; then which row one more
-        // press leaves running (-1: none).
+        // What happened before in a chain of four stepped rows, as presses of
+        // the start button, starts of row N by its own button ("startN"),
+        // completions ("finish") and removals of row N ("removeN", counted
+        // as the rows stand then); the row the marker shows before one more
+        // press, and which row that press leaves running (-1: none).
         QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("marker");
         QTest::addColumn<int>("running");
 
-        QTest::newRow("fresh: starts the first") << QStringList {} << 0;
-        QTest::newRow("running: stops it") << QStringList { u"press"_s } << -1;
-        QTest::newRow("paused: resumes it") << QStringList { u"press"_s, u"press"_s } << 0;
+        QTest::newRow("fresh: starts the first") << QStringList {} << 0 << 0;
+        QTest::newRow("running: stops it") << QStringList { u"press"_s } << 0 << -1;
+        QTest::newRow("paused: resumes it") << QStringList { u"press"_s, u"press"_s } << 0 << 0;
         QTest::newRow("waiting at a step: starts the armed row")
-            << QStringList { u"press"_s, u"finish"_s } << 1;
+            << QStringList { u"press"_s, u"finish"_s } << 1 << 1;
         QTest::newRow("paused after a row's own start: resumes that row")
-            << QStringList { u"press"_s, u"start3"_s, u"press"_s } << 2;
+            << QStringList { u"press"_s, u"start3"_s, u"press"_s } << 2 << 2;
         QTest::newRow("last finished: starts over")
-            << QStringList { u"start3"_s, u"finish"_s } << 0;
+            << QStringList { u"start4"_s, u"finish"_s } << 0 << 0;
+        QTest::newRow("waiting, a row above the finished one removed: starts the armed row")
+            << QStringList { u"start2"_s, u"finish"_s, u"remove1"_s } << 1 << 1;
+        QTest::newRow("waiting, the finished row removed: starts the armed row")
+            << QStringList { u"press"_s, u"finish"_s, u"remove1"_s } << 0 << 0;
+        QTest::newRow("waiting, a row below the armed one removed: starts the armed row")
+            << QStringList { u"press"_s, u"finish"_s, u"remove3"_s } << 1 << 1;
+        QTest::newRow("waiting, the armed row removed: starts the row after the finished one")
+            << QStringList { u"press"_s, u"finish"_s, u"remove2"_s } << 1 << 1;
     }
     void fabPressDecisions()
     {
         QFETCH(QStringList, before);
+        QFETCH(int, marker);
         QFETCH(int, running);
-        makeChain(3);
+        makeChain(4);
         for (const QString &event : before) {
             if (event == u"press")
                 state->handleFabPress();
-            else if (event == u"start3")
-                row(2)->startTimer();
+            else if (event.startsWith(u"start"))
+                row(event.mid(5).toInt() - 1)->startTimer();
             else if (event == u"finish")
                 advance(60s);
+            else if (event.startsWith(u"remove"))
+                state->onRemove(event.mid(6).toInt() - 1);
         }
+        QCOMPARE(state->markerIndex(), marker);
+        // A blinking row that survives keeps blinking, and the chain its wait.
+        for (int i = 0; i < state->rowCount(); ++i)
+            QCOMPARE(row(i)->isBlinking(), state->isWaitingForStart() && i == state->nextIndex());
         state->handleFabPress();
-        QList<bool> expected(3, false);
+        QList<bool> expected(state->rowCount(), false);
         if (running >= 0)
             expected[running] = true;
         QCOMPARE(state->runningFlags(), expected);

@@ -1,0 +1,386 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Rudozu
+
+// The dialogs that answer the list flows' questions: confirmations (update,
+// delete), the import source, the import text, the open and save file
+// dialogs and the export dialog. One dialog shows at a time; a question that
+// arrives meanwhile waits for its turn. Every way of closing a dialog answers
+// its question exactly once.
+Item {
+    id: dialogs
+
+    required property DialogPrompts prompts
+    // Questions waiting for their dialog: { kind, id, args }.
+    property var queue: []
+    property bool busy: false
+    property int questionId: 0
+    property bool answered: false
+    property ExportDialogState exportState: null
+
+    readonly property alias confirmDialog: confirmDialog
+    readonly property alias sourceDialog: sourceDialog
+    readonly property alias textDialog: textDialog
+    readonly property alias exportDialog: exportDialog
+
+    function enqueue(kind, id, args) {
+        queue.push({ kind: kind, id: id, args: args })
+        showNext()
+    }
+
+    function showNext() {
+        if (busy || queue.length === 0)
+            return
+        const question = queue.shift()
+        busy = true
+        answered = false
+        questionId = question.id
+        switch (question.kind) {
+        case "confirm":
+            confirmDialog.title = question.args[0]
+            confirmDialog.content = question.args[1]
+            confirmDialog.open()
+            break
+        case "source":
+            sourceDialog.open()
+            break
+        case "text":
+            textDialog.open()
+            break
+        case "open":
+            openDialog.nameFilters = dialogs.filters(question.args[0])
+            openDialog.open()
+            break
+        case "save":
+            saveDialog.title = question.args[0]
+            saveDialog.nameFilters = dialogs.filters(question.args[2])
+            saveDialog.selectedFile = dialogs.prompts.suggestedFileUrl(question.args[1])
+            saveDialog.open()
+            break
+        }
+    }
+
+    function filters(extensions) {
+        return [extensions.map(e => "*." + e).join(" ")]
+    }
+
+    function answer(value) {
+        if (answered)
+            return
+        answered = true
+        dialogs.prompts.answer(questionId, value)
+    }
+
+    function answerWithFile(url) {
+        if (answered)
+            return
+        answered = true
+        dialogs.prompts.answerWithFile(questionId, url)
+    }
+
+    // The dialog of the question has closed: the next one may show.
+    function finish() {
+        busy = false
+        Qt.callLater(showNext)
+    }
+
+    Connections {
+        target: dialogs.prompts
+        function onConfirmRequested(id, title, content) {
+            dialogs.enqueue("confirm", id, [title, content])
+        }
+        function onImportSourceRequested(id) {
+            dialogs.enqueue("source", id, [])
+        }
+        function onImportTextRequested(id) {
+            dialogs.enqueue("text", id, [])
+        }
+        function onOpenFileRequested(id, extensions) {
+            dialogs.enqueue("open", id, [extensions])
+        }
+        function onSaveFileRequested(id, title, suggestedName, extensions) {
+            dialogs.enqueue("save", id, [title, suggestedName, extensions])
+        }
+        // Not queued: its save dialog opens above it.
+        function onExportDialogRequested(state) {
+            dialogs.exportState = state
+            exportDialog.open()
+        }
+    }
+
+    // A question with Cancel and OK; Enter is OK, Escape or a click outside
+    // is Cancel.
+    RoundedDialog {
+        id: confirmDialog
+        objectName: "confirmDialog"
+
+        property string content
+
+        width: Math.min(420, parent ? parent.width - 48 : 420)
+        onOpened: confirmOk.forceActiveFocus()
+        onAboutToHide: dialogs.answer(false)
+        onClosed: dialogs.finish()
+
+        contentItem: Label {
+            text: confirmDialog.content
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            color: Theme.onSurfaceVariant
+            font.pixelSize: 14
+        }
+
+        footer: DialogButtons {
+            TextButton {
+                objectName: "cancelButton"
+                text: Strings.tr.common.cancel
+                onClicked: confirmDialog.close()
+            }
+            TextButton {
+                id: confirmOk
+                objectName: "okButton"
+                text: Strings.tr.common.ok
+                onClicked: {
+                    dialogs.answer(true)
+                    confirmDialog.close()
+                }
+            }
+        }
+
+        Shortcut {
+            sequences: ["Return", "Enter"]
+            enabled: confirmDialog.opened
+            onActivated: confirmOk.clicked()
+        }
+    }
+
+    // Where to import from: two rows, no buttons; closing it otherwise is no
+    // choice.
+    RoundedDialog {
+        id: sourceDialog
+        objectName: "importSourceDialog"
+        title: Strings.tr["import"].title
+        width: Math.min(360, parent ? parent.width - 48 : 360)
+        leftPadding: 0
+        rightPadding: 0
+        bottomPadding: 16
+        onOpened: fromFile.forceActiveFocus()
+        onAboutToHide: dialogs.answer(null)
+        onClosed: dialogs.finish()
+
+        contentItem: ColumnLayout {
+            spacing: 0
+
+            SourceRow {
+                id: fromFile
+                objectName: "fromFileRow"
+                glyph: Icons.insertDriveFile
+                text: Strings.tr["import"].fromFile
+                KeyNavigation.down: fromText
+                onClicked: {
+                    dialogs.answer("file")
+                    sourceDialog.close()
+                }
+            }
+            SourceRow {
+                id: fromText
+                objectName: "fromTextRow"
+                glyph: Icons.textFields
+                text: Strings.tr["import"].fromText
+                KeyNavigation.up: fromFile
+                onClicked: {
+                    dialogs.answer("text")
+                    sourceDialog.close()
+                }
+            }
+        }
+    }
+
+    component SourceRow: ItemDelegate {
+        id: row
+
+        property string glyph
+
+        Layout.fillWidth: true
+        leftPadding: 24
+        rightPadding: 24
+        Accessible.name: text
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+
+        contentItem: RowLayout {
+            spacing: 16
+            MaterialIcon {
+                text: row.glyph
+                color: Theme.onSurfaceVariant
+            }
+            Label {
+                Layout.fillWidth: true
+                text: row.text
+                color: Theme.onSurface
+                font.pixelSize: 16
+            }
+        }
+    }
+
+    component DialogButtons: Item {
+        default property alias buttons: row.data
+
+        implicitHeight: row.implicitHeight + 16
+        implicitWidth: row.implicitWidth + 32
+
+        RowLayout {
+            id: row
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.top: parent.top
+            spacing: 8
+        }
+    }
+
+    // Share text typed or pasted: Cancel hands back nothing, Import the text.
+    RoundedDialog {
+        id: textDialog
+        objectName: "importTextDialog"
+        title: Strings.tr["import"].enterText
+        width: Math.min(520, parent ? parent.width - 48 : 520)
+        onAboutToShow: textField.text = ""
+        onOpened: textField.forceActiveFocus()
+        onAboutToHide: dialogs.answer(null)
+        onClosed: dialogs.finish()
+
+        contentItem: ScrollView {
+            implicitHeight: textField.font.pixelSize * 1.5 * 8 + 24
+            TextArea {
+                id: textField
+                objectName: "importTextField"
+                placeholderText: Strings.tr["import"].enterTextHint
+                placeholderTextColor: Theme.onSurfaceVariant
+                Material.accent: Theme.primary
+                padding: 12
+                wrapMode: TextEdit.WrapAnywhere
+                selectByMouse: true
+                Accessible.name: Strings.tr["import"].enterText
+                background: Rectangle {
+                    radius: 4
+                    color: "transparent"
+                    border.width: textField.activeFocus ? 2 : 1
+                    border.color: textField.activeFocus ? Theme.primary : Theme.outline
+                }
+            }
+        }
+
+        footer: DialogButtons {
+            TextButton {
+                objectName: "cancelButton"
+                text: Strings.tr.common.cancel
+                onClicked: textDialog.close()
+            }
+            TextButton {
+                objectName: "importButton"
+                text: Strings.tr.common["import"]
+                onClicked: {
+                    dialogs.answer(textField.text)
+                    textDialog.close()
+                }
+            }
+        }
+    }
+
+    FileDialog {
+        id: openDialog
+        fileMode: FileDialog.OpenFile
+        onAccepted: dialogs.answerWithFile(selectedFile)
+        onRejected: dialogs.answerWithFile("")
+        onVisibleChanged: {
+            if (!visible)
+                dialogs.finish()
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        fileMode: FileDialog.SaveFile
+        onAccepted: dialogs.answerWithFile(selectedFile)
+        onRejected: dialogs.answerWithFile("")
+        onVisibleChanged: {
+            if (!visible)
+                dialogs.finish()
+        }
+    }
+
+    // The share text of the current list with Close, Copy and Save to File.
+    RoundedDialog {
+        id: exportDialog
+        objectName: "exportDialog"
+        title: Strings.tr["export"].title
+        width: Math.min(560, parent ? parent.width - 48 : 560)
+        onOpened: exportCopy.forceActiveFocus()
+        onAboutToHide: {
+            if (dialogs.exportState)
+                dialogs.exportState.close()
+        }
+        onClosed: dialogs.exportState = null
+
+        Connections {
+            target: dialogs.exportState
+            function onClosed() {
+                exportDialog.close()
+            }
+        }
+
+        contentItem: ColumnLayout {
+            spacing: 12
+
+            Label {
+                Layout.fillWidth: true
+                text: Strings.tr["export"].description
+                wrapMode: Text.Wrap
+                color: Theme.onSurfaceVariant
+            }
+            ScrollView {
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(shareText.implicitHeight, 160)
+                TextArea {
+                    id: shareText
+                    objectName: "shareText"
+                    text: dialogs.exportState ? dialogs.exportState.shareText : ""
+                    readOnly: true
+                    selectByMouse: true
+                    Material.accent: Theme.primary
+                    padding: 8
+                    wrapMode: TextEdit.WrapAnywhere
+                    font.family: "monospace"
+                    font.pixelSize: 12
+                    background: Rectangle {
+                        radius: 4
+                        color: "transparent"
+                        border.width: 1
+                        border.color: Theme.outlineVariant
+                    }
+                }
+            }
+        }
+
+        footer: DialogButtons {
+            TextButton {
+                objectName: "closeButton"
+                text: Strings.tr.common.close
+                onClicked: exportDialog.close()
+            }
+            TextButton {
+                id: exportCopy
+                objectName: "copyButton"
+                text: Strings.tr.common.copy
+                onClicked: dialogs.exportState.copy()
+            }
+            TextButton {
+                objectName: "saveButton"
+                text: Strings.tr.common.saveToFile
+                onClicked: dialogs.exportState.saveToFile()
+            }
+        }
+    }
+}

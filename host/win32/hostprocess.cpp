@@ -1,0 +1,63 @@
+#include "hostprocess.h"
+
+#include "commandline.h"
+#include "enginewindow.h"
+
+#include <windows.h>
+
+#include <objbase.h>
+
+namespace rudozu::win32 {
+
+namespace {
+
+EngineStartConfig StartConfig(const std::wstring &dataFolder)
+{
+    EngineStartConfig config;
+    config.assetsPath = dataFolder + L"\\qml";
+    config.icuDataPath = dataFolder + L"\\icudtl.dat";
+    config.aotLibraryPath = dataFolder + L"\\app.so";
+    return config;
+}
+
+} // namespace
+
+int RunHostProcess()
+{
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, singleInstanceMutexName);
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        if (mutex)
+            CloseHandle(mutex);
+        return 0;
+    }
+
+    AttachOrCreateConsole();
+    (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+    EngineStartConfig config = StartConfig(L"data");
+    config.entrypointArguments = CommandLineArgumentsUtf8();
+
+    int exitCode = 0;
+    {
+        EngineWindow window(config);
+        if (!window.OpenWindow(L"rudozu", Point { 10, 10 }, Size { 1280, 720 })) {
+            exitCode = 1;
+        } else {
+            window.SetQuitWhenClosed(true);
+            MSG message;
+            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+    }
+    // After a failed start the system releases the mutex with the process.
+    if (exitCode == 0) {
+        CoUninitialize();
+        if (mutex)
+            CloseHandle(mutex);
+    }
+    return exitCode;
+}
+
+} // namespace rudozu::win32

@@ -1,0 +1,236 @@
+#include "dialogprompts.h"
+#include "exportdialogstate.h"
+#include "recordingclipboard.h"
+#include "screenrules.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The dialogs that answer the list flows' questions, in a window of their
+// own, driven with real key and mouse events.
+class TestPromptDialogs : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine engine;
+    std::unique_ptr<DialogPrompts> prompts;
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem *dialogs = nullptr;
+
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QVERIFY(QQuickTest::qWaitForPolish(window.get()));
+    }
+
+    // The dialog popup with this property name on the dialogs' item.
+    QObject *popup(const char *name) const { return dialogs->property(name).value<QObject *>(); }
+    bool isOpen(const char *name) const { return popup(name)->property("opened").toBool(); }
+
+    // The first item with this object name inside the popup's content.
+    QQuickItem *child(const char *popupName, const QString &name) const
+    {
+        auto *content = popup(popupName)->property("contentItem").value<QQuickItem *>();
+        auto *root = content ? content->parentItem() : nullptr;
+        while (root && root->parentItem())
+            root = root->parentItem();
+        return root ? find(root, name) : nullptr;
+    }
+    static QQuickItem *find(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name && item->isVisible())
+            return item;
+        for (QQuickItem *c : item->childItems()) {
+            if (QQuickItem *found = find(c, name))
+                return found;
+        }
+        return nullptr;
+    }
+    void click(const QQuickItem *item)
+    {
+        const QPoint at
+            = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at);
+        settle();
+    }
+    void key(Qt::Key k)
+    {
+        QTest::keyClick(window.get(), k);
+        settle();
+    }
+
+    template<typename T> static T answerOf(QCoro::Task<T> &task)
+    {
+        if (!QTest::qWaitFor([&task] { return task.isReady(); }, 2000))
+            qFatal("the question has no answer");
+        return QCoro::waitFor(task);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(u"Material"_s);
+        ScreenRules::setAnimations(false);
+        engine.addImportPath(u"qrc:/"_s);
+    }
+
+    void init()
+    {
+        prompts = std::make_unique<DialogPrompts>();
+        QQmlComponent component(&engine, QUrl(u"qrc:/Rudozu/qml/PromptDialogs.qml"_s));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        dialogs = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            { { u"prompts"_s, QVariant::fromValue(prompts.get()) } }));
+        QVERIFY(dialogs);
+        window = std::make_unique<QQuickWindow>();
+        dialogs->setParentItem(window->contentItem());
+        window->resize(640, 480);
+        dialogs->setSize(QSizeF(640, 480));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void cleanup()
+    {
+        delete dialogs;
+        dialogs = nullptr;
+        window.reset();
+        prompts.reset();
+    }
+
+    void confirmationAnswers_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("OK") << u"ok"_s << true;
+        QTest::newRow("Enter") << u"enter"_s << true;
+        QTest::newRow("Cancel") << u"cancel"_s << false;
+        QTest::newRow("Escape") << u"escape"_s << false;
+    }
+
+    void confirmationAnswers()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, answer);
+        auto task = prompts->confirm(u"Update \"Rudozu\"?"_s, u"A timer list ..."_s);
+        settle();
+        QTRY_VERIFY(isOpen("confirmDialog"));
+        QCOMPARE(popup("confirmDialog")->property("title").toString(), u"Update \"Rudozu\"?"_s);
+        if (how == u"ok")
+            click(child("confirmDialog", u"okButton"_s));
+        else if (how == u"cancel")
+            click(child("confirmDialog", u"cancelButton"_s));
+        else
+            key(how == u"enter" ? Qt::Key_Return : Qt::Key_Escape);
+        QTRY_VERIFY(!isOpen("confirmDialog"));
+        QCOMPARE(answerOf(task), answer);
+    }
+
+    void questionsWaitForTheirTurn()
+    {
+        auto first = prompts->confirm(u"first"_s, u""_s);
+        auto second = prompts->confirm(u"second"_s, u""_s);
+        settle();
+        QTRY_VERIFY(isOpen("confirmDialog"));
+        QCOMPARE(popup("confirmDialog")->property("title").toString(), u"first"_s);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(isOpen("confirmDialog"));
+        QCOMPARE(popup("confirmDialog")->property("title").toString(), u"second"_s);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!isOpen("confirmDialog"));
+        QCOMPARE(answerOf(first), false);
+        QCOMPARE(answerOf(second), true);
+    }
+
+    void importSourceChoice_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer"); // -1 none, 0 file, 1 text
+        QTest::newRow("From File clicked") << u"file"_s << 0;
+        QTest::newRow("From Text clicked") << u"text"_s << 1;
+        QTest::newRow("Down, Enter") << u"keys"_s << 1;
+        QTest::newRow("Escape") << u"escape"_s << -1;
+    }
+
+    void importSourceChoice()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        auto task = prompts->chooseImportSource();
+        settle();
+        QTRY_VERIFY(isOpen("sourceDialog"));
+        if (how == u"file")
+            click(child("sourceDialog", u"fromFileRow"_s));
+        else if (how == u"text")
+            click(child("sourceDialog", u"fromTextRow"_s));
+        else if (how == u"keys") {
+            key(Qt::Key_Down);
+            key(Qt::Key_Return);
+        } else
+            key(Qt::Key_Escape);
+        QTRY_VERIFY(!isOpen("sourceDialog"));
+        const auto choice = answerOf(task);
+        if (answer < 0)
+            QVERIFY(!choice);
+        else
+            QCOMPARE(*choice, answer == 0 ? ImportSource::File : ImportSource::Text);
+    }
+
+    void importText()
+    {
+        auto task = prompts->enterImportText();
+        settle();
+        QTRY_VERIFY(isOpen("textDialog"));
+        for (const char c : { 'H', '4', 's', 'I', 'a', 'b', 'c' })
+            QTest::keyClick(window.get(), c);
+        settle();
+        click(child("textDialog", u"importButton"_s));
+        QTRY_VERIFY(!isOpen("textDialog"));
+        QCOMPARE(answerOf(task), std::optional<QString>(u"H4sIabc"_s));
+
+        auto cancelled = prompts->enterImportText();
+        settle();
+        QTRY_VERIFY(isOpen("textDialog"));
+        // The field starts empty again.
+        QCOMPARE(child("textDialog", u"importTextField"_s)->property("text").toString(), QString());
+        key(Qt::Key_Escape);
+        QCOMPARE(answerOf(cancelled), std::nullopt);
+    }
+
+    void exportDialogShowsTheTextAndCloses()
+    {
+        RecordingClipboard clipboard;
+        QStringList messages;
+        ExportDialogState state(u"https://x/rudozu?data=abc"_s, u"List"_s, u"H4sIshare"_s,
+            clipboard, *prompts, [&](const QString &text) { messages.append(text); });
+        auto shown = prompts->showExportDialog(&state);
+        settle();
+        QTRY_VERIFY(isOpen("exportDialog"));
+        QCOMPARE(
+            child("exportDialog", u"shareText"_s)->property("text").toString(), u"H4sIshare"_s);
+        click(child("exportDialog", u"copyButton"_s));
+        QCOMPARE(clipboard.texts, QStringList { u"H4sIshare"_s });
+        QVERIFY(isOpen("exportDialog"));
+        click(child("exportDialog", u"closeButton"_s));
+        QTRY_VERIFY(!isOpen("exportDialog"));
+        QVERIFY(!state.isOpen());
+        QCoreApplication::processEvents();
+        QVERIFY(shown.isReady());
+    }
+};
+
+QTEST_MAIN(TestPromptDialogs)
+#include "tst_promptdialogs.moc"
