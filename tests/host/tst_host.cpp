@@ -73,25 +73,24 @@ class TestHost : public QObject
         return {};
     }
 
-    // How many rows the stored current list has, or -1 when nothing is stored.
+    // The stored current list, or null when nothing is stored.
+    nlohmann::ordered_json storedList() const
+    {
+        PreferencesStore store(m_config->filePath(u"rudozu/preferences.ini"_s));
+        const auto text = store.getString(SavedState::stateKey);
+        return text ? CompressionUtils::decompressToJson(*text).at("current")
+                    : nlohmann::ordered_json();
+    }
     int storedRowCount() const
     {
-        PreferencesStore store(m_config->filePath(u"rudozu/preferences.ini"_s));
-        const auto text = store.getString(SavedState::stateKey);
-        if (!text)
-            return -1;
-        return int(CompressionUtils::decompressToJson(*text).at("current").at("timers").size());
+        const auto list = storedList();
+        return list.is_null() ? -1 : int(list.at("timers").size());
     }
-
-    // The stored current list's name.
     QString storedListName() const
     {
-        PreferencesStore store(m_config->filePath(u"rudozu/preferences.ini"_s));
-        const auto text = store.getString(SavedState::stateKey);
-        if (!text)
-            return {};
-        return QString::fromStdString(
-            CompressionUtils::decompressToJson(*text).at("current").at("name").get<std::string>());
+        const auto list = storedList();
+        return list.is_null() ? QString()
+                              : QString::fromStdString(list.at("name").get<std::string>());
     }
 
     // Gives the window the keyboard focus and types `keys` (xdotool's names).
