@@ -1,5 +1,6 @@
 #include "countdowntimerwidgetstate.h"
 
+#include "localesettings.h"
 #include "timerliststate.h"
 #include "timermanager.h"
 #include "translations.h"
@@ -30,7 +31,7 @@ CountdownTimerWidgetState::CountdownTimerWidgetState(
     , m_key(nextKey())
     , m_services(services)
     , m_timerLogic(makeLogic(initialDuration))
-    , m_timerName(t().timer.defaultName(timerNumber))
+    , m_timerName(services.locale->translations().timer.defaultName(timerNumber))
 {
     m_shownRemaining = m_timerLogic->remainingSeconds();
     m_shownDuration = initialDurationSeconds();

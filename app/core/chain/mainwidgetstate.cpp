@@ -3,6 +3,7 @@
 #include "countdowntimerwidgetstate.h"
 #include "deeplinkservice.h"
 #include "listexchange.h"
+#include "localesettings.h"
 #include "savedstate.h"
 #include "timerrowmodel.h"
 #include "translations.h"
@@ -311,8 +312,9 @@ void MainWidgetState::scheduleNotifications()
         const CountdownTimerWidgetState *row = m_rows->at(i);
         if (row->getRemainingSeconds() <= 0)
             continue;
-        m_services.notifications->schedule(
-            i, t().notification.timerComplete, row->timerName(), row->remainingTime());
+        m_services.notifications->schedule(i,
+            m_services.timers.locale->translations().notification.timerComplete, row->timerName(),
+            row->remainingTime());
     }
 }
 

@@ -160,6 +160,7 @@ public:
         const QString &name, const std::vector<nlohmann::ordered_json> &entries) override;
     [[nodiscard]] bool isMounted() const override { return !m_disposed; }
     void showMessage(const QString &text) override;
+    [[nodiscard]] const LocaleSettings &locale() const override;
 
 Q_SIGNALS:
     void listNameChanged();

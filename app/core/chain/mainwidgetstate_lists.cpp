@@ -7,6 +7,7 @@
 #include "countdowntimerwidgetstate.h"
 #include "deeplinkservice.h"
 #include "listexchange.h"
+#include "localesettings.h"
 #include "savedstate.h"
 #include "timerrowmodel.h"
 
@@ -122,4 +123,9 @@ void MainWidgetState::replaceList(
 void MainWidgetState::showMessage(const QString &text)
 {
     Q_EMIT message(text);
+}
+
+const LocaleSettings &MainWidgetState::locale() const
+{
+    return *m_services.timers.locale;
 }
