@@ -19,12 +19,11 @@ struct FakeServices
     RecordingNotificationService notifications;
     RecordingWakeLock wakeLock;
     Settings settings;
-    TimerManager activeRow;
     LocaleSettings locale;
 
     [[nodiscard]] TimerServices timers()
     {
-        return { &clock, &scheduler, &sound, [this] { return settings; }, &activeRow, &locale };
+        return { &clock, &scheduler, &sound, [this] { return settings; }, &locale };
     }
     [[nodiscard]] ChainServices chain() { return { timers(), &notifications, &wakeLock }; }
 };

@@ -2,7 +2,6 @@
 
 #include "localesettings.h"
 #include "timerliststate.h"
-#include "timermanager.h"
 #include "translations.h"
 
 #include <algorithm>
@@ -95,8 +94,7 @@ void CountdownTimerWidgetState::startTimer()
     stopBlinking();
     if (getRemainingSeconds() < 1)
         m_timerLogic->reset();
-    if (m_services.activeRow)
-        m_services.activeRow->setActiveTimer(this);
+    Q_EMIT aboutToStart();
     m_timerLogic->start();
     syncCountdown();
     Q_EMIT started();
@@ -217,8 +215,6 @@ void CountdownTimerWidgetState::dispose()
         return;
     m_disposed = true;
     m_timerLogic->dispose();
-    if (m_services.activeRow)
-        m_services.activeRow->clearActiveTimer(this);
 }
 
 void CountdownTimerWidgetState::syncCountdown()

@@ -90,9 +90,9 @@ void MainWidgetState::handleImport()
 std::vector<TimerEntry> MainWidgetState::timerEntries() const
 {
     std::vector<TimerEntry> entries;
-    entries.reserve(std::size_t(m_rows->size()));
-    for (int i = 0; i < m_rows->size(); ++i) {
-        const CountdownTimerWidgetState *row = m_rows->at(i);
+    entries.reserve(std::size_t(m_chain.rowCount()));
+    for (int i = 0; i < m_chain.rowCount(); ++i) {
+        const CountdownTimerWidgetState *row = m_chain.rowAt(i);
         entries.push_back({ row->initialDurationSeconds(), row->step(), row->timerName() });
     }
     return entries;

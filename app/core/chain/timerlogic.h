@@ -4,7 +4,6 @@
 #include "settings.h"
 #include "soundplayer.h"
 #include "timerliststate.h"
-#include "timermanager.h"
 
 #include <QPointer>
 #include <QString>
@@ -27,9 +26,6 @@ struct TimerServices
     Scheduler *scheduler = nullptr;
     QPointer<SoundPlayer> soundPlayer;
     std::function<Settings()> settings;
-    // The chain's record of the row started last; a row that starts stops
-    // the one recorded there. Rows without a chain run on their own.
-    QPointer<TimerManager> activeRow;
     // The language of the texts a row makes (its default name).
     const LocaleSettings *locale = nullptr;
 };
