@@ -12,6 +12,7 @@
 #include "notificationservice.h"
 #include "platformservices.h"
 #include "preferencesstore.h"
+#include "qmlstrings.h"
 #include "settings.h"
 
 #include <QGuiApplication>
@@ -44,6 +45,8 @@ public:
     ~Application() override = default;
     Q_DISABLE_COPY_MOVE(Application)
 
+    std::unique_ptr<LocaleSettings> locale;
+    std::unique_ptr<Strings> strings;
     std::unique_ptr<PreferencesStore> preferences;
     std::unique_ptr<SettingsNotifier> settings;
     std::unique_ptr<MaterialTheme> theme;
@@ -73,7 +76,11 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     for (const QUrl &link : LinkSource::linksFromArguments(arguments))
         platform.appLinks->deliver(link);
 
-    LocaleSettings::instance().useDeviceLocale();
+    app->locale = std::make_unique<LocaleSettings>();
+    LocaleSettings *const locale = app->locale.get();
+    locale->useDeviceLocale();
+    app->strings = std::make_unique<Strings>(*locale, nullptr);
+    Strings::provide(*context->engine, app->strings.get());
 
     // Preferences store: one object for the whole run.
     app->preferences = std::make_unique<PreferencesStore>(PreferencesStore::defaultFilePath());
@@ -94,8 +101,7 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     paintBackground();
     QObject::connect(theme, &MaterialTheme::colorsChanged, window, paintBackground);
 
-    app->mainApp
-        = std::make_unique<MainApp>(platform, *preferences, *settings, LocaleSettings::instance());
+    app->mainApp = std::make_unique<MainApp>(platform, *preferences, *settings, *locale);
     MainApp *const root = app->mainApp.get();
     QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(settings, QQmlEngine::CppOwnership);

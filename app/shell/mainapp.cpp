@@ -16,6 +16,7 @@
 MainApp::MainApp(const PlatformServices &platform, PreferencesStore &preferences,
     SettingsNotifier &settings, LocaleSettings &locale, QObject *parent)
     : QObject(parent)
+    , m_locale(locale)
     , m_settings(&settings)
     , m_prompts(new DialogPrompts(this))
 {
@@ -27,6 +28,7 @@ MainApp::MainApp(const PlatformServices &platform, PreferencesStore &preferences
     services.timers.scheduler = &m_scheduler;
     services.timers.soundPlayer = platform.soundPlayer;
     services.timers.settings = [notifier = &settings] { return notifier->settings(); };
+    services.timers.locale = &locale;
     services.notifications = platform.notifications;
     services.wakeLock = platform.wakeLock;
     m_mainState = std::make_unique<MainWidgetState>(services);
@@ -51,13 +53,13 @@ MainApp::~MainApp() = default;
 
 QString MainApp::title() const
 {
-    return t().appName;
+    return m_locale.translations().appName;
 }
 
 void MainApp::applyLocale()
 {
     // Standard texts and number formats of the controls follow the language.
-    QLocale::setDefault(QLocale(AppLocaleUtils::languageCode(t().locale)));
+    QLocale::setDefault(QLocale(AppLocaleUtils::languageCode(m_locale.translations().locale)));
     // Window managers show it next to the window's own title.
     QGuiApplication::setApplicationDisplayName(title());
     Q_EMIT titleChanged();

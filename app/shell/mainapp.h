@@ -45,6 +45,7 @@ Q_SIGNALS:
 private:
     void applyLocale();
 
+    LocaleSettings &m_locale;
     SettingsNotifier *m_settings;
     SystemClock m_clock;
     QtScheduler m_scheduler;

@@ -1,14 +1,35 @@
 #include "namedialogstate.h"
 
 #include "localesettings.h"
+#include "qmlstrings.h"
 #include "translations.h"
+
+#include <QQmlEngine>
 
 NameDialogState::NameDialogState(QObject *parent)
     : QObject(parent)
+{ }
+
+NameDialogState::NameDialogState(const LocaleSettings &locale, QObject *parent)
+    : QObject(parent)
 {
+    useLocale(&locale);
+}
+
+void NameDialogState::classBegin()
+{
+    if (const Strings *strings = Strings::of(qmlEngine(this)))
+        useLocale(&strings->locale());
+}
+
+void NameDialogState::useLocale(const LocaleSettings *locale)
+{
+    if (m_locale)
+        disconnect(m_locale, nullptr, this, nullptr);
+    m_locale = locale;
     // The error line speaks the current language.
-    connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this,
-        &NameDialogState::validityChanged);
+    if (m_locale)
+        connect(m_locale, &LocaleSettings::localeChanged, this, &NameDialogState::validityChanged);
 }
 
 void NameDialogState::setKind(Kind kind)
@@ -65,8 +86,11 @@ NameDialogState::Problem NameDialogState::problem() const
 
 QString NameDialogState::errorText() const
 {
-    const Translations &texts = t();
-    switch (problem()) {
+    const Problem found = problem();
+    if (found == Problem::None || !m_locale)
+        return {};
+    const Translations &texts = m_locale->translations();
+    switch (found) {
     case Problem::None:
         return {};
     case Problem::TooLong:

@@ -1,19 +1,25 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+
+class LocaleSettings;
 
 // The rules of the two name dialogs (a timer's name, the list's name): the
 // input is trimmed at both ends and counted in UTF-16 code units; the error
 // line is worked out afresh on every change of the text; "OK" only accepts a
 // non-empty text without an error. A list name must also not be the name of
 // a list in the history, unless it is the current list's own name (exact
-// comparison).
-class NameDialogState : public QObject
+// comparison). The error line speaks the language of the locale: in QML
+// that of the engine's Strings singleton.
+class NameDialogState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(NameDialogState)
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged FINAL)
@@ -37,7 +43,13 @@ public:
     static constexpr int kTimerNameLimit = 50;
     static constexpr int kListNameLimit = 16;
 
+    // For QML, which hands over the locale when it makes the object.
     explicit NameDialogState(QObject *parent = nullptr);
+    // `locale` outlives the object.
+    explicit NameDialogState(const LocaleSettings &locale, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override { }
 
     [[nodiscard]] Kind kind() const { return m_kind; }
     void setKind(Kind kind);
@@ -63,7 +75,9 @@ Q_SIGNALS:
 private:
     enum class Problem { None, TooLong, Duplicate };
     [[nodiscard]] Problem problem() const;
+    void useLocale(const LocaleSettings *locale);
 
+    QPointer<const LocaleSettings> m_locale;
     Kind m_kind = Kind::TimerName;
     QString m_text;
     QString m_currentName;

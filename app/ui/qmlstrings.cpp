@@ -4,8 +4,11 @@
 #include "translations.h"
 
 #include <QJSEngine>
+#include <QQmlEngine>
 
 namespace {
+
+constexpr char providedStringsProperty[] = "rudozuStrings";
 
 // Nests the plain texts by the segments of their keys: "timer.setting.title"
 // becomes map["timer"]["setting"]["title"].
@@ -35,60 +38,92 @@ QVariantMap plainTexts(const Translations &table)
 
 } // namespace
 
-Strings::Strings()
+Strings::Strings(LocaleSettings &locale, QObject *parent)
+    : QObject(parent)
+    , m_locale(&locale)
+{
+    follow();
+}
+
+Strings::Strings(std::unique_ptr<LocaleSettings> ownLocale)
+    : m_ownLocale(std::move(ownLocale))
+    , m_locale(m_ownLocale.get())
+{
+    follow();
+}
+
+Strings::~Strings() = default;
+
+void Strings::follow()
 {
     reload();
-    connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] {
+    connect(m_locale, &LocaleSettings::localeChanged, this, [this] {
         reload();
         Q_EMIT trChanged();
         Q_EMIT languageChanged();
     });
 }
 
-Strings *Strings::instance()
+void Strings::provide(QQmlEngine &engine, Strings *strings)
 {
-    static Strings strings;
-    return &strings;
+    engine.setProperty(providedStringsProperty, QVariant::fromValue<QObject *>(strings));
 }
 
-Strings *Strings::create(QQmlEngine *, QJSEngine *)
+Strings *Strings::create(QQmlEngine *engine, QJSEngine *)
 {
-    Strings *strings = instance();
+    auto *strings = engine
+        ? qobject_cast<Strings *>(engine->property(providedStringsProperty).value<QObject *>())
+        : nullptr;
+    if (!strings)
+        return new Strings(std::make_unique<LocaleSettings>());
     QJSEngine::setObjectOwnership(strings, QJSEngine::CppOwnership);
     return strings;
 }
 
+Strings *Strings::of(QQmlEngine *engine)
+{
+    if (!engine)
+        return nullptr;
+    const int typeId = qmlTypeId("Rudozu", 1, 0, "Strings");
+    return engine->singletonInstance<Strings *>(typeId);
+}
+
+const Translations &Strings::table() const
+{
+    return m_locale->translations();
+}
+
 QString Strings::language() const
 {
-    return AppLocaleUtils::languageCode(t().locale);
+    return AppLocaleUtils::languageCode(table().locale);
 }
 
 QString Strings::defaultTimerName(int number) const
 {
-    return t().timer.defaultName(number);
+    return table().timer.defaultName(number);
 }
 
 QString Strings::timerNameTooLong(int limit) const
 {
-    return t().timer.name.error.tooLong(limit);
+    return table().timer.name.error.tooLong(limit);
 }
 
 QString Strings::listNameTooLong(int limit) const
 {
-    return t().list.nameError.tooLong(limit);
+    return table().list.nameError.tooLong(limit);
 }
 
 QString Strings::updateTitle(const QString &name) const
 {
-    return t().dialog.update.title(name);
+    return table().dialog.update.title(name);
 }
 
 QString Strings::deleteTitle(const QString &name) const
 {
-    return t().dialog.delete_.title(name);
+    return table().dialog.delete_.title(name);
 }
 
 void Strings::reload()
 {
-    m_texts = plainTexts(t());
+    m_texts = plainTexts(table());
 }

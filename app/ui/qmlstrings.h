@@ -5,8 +5,12 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
+class LocaleSettings;
 class QJSEngine;
 class QQmlEngine;
+struct Translations;
 
 // The string table of the current locale for QML: `Strings.tr` holds every
 // plain text under its dotted key (Strings.tr.timer.setting.title,
@@ -14,6 +18,9 @@ class QQmlEngine;
 // `tr` and `language` notify when the locale changes. A binding that only
 // calls one of the functions is not re-evaluated by a change of locale; read
 // `language` in it too where that matters.
+//
+// The shell makes one over the application's locale and provides it to the
+// engine; the QML singleton is that object.
 //
 // In QML write Strings.tr["import"].title and Strings.tr.common["import"]:
 // after ".import" the QML lexer reads every later number of the file as a
@@ -31,9 +38,23 @@ class Strings : public QObject
     Q_PROPERTY(QString language READ language NOTIFY languageChanged FINAL)
 
 public:
-    [[nodiscard]] static Strings *instance();
-    // The process-wide object; QML does not own it.
+    // Follows `locale`, which outlives it. No default argument: QML would
+    // construct its own singleton instead of calling create().
+    Strings(LocaleSettings &locale, QObject *parent);
+    ~Strings() override;
+
+    // Hands `strings` to the QML singleton of `engine`; the caller keeps it.
+    static void provide(QQmlEngine &engine, Strings *strings);
+    // The strings provided to `engine`, or else strings of the engine's own
+    // over a locale of their own (English until one is chosen).
     static Strings *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+    // The QML singleton of `engine`, made now if QML has not used it yet;
+    // null without an engine.
+    [[nodiscard]] static Strings *of(QQmlEngine *engine);
+
+    [[nodiscard]] LocaleSettings &locale() const { return *m_locale; }
+    // The table of the current locale.
+    [[nodiscard]] const Translations &table() const;
 
     [[nodiscard]] QVariantMap texts() const { return m_texts; }
     // "en" or "ja".
@@ -50,8 +71,11 @@ Q_SIGNALS:
     void languageChanged();
 
 private:
-    Strings();
+    explicit Strings(std::unique_ptr<LocaleSettings> ownLocale);
+    void follow();
     void reload();
 
+    std::unique_ptr<LocaleSettings> m_ownLocale;
+    LocaleSettings *m_locale;
     QVariantMap m_texts;
 };

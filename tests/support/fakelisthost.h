@@ -1,11 +1,13 @@
 #pragma once
 
 #include "listhost.h"
+#include "localesettings.h"
 #include "timerliststate.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 // The main screen as the list flows see it, without rows that count down:
@@ -22,6 +24,9 @@ public:
     QStringList messages;
     QStringList rowErrors;
     std::function<void()> onSave = [] {};
+    // English until told otherwise; held by pointer so that hosts can be
+    // assigned.
+    std::unique_ptr<LocaleSettings> language = std::make_unique<LocaleSettings>();
 
     [[nodiscard]] QString listName() const override { return name; }
     [[nodiscard]] std::vector<TimerEntry> timerEntries() const override { return rows; }
@@ -58,6 +63,7 @@ public:
 
     [[nodiscard]] bool isMounted() const override { return mounted; }
     void showMessage(const QString &text) override { messages.append(text); }
+    [[nodiscard]] const LocaleSettings &locale() const override { return *language; }
 
 private:
     [[nodiscard]] TimerEntry defaultRow() const

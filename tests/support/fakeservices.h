@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakeclock.h"
+#include "localesettings.h"
 #include "mainwidgetstate.h"
 #include "recordingnotificationservice.h"
 #include "recordingsoundplayer.h"
@@ -9,7 +10,7 @@
 
 // Every service of the countdown and the chain as a fake: virtual time, and
 // recorders for the sound, the notifications and the wake lock. `settings`
-// is read at each completion.
+// is read at each completion; `locale` speaks English until told otherwise.
 struct FakeServices
 {
     FakeClock clock;
@@ -18,11 +19,11 @@ struct FakeServices
     RecordingNotificationService notifications;
     RecordingWakeLock wakeLock;
     Settings settings;
-    TimerManager activeRow;
+    LocaleSettings locale;
 
     [[nodiscard]] TimerServices timers()
     {
-        return { &clock, &scheduler, &sound, [this] { return settings; }, &activeRow };
+        return { &clock, &scheduler, &sound, [this] { return settings; }, &locale };
     }
     [[nodiscard]] ChainServices chain() { return { timers(), &notifications, &wakeLock }; }
 };

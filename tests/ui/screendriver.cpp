@@ -15,6 +15,7 @@
 #include "localesettings.h"
 #include "mainapp.h"
 #include "mainwidgetstate.h"
+#include "qmlstrings.h"
 #include "translations.h"
 
 #include <QCommandLineParser>
@@ -130,7 +131,7 @@ int main(int argc, char **argv)
     if (!app)
         return 1;
     MainWidgetState *state = app->mainState();
-    const bool japanese = t().locale == AppLocale::ja;
+    const bool japanese = Strings::of(&engine)->table().locale == AppLocale::ja;
 
     state->clearRows();
     state->renameList(japanese ? u"朝のメニュー"_s : u"Morning routine"_s);

@@ -1,5 +1,6 @@
 #include "dialogprompts.h"
 #include "exportdialogstate.h"
+#include "localesettings.h"
 #include "recordingclipboard.h"
 
 #include <QCoreApplication>
@@ -115,8 +116,9 @@ private Q_SLOTS:
     {
         DialogPrompts prompts;
         RecordingClipboard clipboard;
+        const LocaleSettings locale;
         ExportDialogState dialog(
-            u"link"_s, u"name"_s, u"text"_s, clipboard, prompts, [](const QString &) {});
+            u"link"_s, u"name"_s, u"text"_s, clipboard, prompts, locale, [](const QString &) {});
         QSignalSpy shown(&prompts, &DialogPrompts::exportDialogRequested);
         auto task = prompts.showExportDialog(&dialog);
         QCOMPARE(shown.count(), 1);

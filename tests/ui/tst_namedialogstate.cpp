@@ -19,9 +19,10 @@ class TestNameDialogState : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void initTestCase() { LocaleSettings::instance().setLocale(AppLocale::en); }
+    // English until a test says otherwise.
+    LocaleSettings locale;
 
+private Q_SLOTS:
     void rulesOfBothDialogs_data()
     {
         QTest::addColumn<NameDialogState::Kind>("kind");
@@ -65,7 +66,7 @@ private Q_SLOTS:
         QFETCH(bool, acceptable);
         QFETCH(QString, result);
 
-        NameDialogState state;
+        NameDialogState state(locale);
         state.setKind(kind);
         state.setText(text);
         QCOMPARE(state.errorText(), error);
@@ -91,7 +92,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, error);
 
-        NameDialogState state;
+        NameDialogState state(locale);
         state.setKind(NameDialogState::Kind::ListName);
         state.setCurrentName(u"Workout"_s);
         state.setTakenNames({ u"Morning"_s, u"Workout"_s, u"Morning Morning Morning"_s });
@@ -102,7 +103,7 @@ private Q_SLOTS:
 
     void timerNamesMayRepeat()
     {
-        NameDialogState state;
+        NameDialogState state(locale);
         state.setTakenNames({ u"Tea"_s });
         state.setText(u"Tea"_s);
         QVERIFY(state.isAcceptable());
@@ -110,7 +111,7 @@ private Q_SLOTS:
 
     void errorLineFollowsEveryChange()
     {
-        NameDialogState state;
+        NameDialogState state(locale);
         state.setKind(NameDialogState::Kind::ListName);
         QSignalSpy validity(&state, &NameDialogState::validityChanged);
         state.setText(QString(17, u'x'));
@@ -124,11 +125,11 @@ private Q_SLOTS:
 
         // The error line speaks the language chosen meanwhile.
         state.setText(QString(17, u'x'));
-        LocaleSettings::instance().setLocale(AppLocale::ja);
+        locale.setLocale(AppLocale::ja);
         QCOMPARE(validity.count(), 4);
-        QCOMPARE(state.errorText(), t().list.nameError.tooLong(16));
+        QCOMPARE(state.errorText(), locale.translations().list.nameError.tooLong(16));
         QVERIFY(state.errorText() != tooLong16);
-        LocaleSettings::instance().setLocale(AppLocale::en);
+        locale.setLocale(AppLocale::en);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "dialogprompts.h"
 #include "exportdialogstate.h"
+#include "localesettings.h"
 #include "recordingclipboard.h"
 #include "screenrules.h"
 
@@ -214,8 +215,9 @@ private Q_SLOTS:
     {
         RecordingClipboard clipboard;
         QStringList messages;
+        const LocaleSettings locale;
         ExportDialogState state(u"https://x/rudozu?data=abc"_s, u"List"_s, u"H4sIshare"_s,
-            clipboard, *prompts, [&](const QString &text) { messages.append(text); });
+            clipboard, *prompts, locale, [&](const QString &text) { messages.append(text); });
         auto shown = prompts->showExportDialog(&state);
         settle();
         QTRY_VERIFY(isOpen("exportDialog"));

@@ -14,19 +14,18 @@ class TestStrings : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
     void qmlReadsTheCurrentTable();
     void theSingletonOutlivesTheEngine();
+    void anEngineWithoutProvidedStringsHasItsOwn();
 };
-
-void TestStrings::init()
-{
-    LocaleSettings::instance().setLocale(AppLocale::en);
-}
 
 void TestStrings::qmlReadsTheCurrentTable()
 {
+    LocaleSettings locale;
+    locale.setLocale(AppLocale::en);
+    Strings strings(locale, nullptr);
     QQmlEngine engine;
+    Strings::provide(engine, &strings);
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQml
@@ -65,31 +64,49 @@ void TestStrings::qmlReadsTheCurrentTable()
     QCOMPARE(read("deleteTitle"), u"Delete \"L\"?"_s);
 
     // Bindings on the texts follow a change of locale.
-    QSignalSpy trChanged(Strings::instance(), &Strings::trChanged);
-    LocaleSettings::instance().setLocale(AppLocale::ja);
+    QSignalSpy trChanged(&strings, &Strings::trChanged);
+    locale.setLocale(AppLocale::ja);
     QCOMPARE(trChanged.size(), 1);
     QCOMPARE(read("settingTitle"), u"タイマーを設定"_s);
     QCOMPARE(read("importTitle"), u"タイマーリストを読み込む"_s);
     QCOMPARE(read("newList"), u"新規リストを作成"_s);
     QCOMPARE(read("language"), u"ja"_s);
-    QCOMPARE(Strings::instance()->deleteTitle(u"L"_s), u"「L」を削除"_s);
+    QCOMPARE(strings.deleteTitle(u"L"_s), u"「L」を削除"_s);
 }
 
 void TestStrings::theSingletonOutlivesTheEngine()
 {
+    LocaleSettings locale;
+    Strings provided(locale, nullptr);
     QPointer<QObject> strings;
     {
         QQmlEngine engine;
+        Strings::provide(engine, &provided);
         QQmlComponent component(&engine);
         component.setData(
             "import QtQml\nimport Rudozu\nQtObject { property var strings: Strings }", QUrl());
         std::unique_ptr<QObject> view(component.create());
         QVERIFY2(view, qPrintable(component.errorString()));
         strings = view->property("strings").value<QObject *>();
-        QCOMPARE(strings.data(), Strings::instance());
+        QCOMPARE(strings.data(), &provided);
+        QCOMPARE(Strings::of(&engine), &provided);
     }
     QVERIFY(strings);
-    QCOMPARE(Strings::instance()->language(), u"en"_s);
+    QCOMPARE(provided.language(), u"en"_s);
+}
+
+void TestStrings::anEngineWithoutProvidedStringsHasItsOwn()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport Rudozu\nQtObject { property string title: "
+                      "Strings.tr.timer.setting.title }",
+        QUrl());
+    std::unique_ptr<QObject> view(component.create());
+    QVERIFY2(view, qPrintable(component.errorString()));
+    QCOMPARE(view->property("title").toString(), u"Set Timer"_s);
+    QVERIFY(Strings::of(&engine));
+    QCOMPARE(Strings::of(&engine)->language(), u"en"_s);
 }
 
 QTEST_GUILESS_MAIN(TestStrings)

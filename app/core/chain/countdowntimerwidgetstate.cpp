@@ -1,7 +1,7 @@
 #include "countdowntimerwidgetstate.h"
 
+#include "localesettings.h"
 #include "timerliststate.h"
-#include "timermanager.h"
 #include "translations.h"
 
 #include <algorithm>
@@ -30,7 +30,7 @@ CountdownTimerWidgetState::CountdownTimerWidgetState(
     , m_key(nextKey())
     , m_services(services)
     , m_timerLogic(makeLogic(initialDuration))
-    , m_timerName(t().timer.defaultName(timerNumber))
+    , m_timerName(services.locale->translations().timer.defaultName(timerNumber))
 {
     m_shownRemaining = m_timerLogic->remainingSeconds();
     m_shownDuration = initialDurationSeconds();
@@ -94,8 +94,7 @@ void CountdownTimerWidgetState::startTimer()
     stopBlinking();
     if (getRemainingSeconds() < 1)
         m_timerLogic->reset();
-    if (m_services.activeRow)
-        m_services.activeRow->setActiveTimer(this);
+    Q_EMIT aboutToStart();
     m_timerLogic->start();
     syncCountdown();
     Q_EMIT started();
@@ -216,8 +215,6 @@ void CountdownTimerWidgetState::dispose()
         return;
     m_disposed = true;
     m_timerLogic->dispose();
-    if (m_services.activeRow)
-        m_services.activeRow->clearActiveTimer(this);
 }
 
 void CountdownTimerWidgetState::syncCountdown()

@@ -51,7 +51,8 @@ public:
     [[nodiscard]] QString durationText() const;
 
     // Ends the blinking and starts (or resumes) the count; a row with no time
-    // left starts again from its set duration. Another running row stops.
+    // left starts again from its set duration. The chain stops its running
+    // row when this one is about to start.
     Q_INVOKABLE void startTimer();
     // Pauses the count and reports a stop.
     Q_INVOKABLE void stopTimer();
@@ -82,9 +83,8 @@ public:
     // were read.
     void fromJson(const nlohmann::ordered_json &entry);
 
-    // Stops for good: cancels the count, leaves the chain's active-row record,
-    // and makes every
-    // later operation do nothing. The row reports nothing more.
+    // Stops for good: cancels the count and makes every later operation do
+    // nothing. The row reports nothing more.
     void dispose();
 
 Q_SIGNALS:
@@ -96,6 +96,7 @@ Q_SIGNALS:
     void initialDurationChanged();
 
     // Reports to the chain.
+    void aboutToStart();
     void started();
     void stopped();
     void completed();

@@ -12,6 +12,8 @@
 // What the list flows (saved state and history, export, import) need from the
 // main screen that holds the current list. MainWidgetState is the one in the
 // program; tests use a small fake.
+class LocaleSettings;
+
 class ListHost
 {
 public:
@@ -47,4 +49,7 @@ public:
 
     // One transient message on the main screen.
     virtual void showMessage(const QString &text) = 0;
+
+    // The language the screen speaks.
+    [[nodiscard]] virtual const LocaleSettings &locale() const = 0;
 };

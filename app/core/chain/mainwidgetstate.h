@@ -1,10 +1,11 @@
 #pragma once
 
+#include "chainpolicy.h"
 #include "countdowntimerwidgetstate.h"
 #include "listhost.h"
 #include "notificationservice.h"
+#include "timerchain.h"
 #include "timerlogic.h"
-#include "timermanager.h"
 #include "timerrowmodel.h"
 #include "wakelock.h"
 
@@ -33,13 +34,12 @@ struct ChainServices
     QPointer<WakeLock> wakeLock;
 };
 
-// The main screen's state: the current list of rows run as a chain. It
-// remembers the row started last (current) and the row that the last
-// completion armed (next), both by the row's identity, so that they follow
-// their rows through removals and moves. It decides what the start button
-// does, keeps the screen awake while a row runs, schedules notifications
-// while the window is in the background, and asks for a save (saveRequested)
-// whenever the list's content changes.
+// The main screen's state: the list's name, the messages and scroll requests
+// of the screen, and the list flows (saved state and history, export,
+// import, links). The rows and their rule are the chain's (TimerChain); the
+// wake lock and the notifications are the policy's (ChainPolicy). The
+// chain's operations are offered here under their own names, for the views.
+// Asks for a save (saveRequested) whenever the list's content changes.
 class MainWidgetState : public QObject, public ListHost
 {
     Q_OBJECT
@@ -57,72 +57,63 @@ class MainWidgetState : public QObject, public ListHost
     Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged FINAL)
 
 public:
-    static constexpr int maxRows = 25;
+    static constexpr int maxRows = TimerChain::maxRows;
 
     explicit MainWidgetState(const ChainServices &services, QObject *parent = nullptr);
     ~MainWidgetState() override;
 
     [[nodiscard]] QString listName() const override { return m_listName; }
     void setListName(const QString &name);
-    [[nodiscard]] TimerRowModel *rows() const { return m_rows; }
-    [[nodiscard]] int rowCount() const;
+    [[nodiscard]] TimerChain &chain() { return m_chain; }
+    [[nodiscard]] const TimerChain &chain() const { return m_chain; }
+    [[nodiscard]] ChainPolicy &policy() { return m_policy; }
+
+    [[nodiscard]] TimerRowModel *rows() const { return m_chain.rows(); }
+    [[nodiscard]] int rowCount() const { return m_chain.rowCount(); }
     [[nodiscard]] bool canAddTimer() const { return rowCount() < maxRows; }
-    [[nodiscard]] bool anyRunning() const;
-    // Position of the row started last, or -1.
-    [[nodiscard]] int currentIndex() const;
-    // Position of the row that the last completion armed (or the row started
-    // last); 0 when there is none.
-    [[nodiscard]] int nextIndex() const;
-    [[nodiscard]] bool isWaitingForStart() const { return m_isWaitingForStart; }
-    // The row that carries the next marker: the running row, or while
-    // nothing runs the row that the start button starts next in the usual
-    // course (the first row, the paused row, the row after a finished one,
-    // the first row again after the last one); -1 for none.
-    [[nodiscard]] int markerIndex() const;
+    [[nodiscard]] bool anyRunning() const { return m_chain.anyRunning(); }
+    [[nodiscard]] int currentIndex() const { return m_chain.currentIndex(); }
+    [[nodiscard]] int nextIndex() const { return m_chain.nextIndex(); }
+    [[nodiscard]] bool isWaitingForStart() const { return m_chain.isWaitingForStart(); }
+    [[nodiscard]] int markerIndex() const { return m_chain.markerIndex(); }
     [[nodiscard]] QStringList historyNames() const { return m_historyNames; }
     void setHistoryNames(const QStringList &names);
     // "MM:SS name" of the running row while one runs, so that the taskbar shows
     // it; empty otherwise, and the window keeps its own title.
     [[nodiscard]] QString windowTitle() const;
 
-    [[nodiscard]] QList<int> timerKeys() const;
-    [[nodiscard]] QList<bool> runningFlags() const;
+    [[nodiscard]] QList<int> timerKeys() const { return m_chain.timerKeys(); }
+    [[nodiscard]] QList<bool> runningFlags() const { return m_chain.runningFlags(); }
     // The row at `index`, or null.
-    [[nodiscard]] Q_INVOKABLE CountdownTimerWidgetState *rowAt(int index) const;
+    [[nodiscard]] Q_INVOKABLE CountdownTimerWidgetState *rowAt(int index) const
+    {
+        return m_chain.rowAt(index);
+    }
 
-    // The start/stop button: stops the running row, or starts the right one.
-    Q_INVOKABLE void handleFabPress();
-    // Stops and resets every row and forgets the positions; saves nothing.
-    Q_INVOKABLE void resetAllTimers();
-    // Appends a row with the last row's set duration (180 s in an empty
-    // list), named after its position; scrolls to it and asks for a save.
-    Q_INVOKABLE void addTimer() override;
-    // Removes the row at `index` and asks for a save.
-    Q_INVOKABLE void onRemove(int index);
-    // Moves a row; `newIndex` counts positions while the row still stands at
-    // `oldIndex`. Asks for a save.
-    Q_INVOKABLE void onReorder(int oldIndex, int newIndex);
-    Q_INVOKABLE void onLifecycleChanged(Qt::ApplicationState state);
+    // The chain's operations (TimerChain), for the views.
+    Q_INVOKABLE void handleFabPress() { m_chain.handleFabPress(); }
+    Q_INVOKABLE void resetAllTimers() { m_chain.resetAllTimers(); }
+    Q_INVOKABLE void addTimer() override { m_chain.addTimer(); }
+    Q_INVOKABLE void onRemove(int index) { m_chain.onRemove(index); }
+    Q_INVOKABLE void onReorder(int oldIndex, int newIndex)
+    {
+        m_chain.onReorder(oldIndex, newIndex);
+    }
+    // The application's state, for the policy.
+    Q_INVOKABLE void onLifecycleChanged(Qt::ApplicationState state)
+    {
+        m_policy.onLifecycleChanged(state);
+    }
     // The list-name dialog's answer: the list takes the name and is saved,
     // also when the name is the one it had. An empty name changes nothing.
     Q_INVOKABLE void renameList(const QString &name);
 
-    // Reports of the rows, by their present position.
-    void onTimerStart(int index);
-    void onTimerStop(int index);
-    void onTimerComplete(int index);
-    // On exactly while a row runs and the chain does not wait at a step.
-    void updateWakelock();
-    // One notification per running row with time left, after cancelling all.
-    void scheduleNotifications();
-    void cancelAllNotifications();
-
     // For loading lists: appends a default row named after its position
     // (no save, no scroll) and returns it.
-    CountdownTimerWidgetState *appendRow();
+    CountdownTimerWidgetState *appendRow() { return m_chain.appendRow(); }
     // For loading lists: removes every row and forgets the positions (no
     // save).
-    void clearRows();
+    void clearRows() { m_chain.clearRows(); }
 
     // The saved list and history, and the exchange of lists
     // (mainwidgetstate_lists.cpp).
@@ -160,6 +151,7 @@ public:
         const QString &name, const std::vector<nlohmann::ordered_json> &entries) override;
     [[nodiscard]] bool isMounted() const override { return !m_disposed; }
     void showMessage(const QString &text) override;
+    [[nodiscard]] const LocaleSettings &locale() const override;
 
 Q_SIGNALS:
     void listNameChanged();
@@ -193,20 +185,14 @@ private:
         QString windowTitle;
     };
 
-    CountdownTimerWidgetState *createRow(std::chrono::seconds initialDuration);
-    void discardRow(CountdownTimerWidgetState *row);
-    void setWakeLock(bool enabled);
     [[nodiscard]] Snapshot snapshot() const;
     // Emits the change signals of every derived value that changed.
     void refresh();
 
-    // Before the services that point at it.
-    TimerManager m_activeRow;
     ChainServices m_services;
-    TimerRowModel *m_rows;
-    std::optional<int> m_currentKey;
-    std::optional<int> m_nextKey;
-    bool m_isWaitingForStart = false;
+    TimerChain m_chain;
+    // After the chain: it goes first and switches the wake lock off.
+    ChainPolicy m_policy;
     QString m_listName;
     QStringList m_historyNames;
     bool m_disposed = false;

@@ -7,6 +7,7 @@
 #include "countdowntimerwidgetstate.h"
 #include "deeplinkservice.h"
 #include "listexchange.h"
+#include "localesettings.h"
 #include "savedstate.h"
 #include "timerrowmodel.h"
 
@@ -89,9 +90,9 @@ void MainWidgetState::handleImport()
 std::vector<TimerEntry> MainWidgetState::timerEntries() const
 {
     std::vector<TimerEntry> entries;
-    entries.reserve(std::size_t(m_rows->size()));
-    for (int i = 0; i < m_rows->size(); ++i) {
-        const CountdownTimerWidgetState *row = m_rows->at(i);
+    entries.reserve(std::size_t(m_chain.rowCount()));
+    for (int i = 0; i < m_chain.rowCount(); ++i) {
+        const CountdownTimerWidgetState *row = m_chain.rowAt(i);
         entries.push_back({ row->initialDurationSeconds(), row->step(), row->timerName() });
     }
     return entries;
@@ -122,4 +123,9 @@ void MainWidgetState::replaceList(
 void MainWidgetState::showMessage(const QString &text)
 {
     Q_EMIT message(text);
+}
+
+const LocaleSettings &MainWidgetState::locale() const
+{
+    return *m_services.timers.locale;
 }

@@ -4,7 +4,6 @@
 #include "settings.h"
 #include "soundplayer.h"
 #include "timerliststate.h"
-#include "timermanager.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,18 +14,20 @@
 #include <memory>
 #include <optional>
 
+class LocaleSettings;
+
 // What a countdown needs from outside: the time, wake-ups, the alert sound
-// and the user's settings at the moment a timer completes. The clock and the
-// scheduler are never null and outlive every timer that uses them.
+// and the user's settings at the moment a timer completes. The clock, the
+// scheduler and the locale are never null and outlive every timer that uses
+// them.
 struct TimerServices
 {
     Clock *clock = nullptr;
     Scheduler *scheduler = nullptr;
     QPointer<SoundPlayer> soundPlayer;
     std::function<Settings()> settings;
-    // The chain's record of the row started last; a row that starts stops
-    // the one recorded there. Rows without a chain run on their own.
-    QPointer<TimerManager> activeRow;
+    // The language of the texts a row makes (its default name).
+    const LocaleSettings *locale = nullptr;
 };
 
 // Counts one timer down against the wall clock. The remaining time is the

@@ -1,6 +1,7 @@
 #include "exportdialogstate.h"
 
 #include "clipboard.h"
+#include "localesettings.h"
 #include "prompts.h"
 #include "translations.h"
 
@@ -30,16 +31,17 @@ QString writeTextFile(const QString &path, const QString &text)
 } // namespace
 
 ExportDialogState::ExportDialogState(QString shareLink, QString listName, QString shareText,
-    Clipboard &clipboard, Prompts &prompts, MessageSink showMessage, QObject *parent)
+    Clipboard &clipboard, Prompts &prompts, const LocaleSettings &locale, MessageSink showMessage,
+    QObject *parent)
     : QObject(parent)
     , m_shareLink(std::move(shareLink))
     , m_listName(std::move(listName))
     , m_shareText(std::move(shareText))
     , m_clipboard(clipboard)
     , m_prompts(prompts)
+    , m_locale(locale)
     , m_showMessage(std::move(showMessage))
-{
-}
+{ }
 
 QString ExportDialogState::suggestedFileName(const QString &listName)
 {
@@ -53,7 +55,7 @@ void ExportDialogState::copy()
 {
     m_clipboard.setText(m_shareText);
     if (m_open)
-        m_showMessage(t().messages.copied);
+        m_showMessage(m_locale.translations().messages.copied);
 }
 
 QCoro::Task<> ExportDialogState::saveToFileTask()
@@ -65,7 +67,7 @@ QCoro::Task<> ExportDialogState::saveToFileTask()
         // Named: g++ 12 cannot keep a braced list in a coroutine frame.
         const QStringList extensions(u"txt"_s);
         path = co_await m_prompts.chooseFileToSave(
-            t().common.saveToFile, suggestedFileName(m_listName), extensions);
+            m_locale.translations().common.saveToFile, suggestedFileName(m_listName), extensions);
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -84,7 +86,7 @@ QCoro::Task<> ExportDialogState::saveToFileTask()
     // Whoever waited for the dialog may delete it as soon as it closes.
     const MessageSink showMessage = m_showMessage;
     close();
-    showMessage(t().messages.saved);
+    showMessage(m_locale.translations().messages.saved);
 }
 
 void ExportDialogState::close()

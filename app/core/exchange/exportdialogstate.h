@@ -7,6 +7,7 @@
 #include <functional>
 
 class Clipboard;
+class LocaleSettings;
 class Prompts;
 
 // What the export dialog shows and does: the share link (drawn as a QR code
@@ -28,8 +29,11 @@ public:
 
     using MessageSink = std::function<void(const QString &text)>;
 
+    // The messages and the file dialog's title speak the language of
+    // `locale` at the moment they are shown.
     ExportDialogState(QString shareLink, QString listName, QString shareText, Clipboard &clipboard,
-        Prompts &prompts, MessageSink showMessage, QObject *parent = nullptr);
+        Prompts &prompts, const LocaleSettings &locale, MessageSink showMessage,
+        QObject *parent = nullptr);
 
     [[nodiscard]] QString shareLink() const { return m_shareLink; }
     [[nodiscard]] QString listName() const { return m_listName; }
@@ -58,6 +62,7 @@ private:
     QString m_shareText;
     Clipboard &m_clipboard;
     Prompts &m_prompts;
+    const LocaleSettings &m_locale;
     MessageSink m_showMessage;
     bool m_open = true;
 };

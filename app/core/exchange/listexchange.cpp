@@ -4,6 +4,7 @@
 #include "compressionutils.h"
 #include "exportdialogstate.h"
 #include "listhost.h"
+#include "localesettings.h"
 #include "prompts.h"
 #include "savedstate.h"
 #include "translations.h"
@@ -106,7 +107,7 @@ QCoro::Task<> ListExchange::handleExport()
     };
     // Owned by this object too, so that it goes away with the main screen.
     const QPointer<ExportDialogState> dialog = new ExportDialogState(
-        link, listName, shareText, m_clipboard, m_prompts, showMessage, this);
+        link, listName, shareText, m_clipboard, m_prompts, m_host.locale(), showMessage, this);
     try {
         co_await m_prompts.showExportDialog(dialog);
     } catch (const std::exception &e) {
@@ -134,12 +135,12 @@ QCoro::Task<> ListExchange::handleImport()
             const std::optional<QString> path = co_await m_prompts.chooseFileToOpen(extensions);
             if (gone() || !path)
                 co_return;
-            payload = readImportFile(*path);
+            payload = readImportFile(*path, m_host.locale().translations());
         } else {
             const std::optional<QString> text = co_await m_prompts.enterImportText();
             if (gone() || !text || text->isEmpty())
                 co_return;
-            payload = readImportText(*text);
+            payload = readImportText(*text, m_host.locale().translations());
         }
         co_await importTimerList(std::move(payload));
     } catch (const std::exception &e) {
@@ -161,14 +162,14 @@ QCoro::Task<> ListExchange::importTimerList(Json payload)
     // timers leaves the current list, its name and the history as they are.
     const auto timers = payload.find("timers");
     if (timers == payload.end() || !timers->is_array() || timers->size() > ListHost::maxListTimers)
-        throw ImportError(t().import_.error.corrupted);
+        throw ImportError(m_host.locale().translations().import_.error.corrupted);
     std::vector<Json> entries = std::move(timers->get_ref<Json::array_t &>());
     payload = Json();
 
     if (listName == m_host.listName() || m_savedState.hasHistoryEntry(listName)) {
         if (!m_host.isMounted())
             co_return;
-        const auto &texts = t().dialog.update;
+        const auto &texts = m_host.locale().translations().dialog.update;
         const bool confirmed = co_await m_prompts.confirm(texts.title(listName), texts.content);
         if (!self || !m_host.isMounted() || !confirmed)
             co_return;
@@ -178,7 +179,7 @@ QCoro::Task<> ListExchange::importTimerList(Json payload)
         m_savedState.saveCurrentState();
     m_host.replaceList(listName, entries);
     if (m_host.isMounted())
-        m_host.showMessage(t().messages.loaded);
+        m_host.showMessage(m_host.locale().translations().messages.loaded);
     if (!entries.empty())
         m_savedState.saveState();
 }
@@ -211,9 +212,9 @@ QCoro::Task<> ListExchange::importReceivedLists()
     m_importingReceived = false;
 }
 
-Json ListExchange::readImportFile(const QString &path)
+Json ListExchange::readImportFile(const QString &path, const Translations &texts)
 {
-    const ImportError cannotOpen(t().import_.error.cannotOpenFile);
+    const ImportError cannotOpen(texts.import_.error.cannotOpenFile);
     // Only regular files: a pipe or a device could block or never end.
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > maxImportFileSize)
@@ -235,12 +236,12 @@ Json ListExchange::readImportFile(const QString &path)
     }
 }
 
-Json ListExchange::readImportText(const QString &text)
+Json ListExchange::readImportText(const QString &text, const Translations &texts)
 {
     try {
         return CompressionUtils::decompressToJson(text);
     } catch (const std::exception &) {
-        throw ImportError(t().import_.error.cannotReadText);
+        throw ImportError(texts.import_.error.cannotReadText);
     }
 }
 

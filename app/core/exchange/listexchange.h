@@ -16,6 +16,7 @@ class Clipboard;
 class ListHost;
 class Prompts;
 class SavedState;
+struct Translations;
 
 // A failure of an import whose text is what the user is shown.
 class ImportError : public std::runtime_error
@@ -69,10 +70,14 @@ public:
     void receiveList(nlohmann::ordered_json payload);
 
     // A file's content: a plain JSON object, or else a share text with nothing
-    // around it. Throws ImportError("Cannot open file") otherwise.
-    [[nodiscard]] static nlohmann::ordered_json readImportFile(const QString &path);
-    // Exactly one share text. Throws ImportError("Cannot read text") otherwise.
-    [[nodiscard]] static nlohmann::ordered_json readImportText(const QString &text);
+    // around it. Throws ImportError("Cannot open file", in the language of
+    // `texts`) otherwise.
+    [[nodiscard]] static nlohmann::ordered_json readImportFile(
+        const QString &path, const Translations &texts);
+    // Exactly one share text. Throws ImportError("Cannot read text")
+    // otherwise.
+    [[nodiscard]] static nlohmann::ordered_json readImportText(
+        const QString &text, const Translations &texts);
 
     // What the user is shown for a failure: its description without any
     // "Exception: ".

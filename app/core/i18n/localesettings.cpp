@@ -27,12 +27,6 @@ LocaleSettings::LocaleSettings(QObject *parent)
 
 LocaleSettings::~LocaleSettings() = default;
 
-LocaleSettings &LocaleSettings::instance()
-{
-    static LocaleSettings settings;
-    return settings;
-}
-
 QStringList LocaleSettings::systemLanguages()
 {
     const QLocale system = QLocale::system();

@@ -16,8 +16,9 @@ struct Translations;
 
 // Chooses the locale of the user interface and keeps the string tables.
 //
-// The application uses the one process-wide instance(). Start-up calls
-// useDeviceLocale() before the first screen; from then on the choice follows
+// The shell makes the application's one object and hands it to whatever
+// speaks to the user. Start-up calls useDeviceLocale() before the first
+// screen; from then on the choice follows
 // the device: when the application object receives QEvent::LocaleChange, the
 // device's preferred languages are read again and the locale is chosen anew.
 // Tables are built on first use and kept for the life of the process, so a
@@ -31,11 +32,8 @@ public:
     // The device's preferred languages, most preferred first.
     using LanguageSource = std::function<QStringList()>;
 
-    // Tests make their own instances; the application uses instance().
     explicit LocaleSettings(QObject *parent = nullptr);
     ~LocaleSettings() override;
-
-    [[nodiscard]] static LocaleSettings &instance();
 
     // The system's UI languages (QLocale::system().uiLanguages(), or its name
     // when that list is empty).

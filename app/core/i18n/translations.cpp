@@ -1,7 +1,5 @@
 #include "translations.h"
 
-#include "localesettings.h"
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -117,9 +115,4 @@ const QStringList &Translations::keys()
         return keys;
     }();
     return all;
-}
-
-const Translations &t()
-{
-    return LocaleSettings::instance().translations();
 }

@@ -12,9 +12,9 @@
 
 // The string table: one immutable tree of texts per locale. Each text has a
 // dotted key ("timer.setting.title") which is also its path in the tree
-// (t().timer.setting.title), so naming a text that does not exist does not
+// (texts.timer.setting.title), so naming a text that does not exist does not
 // compile. Parameterised texts are callable members
-// (t().list.nameError.tooLong(16)).
+// (texts.list.nameError.tooLong(16)).
 //
 // A member whose key segment is a C++ keyword carries a trailing underscore
 // (delete_, import_, export_); its key keeps the plain word
@@ -192,7 +192,3 @@ struct Translations
 // Filled in by the language's own source file.
 [[nodiscard]] Translations makeEnglishTranslations();
 [[nodiscard]] Translations makeJapaneseTranslations();
-
-// The table of the current locale; English until a locale has been chosen.
-// The reference stays valid for the life of the process.
-[[nodiscard]] const Translations &t();

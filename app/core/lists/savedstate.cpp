@@ -2,6 +2,7 @@
 
 #include "compressionutils.h"
 #include "listhost.h"
+#include "localesettings.h"
 #include "preferencesstore.h"
 #include "prompts.h"
 #include "translations.h"
@@ -227,7 +228,7 @@ void SavedState::createNewList()
 QCoro::Task<> SavedState::removeFromHistory(QString name)
 {
     const QPointer<SavedState> self(this);
-    const auto &texts = t().dialog.delete_;
+    const auto &texts = m_host.locale().translations().dialog.delete_;
     bool confirmed = false;
     try {
         confirmed = co_await m_prompts.confirm(texts.title(name), texts.content);

@@ -1,7 +1,6 @@
 #include "countdowntimerwidgetstate.h"
 #include "fakeservices.h"
 #include "timerliststate.h"
-#include "timermanager.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -227,37 +226,6 @@ private Q_SLOTS:
         QCOMPARE(stopped.count(), 1);
         services->scheduler.advance(2min);
         QCOMPARE(services->sound.plays, 0);
-    }
-
-    void startingAnotherRowStopsTheRunningOne()
-    {
-        const auto a = makeRow(1);
-        const auto b = makeRow(2);
-        QSignalSpy aStopped(a.get(), &CountdownTimerWidgetState::stopped);
-        a->startTimer();
-        services->scheduler.advance(5s);
-        b->startTimer();
-        QCOMPARE(aStopped.count(), 1);
-        QVERIFY(!a->isRunning());
-        QCOMPARE(a->remainingSeconds(), 175);
-        QVERIFY(b->isRunning());
-        QCOMPARE(services->activeRow.activeTimer(), b.get());
-
-        // A paused or finished active row is not stopped again.
-        b->stopTimer();
-        a->startTimer();
-        QCOMPARE(aStopped.count(), 1);
-    }
-
-    void rowThatGoesAwayLeavesTheManager()
-    {
-        auto a = makeRow(1);
-        auto b = makeRow(2);
-        a->startTimer();
-        b.reset();
-        QCOMPARE(services->activeRow.activeTimer(), a.get());
-        a.reset();
-        QCOMPARE(services->activeRow.activeTimer(), nullptr);
     }
 
     void disposedRowStaysInert()

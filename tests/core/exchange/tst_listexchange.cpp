@@ -5,9 +5,11 @@
 #include "forgedsharetext.h"
 #include "listexchange.h"
 #include "listtesting.h"
+#include "localesettings.h"
 #include "preferencesstore.h"
 #include "recordingclipboard.h"
 #include "savedstate.h"
+#include "translations.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,6 +26,13 @@ using Json = nlohmann::ordered_json;
 using namespace listtesting;
 
 namespace {
+
+// The texts a locale that nobody has set speaks.
+const Translations &english()
+{
+    static const LocaleSettings locale;
+    return locale.translations();
+}
 
 // A fake main screen with a loaded saved state (current list "Current" with
 // one row, history as given), and the exchange between them.
@@ -166,9 +175,10 @@ private Q_SLOTS:
     {
         RecordingClipboard clipboard;
         FakePrompts prompts;
+        const LocaleSettings locale;
         const auto dialogFor = [&](qsizetype length) {
-            return std::make_unique<ExportDialogState>(
-                QString(length, u'a'), u"L"_s, u"t"_s, clipboard, prompts, [](const QString &) {});
+            return std::make_unique<ExportDialogState>(QString(length, u'a'), u"L"_s, u"t"_s,
+                clipboard, prompts, locale, [](const QString &) {});
         };
         QVERIFY(dialogFor(ExportDialogState::maxQrLinkLength)->showsQrArea());
         QVERIFY(!dialogFor(ExportDialogState::maxQrLinkLength + 1)->showsQrArea());
@@ -296,11 +306,12 @@ private Q_SLOTS:
         Fixture f;
         const QString path = f.writeFile(content);
         if (accepted) {
-            QCOMPARE(ListExchange::readImportFile(path).dump(), Json::parse(listA).dump());
+            QCOMPARE(
+                ListExchange::readImportFile(path, english()).dump(), Json::parse(listA).dump());
         } else {
-            QVERIFY_THROWS_EXCEPTION(ImportError, ListExchange::readImportFile(path));
+            QVERIFY_THROWS_EXCEPTION(ImportError, ListExchange::readImportFile(path, english()));
             try {
-                (void)ListExchange::readImportFile(path);
+                (void)ListExchange::readImportFile(path, english());
             } catch (const ImportError &e) {
                 QCOMPARE(QString::fromUtf8(e.what()), u"Cannot open file"_s);
             }
@@ -317,7 +328,7 @@ private Q_SLOTS:
         large.close();
         for (const QString &path :
             { tooLarge, f.dir.path(), f.dir.filePath(u"missing.txt"_s), u"/dev/zero"_s }) {
-            QVERIFY_THROWS_EXCEPTION(ImportError, ListExchange::readImportFile(path));
+            QVERIFY_THROWS_EXCEPTION(ImportError, ListExchange::readImportFile(path, english()));
         }
     }
 
@@ -345,11 +356,12 @@ private Q_SLOTS:
         QFETCH(QString, pasted);
         QFETCH(bool, accepted);
         if (accepted) {
-            QCOMPARE(ListExchange::readImportText(pasted).dump(), Json::parse(listA).dump());
+            QCOMPARE(
+                ListExchange::readImportText(pasted, english()).dump(), Json::parse(listA).dump());
             return;
         }
         try {
-            (void)ListExchange::readImportText(pasted);
+            (void)ListExchange::readImportText(pasted, english());
             QFAIL("accepted");
         } catch (const ImportError &e) {
             QCOMPARE(QString::fromUtf8(e.what()), u"Cannot read text"_s);

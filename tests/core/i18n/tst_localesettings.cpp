@@ -24,10 +24,12 @@ private Q_SLOTS:
 
 void TestLocaleSettings::englishBeforeAnyChoice()
 {
-    QVERIFY(!LocaleSettings::instance().currentLocale());
-    QCOMPARE(t().locale, AppLocale::en);
-    QCOMPARE(t().timer.setting.title, u"Set Timer"_s);
-    QCOMPARE(t().timer.defaultName(3), u"Timer 3"_s);
+    const LocaleSettings settings;
+    QVERIFY(!settings.currentLocale());
+    const Translations &texts = settings.translations();
+    QCOMPARE(texts.locale, AppLocale::en);
+    QCOMPARE(texts.timer.setting.title, u"Set Timer"_s);
+    QCOMPARE(texts.timer.defaultName(3), u"Timer 3"_s);
 }
 
 void TestLocaleSettings::choosesFromTheDevice_data()
@@ -71,11 +73,11 @@ void TestLocaleSettings::choosesFromTheDevice()
 
 void TestLocaleSettings::followsTheDeviceOnLocaleChange()
 {
-    LocaleSettings &settings = LocaleSettings::instance();
+    LocaleSettings settings;
     QStringList device { u"en-US"_s };
     settings.setLanguageSource([&] { return device; });
     QCOMPARE(settings.useDeviceLocale(), AppLocale::en);
-    const Translations *english = &t();
+    const Translations *english = &settings.translations();
     QSignalSpy changed(&settings, &LocaleSettings::localeChanged);
 
     // A locale change of some other object is not the device's.
@@ -88,8 +90,8 @@ void TestLocaleSettings::followsTheDeviceOnLocaleChange()
     QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::LocaleChange));
     QTRY_COMPARE(changed.size(), 1);
     QCOMPARE(settings.currentLocale(), AppLocale::ja);
-    QCOMPARE(t().timer.reset, u"タイマーをリセット"_s);
-    QCOMPARE(t().dialog.delete_.title(u"x"_s), u"「x」を削除"_s);
+    QCOMPARE(settings.translations().timer.reset, u"タイマーをリセット"_s);
+    QCOMPARE(settings.translations().dialog.delete_.title(u"x"_s), u"「x」を削除"_s);
     // A table taken earlier is still the English one.
     QCOMPARE(english->timer.reset, u"Reset Timers"_s);
 
@@ -97,7 +99,7 @@ void TestLocaleSettings::followsTheDeviceOnLocaleChange()
     QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::LocaleChange));
     QTRY_COMPARE(changed.size(), 2);
     QCOMPARE(settings.currentLocale(), AppLocale::en);
-    QCOMPARE(&t(), english); // the cached table, not a new one
+    QCOMPARE(&settings.translations(), english); // the cached table, not a new one
 
     settings.setLanguageSource({});
 }

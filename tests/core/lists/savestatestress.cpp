@@ -9,6 +9,7 @@
 // once it has been written.
 
 #include "listhost.h"
+#include "localesettings.h"
 #include "preferencesstore.h"
 #include "prompts.h"
 #include "savedstate.h"
@@ -49,6 +50,9 @@ public:
     void addTimer() override { rows.push_back({ 180, true, u"Timer 1"_s }); }
     [[nodiscard]] bool isMounted() const override { return true; }
     void showMessage(const QString &) override { }
+    [[nodiscard]] const LocaleSettings &locale() const override { return language; }
+
+    LocaleSettings language;
 };
 
 class NoPrompts final : public Prompts

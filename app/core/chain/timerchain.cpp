@@ -1,0 +1,285 @@
+#include "timerchain.h"
+
+#include "countdowntimerwidgetstate.h"
+#include "timerrowmodel.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcChain, "rudozu.chain", QtInfoMsg)
+
+TimerChain::TimerChain(const TimerServices &services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_rows(new TimerRowModel(this))
+{ }
+
+TimerChain::~TimerChain()
+{
+    for (int i = 0; i < m_rows->size(); ++i) {
+        CountdownTimerWidgetState *row = m_rows->at(i);
+        row->disconnect(this);
+        row->dispose();
+    }
+}
+
+int TimerChain::rowCount() const
+{
+    return m_rows->size();
+}
+
+CountdownTimerWidgetState *TimerChain::rowAt(int index) const
+{
+    return m_rows->at(index);
+}
+
+QList<int> TimerChain::timerKeys() const
+{
+    return m_rows->keys();
+}
+
+QList<bool> TimerChain::runningFlags() const
+{
+    return m_rows->runningFlags();
+}
+
+bool TimerChain::anyRunning() const
+{
+    return runningFlags().contains(true);
+}
+
+CountdownTimerWidgetState *TimerChain::runningRow() const
+{
+    for (int i = 0; i < m_rows->size(); ++i) {
+        if (m_rows->isRunning(i))
+            return m_rows->at(i);
+    }
+    return nullptr;
+}
+
+int TimerChain::currentIndex() const
+{
+    return m_currentKey ? m_rows->indexOfKey(*m_currentKey) : -1;
+}
+
+int TimerChain::nextIndex() const
+{
+    return m_nextKey ? std::max(m_rows->indexOfKey(*m_nextKey), 0) : 0;
+}
+
+int TimerChain::markerIndex() const
+{
+    const int count = m_rows->size();
+    for (int i = 0; i < count; ++i) {
+        if (m_rows->isRunning(i))
+            return i;
+    }
+    if (!m_currentKey)
+        return count > 0 ? 0 : -1;
+    const int c = m_rows->indexOfKey(*m_currentKey);
+    if (c < 0)
+        return -1;
+    if (m_rows->at(c)->getRemainingSeconds() <= 0)
+        return c == count - 1 ? 0 : c + 1;
+    return c;
+}
+
+void TimerChain::handleFabPress()
+{
+    const int count = m_rows->size();
+    if (CountdownTimerWidgetState *running = runningRow()) {
+        running->stopTimer();
+        return;
+    }
+    if (!m_currentKey) {
+        if (count > 0)
+            m_rows->at(0)->startTimer();
+        return;
+    }
+    const int c = m_rows->indexOfKey(*m_currentKey);
+    if (c < 0)
+        return;
+    // The row that blinks after a step.
+    if (m_nextKey && *m_nextKey != *m_currentKey) {
+        if (CountdownTimerWidgetState *next = m_rows->at(m_rows->indexOfKey(*m_nextKey)))
+            next->startTimer();
+        return;
+    }
+    CountdownTimerWidgetState *current = m_rows->at(c);
+    if (current->getRemainingSeconds() > 0) {
+        current->startTimer();
+        return;
+    }
+    if (c < count - 1) {
+        m_rows->at(c + 1)->startTimer();
+        return;
+    }
+    resetAllTimers();
+    if (m_rows->size() > 0)
+        m_rows->at(0)->startTimer();
+}
+
+void TimerChain::onTimerStart(int index)
+{
+    CountdownTimerWidgetState *started = m_rows->at(index);
+    if (!started)
+        return;
+    m_rows->setRunning(index, true);
+    m_currentKey = started->key();
+    m_nextKey = started->key();
+    m_isWaitingForStart = false;
+    Q_EMIT activityChanged();
+    for (int i = 0; i < m_rows->size(); ++i) {
+        if (i != index)
+            m_rows->at(i)->stopBlinking();
+    }
+    Q_EMIT scrollToIndexRequested(index);
+    Q_EMIT changed();
+}
+
+void TimerChain::onTimerStop(int index)
+{
+    m_rows->setRunning(index, false);
+    Q_EMIT activityChanged();
+    Q_EMIT changed();
+}
+
+void TimerChain::onTimerComplete(int index)
+{
+    CountdownTimerWidgetState *finished = m_rows->at(index);
+    if (!finished)
+        return;
+    qCDebug(lcChain) << "row" << index << "complete";
+    m_rows->setRunning(index, false);
+    m_nextKey.reset();
+    if (CountdownTimerWidgetState *next = m_rows->at(index + 1)) {
+        m_nextKey = next->key();
+        if (finished->step()) {
+            next->startBlinking();
+            m_isWaitingForStart = true;
+            Q_EMIT scrollToIndexRequested(index + 1);
+        } else {
+            // Its start brings it into view.
+            next->startTimer();
+        }
+    }
+    Q_EMIT activityChanged();
+    Q_EMIT changed();
+}
+
+void TimerChain::resetAllTimers()
+{
+    for (int i = 0; i < m_rows->size(); ++i)
+        m_rows->at(i)->resetTimer();
+    for (int i = 0; i < m_rows->size(); ++i)
+        m_rows->setRunning(i, false);
+    m_currentKey.reset();
+    m_nextKey.reset();
+    m_isWaitingForStart = false;
+    Q_EMIT activityChanged();
+    if (m_rows->size() > 0)
+        Q_EMIT scrollToIndexRequested(0);
+    Q_EMIT changed();
+}
+
+CountdownTimerWidgetState *TimerChain::addTimer()
+{
+    const int count = m_rows->size();
+    const std::chrono::seconds duration = count > 0
+        ? std::chrono::seconds(m_rows->at(count - 1)->initialDurationSeconds())
+        : TimerLogic::defaultDuration;
+    CountdownTimerWidgetState *row = createRow(duration);
+    Q_EMIT scrollToIndexRequested(m_rows->size() - 1);
+    Q_EMIT saveRequested();
+    Q_EMIT changed();
+    return row;
+}
+
+CountdownTimerWidgetState *TimerChain::appendRow()
+{
+    CountdownTimerWidgetState *row = createRow(TimerLogic::defaultDuration);
+    Q_EMIT changed();
+    return row;
+}
+
+void TimerChain::onRemove(int index)
+{
+    CountdownTimerWidgetState *row = m_rows->at(index);
+    if (!row)
+        return;
+    const int key = row->key();
+    if (m_currentKey == key) {
+        // A finished row whose successor is armed hands its place to it: the
+        // blinking row keeps its wait and the start button still starts it.
+        if (m_nextKey && *m_nextKey != key)
+            m_currentKey = m_nextKey;
+        else
+            m_currentKey.reset();
+    }
+    if (m_nextKey == key) {
+        m_nextKey.reset();
+        m_isWaitingForStart = false;
+    }
+    m_rows->takeAt(index);
+    discardRow(row);
+    Q_EMIT activityChanged();
+    Q_EMIT saveRequested();
+    Q_EMIT changed();
+}
+
+void TimerChain::onReorder(int oldIndex, int newIndex)
+{
+    if (oldIndex < newIndex)
+        --newIndex;
+    if (!m_rows->at(oldIndex) || !m_rows->at(newIndex) || oldIndex == newIndex)
+        return;
+    m_rows->move(oldIndex, newIndex);
+    Q_EMIT saveRequested();
+    Q_EMIT changed();
+}
+
+void TimerChain::clearRows()
+{
+    m_currentKey.reset();
+    m_nextKey.reset();
+    m_isWaitingForStart = false;
+    while (m_rows->size() > 0)
+        discardRow(m_rows->takeAt(m_rows->size() - 1));
+    Q_EMIT activityChanged();
+    Q_EMIT changed();
+}
+
+CountdownTimerWidgetState *TimerChain::createRow(std::chrono::seconds initialDuration)
+{
+    auto *row
+        = new CountdownTimerWidgetState(m_services, m_rows->size() + 1, initialDuration, this);
+    connect(row, &CountdownTimerWidgetState::aboutToStart, this, [this, row] { stopOthers(row); });
+    connect(row, &CountdownTimerWidgetState::started, this,
+        [this, row] { onTimerStart(m_rows->indexOf(row)); });
+    connect(row, &CountdownTimerWidgetState::stopped, this,
+        [this, row] { onTimerStop(m_rows->indexOf(row)); });
+    connect(row, &CountdownTimerWidgetState::completed, this,
+        [this, row] { onTimerComplete(m_rows->indexOf(row)); });
+    connect(row, &CountdownTimerWidgetState::saveRequested, this, &TimerChain::saveRequested);
+    // The marker and the window title follow the time and the name.
+    connect(row, &CountdownTimerWidgetState::remainingSecondsChanged, this, &TimerChain::changed);
+    connect(row, &CountdownTimerWidgetState::timerNameChanged, this, &TimerChain::changed);
+    m_rows->append(row);
+    return row;
+}
+
+void TimerChain::discardRow(CountdownTimerWidgetState *row)
+{
+    row->disconnect(this);
+    row->dispose();
+    // A view may still hold it for its removal animation.
+    row->deleteLater();
+}
+
+void TimerChain::stopOthers(const CountdownTimerWidgetState *row)
+{
+    for (int i = 0; i < m_rows->size(); ++i) {
+        CountdownTimerWidgetState *other = m_rows->at(i);
+        if (other != row && other->isRunning())
+            other->stopTimer();
+    }
+}

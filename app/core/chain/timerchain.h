@@ -1,0 +1,100 @@
+#pragma once
+
+#include "timerlogic.h"
+
+#include <QList>
+#include <QObject>
+
+#include <chrono>
+#include <optional>
+
+class CountdownTimerWidgetState;
+class TimerRowModel;
+
+// The rows of the current list run as a chain, and its rule in one place. The
+// chain owns its rows. It remembers the row started last (current) and the
+// row that the last completion armed (next), both by the row's identity, so
+// that they follow their rows through removals and moves. It decides what the
+// start button does, lets at most one of its rows count down (a row that
+// starts stops the one that runs), starts the next row when one completes, or
+// waits at a step with the next row blinking.
+class TimerChain : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TimerChain)
+
+public:
+    static constexpr int maxRows = 25;
+
+    // The rows count down with `services`.
+    explicit TimerChain(const TimerServices &services, QObject *parent = nullptr);
+    ~TimerChain() override;
+
+    [[nodiscard]] TimerRowModel *rows() const { return m_rows; }
+    [[nodiscard]] int rowCount() const;
+    // The row at `index`, or null.
+    [[nodiscard]] CountdownTimerWidgetState *rowAt(int index) const;
+    [[nodiscard]] QList<int> timerKeys() const;
+    [[nodiscard]] QList<bool> runningFlags() const;
+    [[nodiscard]] bool anyRunning() const;
+    // The row that counts down, or null.
+    [[nodiscard]] CountdownTimerWidgetState *runningRow() const;
+    // Position of the row started last, or -1.
+    [[nodiscard]] int currentIndex() const;
+    // Position of the row that the last completion armed (or the row started
+    // last); 0 when there is none.
+    [[nodiscard]] int nextIndex() const;
+    [[nodiscard]] bool isWaitingForStart() const { return m_isWaitingForStart; }
+    // The row that carries the next marker: the running row, or while
+    // nothing runs the row that the start button starts next in the usual
+    // course (the first row, the paused row, the row after a finished one,
+    // the first row again after the last one); -1 for none.
+    [[nodiscard]] int markerIndex() const;
+
+    // The start/stop button: stops the running row, or starts the right one.
+    void handleFabPress();
+    // Stops and resets every row and forgets the positions; saves nothing.
+    void resetAllTimers();
+    // Appends a row with the last row's set duration (180 s in an empty
+    // list), named after its position; scrolls to it and asks for a save.
+    CountdownTimerWidgetState *addTimer();
+    // Appends a default row named after its position (no save, no scroll).
+    CountdownTimerWidgetState *appendRow();
+    // Removes the row at `index` and asks for a save. A finished row whose
+    // successor is armed hands its place to it.
+    void onRemove(int index);
+    // Moves a row; `newIndex` counts positions while the row still stands at
+    // `oldIndex`. Asks for a save.
+    void onReorder(int oldIndex, int newIndex);
+    // Removes every row and forgets the positions (no save).
+    void clearRows();
+
+    // Reports of the rows, by their present position.
+    void onTimerStart(int index);
+    void onTimerStop(int index);
+    void onTimerComplete(int index);
+
+Q_SIGNALS:
+    // A derived value (positions, running flags, the marker, the running
+    // row's time or name) may have changed.
+    void changed();
+    // Whether a row counts down, or the chain waits at a step, may have
+    // changed.
+    void activityChanged();
+    // The view brings the row into view.
+    void scrollToIndexRequested(int index);
+    // The list's content changed and is to be saved.
+    void saveRequested();
+
+private:
+    CountdownTimerWidgetState *createRow(std::chrono::seconds initialDuration);
+    void discardRow(CountdownTimerWidgetState *row);
+    // Before `row` starts: the row that runs, if another, stops.
+    void stopOthers(const CountdownTimerWidgetState *row);
+
+    TimerServices m_services;
+    TimerRowModel *m_rows;
+    std::optional<int> m_currentKey;
+    std::optional<int> m_nextKey;
+    bool m_isWaitingForStart = false;
+};
