@@ -121,12 +121,14 @@ public:
         for (const auto &argument : config.arguments)
             argv.push_back(argument.c_str());
         const RudozuAppContext context { kRudozuAppAbiVersion, m_qml.get(), m_window.get(),
-            int(argv.size()), argv.data() };
+            int(argv.size()), argv.data(), &m_handedOver };
         QString reason;
         if (!entry(&context, &reason)) {
             error = "the application failed to start: " + reason.toStdString();
             return false;
         }
+        if (m_handedOver)
+            return true;
 
         QObject::connect(
             m_window.get(), &QQuickWindow::frameSwapped, m_window.get(),
@@ -136,10 +138,12 @@ public:
         return true;
     }
 
-    int run() override { return QGuiApplication::exec(); }
+    // A start whose arguments went to the running instance ends at once.
+    int run() override { return m_handedOver ? 0 : QGuiApplication::exec(); }
 
 private:
     QElapsedTimer m_clock;
+    bool m_handedOver = false;
     QGuiApplication m_app;
     QuitOnSignals m_quitOnSignals;
     QLibrary m_library;

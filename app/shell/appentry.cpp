@@ -10,10 +10,13 @@
 #include "mainapp.h"
 #include "materialtheme.h"
 #include "notificationservice.h"
+#include "pasteanddrop.h"
 #include "platformservices.h"
 #include "preferencesstore.h"
 #include "settings.h"
+#include "singleinstance.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -58,6 +61,26 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
         *error = u"the engine speaks another interface version"_s;
         return false;
     }
+    // The links and export files of the command line, in their order.
+    QStringList arguments;
+    for (int i = 0; i < context->argc; ++i)
+        arguments.append(QString::fromUtf8(context->argv[i]));
+    const QList<QUrl> incoming = LinkSource::incomingFromArguments(arguments, QDir::currentPath());
+
+    // One instance per session: a later start hands them over and ends.
+    SingleInstance *instance = nullptr;
+    if (context->handedOver) {
+        instance = new SingleInstance(QCoreApplication::instance());
+        const auto role = instance->start(QStringLiteral(RUDOZU_APP_ID), incoming);
+        if (role == SingleInstance::Role::HandedOver) {
+            delete instance;
+            *context->handedOver = true;
+            return true;
+        }
+    }
+    // Docks and notifications find the desktop entry and its icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(RUDOZU_APP_ID));
+
     QQuickStyle::setStyle(u"Material"_s);
     // Destroyed with the application object, after the window and the QML
     // engine that show it.
@@ -66,12 +89,12 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     // The services of this platform, for the whole run.
     static PlatformServices platform;
     platform.registerAll(app);
-    // Links given on the command line reach the main screen once it listens.
-    QStringList arguments;
-    for (int i = 0; i < context->argc; ++i)
-        arguments.append(QString::fromUtf8(context->argv[i]));
-    for (const QUrl &link : LinkSource::linksFromArguments(arguments))
+    // Links and files given on the command line, or by a later start, reach
+    // the main screen once it listens.
+    for (const QUrl &link : incoming)
         platform.appLinks->deliver(link);
+    if (instance)
+        instance->serve(context->window, platform.appLinks);
 
     LocaleSettings::instance().useDeviceLocale();
 
@@ -114,6 +137,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
         delete object;
         return false;
     }
+    // Lists pasted with Ctrl+V or dropped onto the window.
+    new PasteAndDrop(*window, *root->mainState(), app);
     item->setParentItem(window->contentItem());
     item->setParent(window);
     const auto fill = [window, item] { item->setSize(window->size()); };
