@@ -36,3 +36,11 @@ foreach(size 48 128)
     install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 add_custom_target(icons ALL DEPENDS ${icon_pngs})
+
+# The manual page of the command.
+set(man_page ${RUDOZU_DIST_DIR}/rudozu.1.gz)
+add_custom_command(OUTPUT ${man_page}
+    COMMAND gzip -n -9 -c ${CMAKE_SOURCE_DIR}/dist/rudozu.1 > ${man_page}
+    DEPENDS ${CMAKE_SOURCE_DIR}/dist/rudozu.1)
+add_custom_target(man_page ALL DEPENDS ${man_page})
+install(FILES ${man_page} DESTINATION share/man/man1)

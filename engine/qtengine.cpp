@@ -108,6 +108,19 @@ public:
             return false;
         }
 
+        std::vector<const char *> argv;
+        argv.reserve(config.arguments.size());
+        for (const auto &argument : config.arguments)
+            argv.push_back(argument.c_str());
+        // Before anything costly: a start whose arguments go to the running
+        // instance ends here.
+        const auto handOver
+            = reinterpret_cast<RudozuHandOver>(m_library.resolve(kRudozuHandOverEntryPoint));
+        if (handOver && handOver(int(argv.size()), argv.data())) {
+            m_handedOver = true;
+            return true;
+        }
+
         m_qml = std::make_unique<QQmlEngine>();
         m_window = std::make_unique<QQuickWindow>();
         m_window->setTitle(QString::fromStdString(spec.title));
@@ -116,19 +129,13 @@ public:
         QObject::connect(
             m_qml.get(), &QQmlEngine::quit, &m_app, &QCoreApplication::quit, Qt::QueuedConnection);
 
-        std::vector<const char *> argv;
-        argv.reserve(config.arguments.size());
-        for (const auto &argument : config.arguments)
-            argv.push_back(argument.c_str());
         const RudozuAppContext context { kRudozuAppAbiVersion, m_qml.get(), m_window.get(),
-            int(argv.size()), argv.data(), &m_handedOver };
+            int(argv.size()), argv.data() };
         QString reason;
         if (!entry(&context, &reason)) {
             error = "the application failed to start: " + reason.toStdString();
             return false;
         }
-        if (m_handedOver)
-            return true;
 
         QObject::connect(
             m_window.get(), &QQuickWindow::frameSwapped, m_window.get(),

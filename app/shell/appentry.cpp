@@ -53,30 +53,40 @@ public:
     std::unique_ptr<MainApp> mainApp;
 };
 
+// The links and export files of the command line, in their order.
+QList<QUrl> incomingFromArguments(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromUtf8(argv[i]));
+    return LinkSource::incomingFromArguments(arguments, QDir::currentPath());
+}
+
+// This run's claim on the session bus, from rudozu_hand_over to the end.
+SingleInstance *s_instance = nullptr;
+
 } // namespace
+
+// One instance per session: a later start hands its links and files to the
+// running one and ends.
+extern "C" Q_DECL_EXPORT bool rudozu_hand_over(int argc, const char *const *argv)
+{
+    auto *instance = new SingleInstance(QCoreApplication::instance());
+    const auto role
+        = instance->start(QStringLiteral(RUDOZU_APP_ID), incomingFromArguments(argc, argv));
+    if (role == SingleInstance::Role::HandedOver) {
+        delete instance;
+        return true;
+    }
+    s_instance = instance;
+    return false;
+}
 
 extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QString *error)
 {
     if (context->abiVersion != kRudozuAppAbiVersion) {
         *error = u"the engine speaks another interface version"_s;
         return false;
-    }
-    // The links and export files of the command line, in their order.
-    QStringList arguments;
-    for (int i = 0; i < context->argc; ++i)
-        arguments.append(QString::fromUtf8(context->argv[i]));
-    const QList<QUrl> incoming = LinkSource::incomingFromArguments(arguments, QDir::currentPath());
-
-    // One instance per session: a later start hands them over and ends.
-    SingleInstance *instance = nullptr;
-    if (context->handedOver) {
-        instance = new SingleInstance(QCoreApplication::instance());
-        const auto role = instance->start(QStringLiteral(RUDOZU_APP_ID), incoming);
-        if (role == SingleInstance::Role::HandedOver) {
-            delete instance;
-            *context->handedOver = true;
-            return true;
-        }
     }
     // Docks and notifications find the desktop entry and its icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(RUDOZU_APP_ID));
@@ -91,10 +101,10 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     platform.registerAll(app);
     // Links and files given on the command line, or by a later start, reach
     // the main screen once it listens.
-    for (const QUrl &link : incoming)
+    for (const QUrl &link : incomingFromArguments(context->argc, context->argv))
         platform.appLinks->deliver(link);
-    if (instance)
-        instance->serve(context->window, platform.appLinks);
+    if (s_instance)
+        s_instance->serve(context->window, platform.appLinks);
 
     LocaleSettings::instance().useDeviceLocale();
 

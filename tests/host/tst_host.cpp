@@ -103,7 +103,8 @@ class TestHost : public QObject
         PreferencesStore store(m_config->filePath(u"rudozu/preferences.ini"_s));
         QStringList names;
         if (const auto text = store.getString(SavedState::stateKey)) {
-            for (const auto &list : CompressionUtils::decompressToJson(*text).at("history"))
+            const nlohmann::ordered_json document = CompressionUtils::decompressToJson(*text);
+            for (const auto &list : document.at("history"))
                 names.append(QString::fromStdString(list.at("name").get<std::string>()));
         }
         return names;
@@ -159,14 +160,19 @@ class TestHost : public QObject
         return gray > 40 && gray < 200;
     }
 
-    static QString focusedWindow() { return run(u"xdotool"_s, { u"getwindowfocus"_s }); }
-
-    // Moves the keyboard focus to the root window, away from every program.
-    static void focusRoot()
+    // Of two top-level windows (decimal ids), the one higher in the stacking
+    // order (the root's children are listed bottom to top), or empty.
+    static QString topmostOf(const QString &a, const QString &b)
     {
-        const QString info = run(u"xwininfo"_s, { u"-root"_s });
-        const QString id = info.section(u"Window id: "_s, 1).section(u' ', 0, 0);
-        run(u"xdotool"_s, { u"windowfocus"_s, u"--sync"_s, id });
+        const QString tree = run(u"xwininfo"_s, { u"-root"_s, u"-children"_s });
+        const auto hex = [](const QString &id) {
+            return QStringLiteral("0x%1 ").arg(id.toULongLong(), 0, 16);
+        };
+        const qsizetype at = tree.indexOf(hex(a));
+        const qsizetype bt = tree.indexOf(hex(b));
+        if (at < 0 || bt < 0)
+            return {};
+        return at > bt ? a : b;
     }
 
     // Gives the window the keyboard focus and types `keys` (xdotool's names).
@@ -357,7 +363,7 @@ private Q_SLOTS:
                      &elapsed, folder.path()),
             0);
         qInfo() << "the second start ended after" << elapsed << "ms";
-        QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
         const QStringList windows
             = run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"rudozu"_s })
                   .split(u'\n', Qt::SkipEmptyParts);
@@ -367,11 +373,32 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(storedRowCount(), 2, 5000);
         QCOMPARE(storedHistoryNames(), QStringList({ u"From file"_s, u"Rudozu"_s }));
 
-        focusRoot();
-        QVERIFY(focusedWindow() != window);
+        // Another window on top of it: a copy without a bus (unguarded), at
+        // the same place.
+        QTemporaryDir otherConfig;
+        QProcessEnvironment otherEnv = environment(u"en_US.UTF-8"_s);
+        otherEnv.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent"_s);
+        otherEnv.insert(u"XDG_CONFIG_HOME"_s, otherConfig.path());
+        QProcess other;
+        other.setProcessEnvironment(otherEnv);
+        other.start(QStringLiteral(RUDOZU_PATH), {});
+        QVERIFY(other.waitForStarted());
+        QString otherWindow;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(otherWindow = run(u"xdotool"_s,
+                  { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(other.processId()),
+                      u"--class"_s, u"rudozu"_s })
+                                .section(u'\n', 0, 0))
+                 .isEmpty(),
+            15000);
+        QCOMPARE(topmostOf(window, otherWindow), otherWindow);
+
+        // A start without arguments raises the first one above it.
         QCOMPARE(secondStart({}), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedWindow(), window, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(topmostOf(window, otherWindow), window, 5000);
         QCOMPARE(m_program.state(), QProcess::Running);
+        other.terminate();
+        QVERIFY(other.waitForFinished(5000));
     }
 
     // Anyone on the session bus can call Open; all it can do is what a
@@ -388,10 +415,11 @@ private Q_SLOTS:
             = QDBusMessage::createMethodCall(appId, u"/"_s + QString(appId).replace(u'.', u'/'),
                 u"org.freedesktop.Application"_s, u"Open"_s);
         open << QStringList { u"javascript:alert(1)"_s, u"/etc/passwd"_s, u"file:///dev/zero"_s,
-            QUrl::fromLocalFile(settings).toString(), QString(100000, u'x'),
+            QUrl::fromLocalFile(settings).toString(),
+            u"https://rudozu.example/rudozu?data="_s + QString(20 * 1024 * 1024, u'A'),
             shareLink("Rudozu", 3) }
              << QVariantMap { { u"activation-token"_s, 42 } };
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(open, QDBus::Block, 5000);
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(open, QDBus::Block, 20000);
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
 
         QTRY_VERIFY_WITH_TIMEOUT(asking(window), 10000);
@@ -417,9 +445,10 @@ private Q_SLOTS:
         for (int i = 0; i < 300; ++i)
             many.append(u"https://rudozu.example/rudozu?data=broken"_s + QString::number(i));
         QCOMPARE(secondStart(many), 0);
-        QCOMPARE(secondStart({ u"https://rudozu.example/rudozu?data="_s
-                     + QString(20 * 1024 * 1024, u'A') }),
-            0);
+        // Linux refuses a single argument of 128 KiB or more (E2BIG); the
+        // forged Open test sends a 20 MB one over the bus.
+        QCOMPARE(
+            secondStart({ u"https://rudozu.example/rudozu?data="_s + QString(120000, u'A') }), 0);
         QCOMPARE(secondStart({ QString::fromLatin1("\xff\xfe not utf-8"), u"--help"_s }), 0);
         QCOMPARE(secondStart({ shareLink("After", 1) }), 0);
         QTRY_COMPARE_WITH_TIMEOUT(storedListName(), u"After"_s, 10000);

@@ -30,6 +30,7 @@ share/icons/hicolor/48x48/apps/$appid.png
 share/icons/hicolor/128x128/apps/$appid.png
 share/doc/rudozu/copyright
 share/doc/rudozu/changelog.gz
+share/man/man1/rudozu.1.gz
 LIST
 }
 
@@ -70,7 +71,7 @@ start_installed() {
     [ -n "$window" ] && break
     sleep 0.1
   done
-  [ -n "$window" ] || { cat "$errors" >&2; kill $runner 2>/dev/null; fail "no window"; }
+  [ -n "$window" ] || { cat "$errors" >&2; kill $runner 2>/dev/null || true; fail "no window"; }
   kill -TERM "$pid"
   local code=0
   wait $runner || code=$?
@@ -91,12 +92,13 @@ package)
   deb=$(ls "$work"/out/*.deb)
   echo "package: $(basename "$deb")"
   # The contents list holds the layout and nothing beside /usr.
-  dpkg-deb -c "$deb" | awk '{print $6}' | sed 's,^\./,/,' >"$work/contents"
+  dpkg-deb -c "$deb" >"$work/listing"
+  awk '{print $6}' "$work/listing" | sed 's,^\./,/,' >"$work/contents"
   while read -r f; do
     grep -qx "/usr/$f" "$work/contents" || fail "the package lacks /usr/$f"
   done < <(expected_files)
   grep -v '^/usr/' "$work/contents" | grep -vx '/' && fail "files outside /usr"
-  dpkg-deb -c "$deb" | grep -q 'usr/bin/rudozu -> ../lib/rudozu/rudozu' \
+  grep -q 'usr/bin/rudozu -> ../lib/rudozu/rudozu' "$work/listing" \
     || fail "usr/bin/rudozu is not the relative symlink"
   depends=$(dpkg-deb -f "$deb" Depends)
   for needed in libqt6quick6 libqt6dbus6 qml6-module-qtquick-controls gstreamer1.0-plugins-good; do
@@ -104,7 +106,7 @@ package)
   done
   [ "$(dpkg-deb -f "$deb" Version)" = 1.1.0 ] || fail "version $(dpkg-deb -f "$deb" Version)"
   if command -v lintian >/dev/null; then
-    lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+    lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
   else
     fail "lintian is not installed (scripts/deps.sh installs it)"
   fi

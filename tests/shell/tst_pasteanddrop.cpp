@@ -38,7 +38,7 @@ class TestPasteAndDrop : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<PreferencesStore> m_store;
     FakePrompts m_prompts;
     RecordingClipboard m_clipboard;
@@ -75,7 +75,7 @@ class TestPasteAndDrop : public QObject
 
     QString writeFile(const QString &name, const QByteArray &content)
     {
-        QFile file(m_dir.filePath(name));
+        QFile file(m_dir->filePath(name));
         if (!file.open(QIODevice::WriteOnly))
             return {};
         file.write(content);
@@ -85,7 +85,9 @@ class TestPasteAndDrop : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_store = std::make_unique<PreferencesStore>(m_dir.filePath(u"prefs.ini"_s));
+        // Each test starts on a preferences file of its own.
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<PreferencesStore>(m_dir->filePath(u"prefs.ini"_s));
         ui = std::make_unique<ScreenHarness>();
         QVERIFY(ui->show(800, 600));
         state().onCreated({ m_store.get(), &m_prompts, &m_clipboard, &m_links });
@@ -127,6 +129,7 @@ private Q_SLOTS:
         QFETCH(QString, clipboard);
         QFETCH(QString, listName);
         QFETCH(QString, message);
+        const int rowsBefore = state().rowCount();
         QGuiApplication::clipboard()->setText(clipboard);
         pasteKey();
         settle();
@@ -137,7 +140,7 @@ private Q_SLOTS:
             QCOMPARE(state().rowCount(), 2);
             QCOMPARE(state().rowAt(1)->timerName(), u"Two"_s);
         } else {
-            QCOMPARE(state().rowCount(), 1);
+            QCOMPARE(state().rowCount(), rowsBefore);
         }
     }
 
@@ -148,11 +151,12 @@ private Q_SLOTS:
             shareText(R"({"listName":"Rudozu","timers":[{"duration":5,"step":false,"name":"A"},)"
                       R"({"duration":5,"step":false,"name":"B"}]})"));
         m_prompts.confirmAnswers.push_back(false);
+        const int rowsBefore = state().rowCount();
         pasteKey();
         settle();
         QCOMPARE(m_prompts.asked.size(), 1);
         QVERIFY(m_prompts.asked.at(0).startsWith(u"confirm: "_s));
-        QCOMPARE(state().rowCount(), 1);
+        QCOMPARE(state().rowCount(), rowsBefore);
         QVERIFY(m_messages->isEmpty());
     }
 
@@ -213,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(m_messages->last().at(0).toString(), u"Cannot read text"_s);
 
         QMimeData folder;
-        folder.setUrls({ QUrl::fromLocalFile(m_dir.path()) });
+        folder.setUrls({ QUrl::fromLocalFile(m_dir->path()) });
         drop(&folder);
         QCOMPARE(m_messages->last().at(0).toString(), u"Cannot open file"_s);
         QCOMPARE(state().listName(), u"Pasted"_s);
