@@ -449,7 +449,14 @@ private Q_SLOTS:
         // forged Open test sends a 20 MB one over the bus.
         QCOMPARE(
             secondStart({ u"https://rudozu.example/rudozu?data="_s + QString(120000, u'A') }), 0);
-        QCOMPARE(secondStart({ QString::fromLatin1("\xff\xfe not utf-8"), u"--help"_s }), 0);
+        // Bytes that are not UTF-8 (QProcess would encode them), through sh.
+        QProcess raw;
+        raw.setProcessEnvironment(environment(u"en_US.UTF-8"_s));
+        raw.start(u"sh"_s,
+            { u"-c"_s, u"exec \"$0\" \"$(printf '\\377\\376x')\" --help"_s,
+                QStringLiteral(RUDOZU_PATH) });
+        QVERIFY(raw.waitForFinished(10000));
+        QCOMPARE(raw.exitCode(), 0);
         QCOMPARE(secondStart({ shareLink("After", 1) }), 0);
         QTRY_COMPARE_WITH_TIMEOUT(storedListName(), u"After"_s, 10000);
         QCOMPARE(m_program.state(), QProcess::Running);
