@@ -363,7 +363,10 @@ private Q_SLOTS:
                      &elapsed, folder.path()),
             0);
         qInfo() << "the second start ended after" << elapsed << "ms";
-        QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+        // About 0.2-0.7 s on two busy cores; the bound leaves room for a
+        // machine shared with other builds, and still catches a start that
+        // waits for a timeout or builds its window first.
+        QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
         const QStringList windows
             = run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"rudozu"_s })
                   .split(u'\n', Qt::SkipEmptyParts);
