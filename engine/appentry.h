@@ -20,3 +20,10 @@ inline constexpr const char *kRudozuAppEntryPoint = "rudozu_main";
 
 // Returns true once the root is in the window; false with a one-line reason.
 using RudozuAppEntry = bool (*)(const RudozuAppContext *context, QString *error);
+
+// Optional, called before the QML engine and the window exist: returns true
+// when another running instance has taken this start's arguments (UTF-8,
+// program path excluded). The engine then ends with 0 without a window and
+// without calling the entry point. Callers that skip it run unguarded.
+inline constexpr const char *kRudozuHandOverEntryPoint = "rudozu_hand_over";
+using RudozuHandOver = bool (*)(int argc, const char *const *argv);

@@ -36,7 +36,8 @@ public:
     // colour the application chose (the theme's background); before the
     // first frame the window system shows what it gives new windows.
     // Returns false and a one-line reason when any of that fails; no window
-    // has been shown then.
+    // has been shown then. When the application hands the start over to an
+    // instance that already runs, no window is shown and run() returns 0.
     [[nodiscard]] virtual bool start(
         const EngineStartConfig &config, const WindowSpec &window, std::string &error)
         = 0;

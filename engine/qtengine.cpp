@@ -108,6 +108,19 @@ public:
             return false;
         }
 
+        std::vector<const char *> argv;
+        argv.reserve(config.arguments.size());
+        for (const auto &argument : config.arguments)
+            argv.push_back(argument.c_str());
+        // Before anything costly: a start whose arguments go to the running
+        // instance ends here.
+        const auto handOver
+            = reinterpret_cast<RudozuHandOver>(m_library.resolve(kRudozuHandOverEntryPoint));
+        if (handOver && handOver(int(argv.size()), argv.data())) {
+            m_handedOver = true;
+            return true;
+        }
+
         m_qml = std::make_unique<QQmlEngine>();
         m_window = std::make_unique<QQuickWindow>();
         m_window->setTitle(QString::fromStdString(spec.title));
@@ -116,10 +129,6 @@ public:
         QObject::connect(
             m_qml.get(), &QQmlEngine::quit, &m_app, &QCoreApplication::quit, Qt::QueuedConnection);
 
-        std::vector<const char *> argv;
-        argv.reserve(config.arguments.size());
-        for (const auto &argument : config.arguments)
-            argv.push_back(argument.c_str());
         const RudozuAppContext context { kRudozuAppAbiVersion, m_qml.get(), m_window.get(),
             int(argv.size()), argv.data() };
         QString reason;
@@ -136,10 +145,12 @@ public:
         return true;
     }
 
-    int run() override { return QGuiApplication::exec(); }
+    // A start whose arguments went to the running instance ends at once.
+    int run() override { return m_handedOver ? 0 : QGuiApplication::exec(); }
 
 private:
     QElapsedTimer m_clock;
+    bool m_handedOver = false;
     QGuiApplication m_app;
     QuitOnSignals m_quitOnSignals;
     QLibrary m_library;

@@ -20,7 +20,7 @@ packages=(
   fonts-material-design-icons-iconfont fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   # test harness: display, bus, desktop services, checks
   xvfb xauth x11-utils dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
-  desktop-file-utils appstream bc
+  desktop-file-utils appstream bc xclip lintian
   pulseaudio pulseaudio-utils sox
   # the Windows side: cross compiler, Wine to run it, googletest sources, the icon
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest librsvg2-bin

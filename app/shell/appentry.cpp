@@ -10,11 +10,14 @@
 #include "mainapp.h"
 #include "materialtheme.h"
 #include "notificationservice.h"
+#include "pasteanddrop.h"
 #include "platformservices.h"
 #include "preferencesstore.h"
 #include "qmlstrings.h"
 #include "settings.h"
+#include "singleinstance.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -53,7 +56,34 @@ public:
     std::unique_ptr<MainApp> mainApp;
 };
 
+// The links and export files of the command line, in their order.
+QList<QUrl> incomingFromArguments(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromUtf8(argv[i]));
+    return LinkSource::incomingFromArguments(arguments, QDir::currentPath());
+}
+
+// This run's claim on the session bus, from rudozu_hand_over to the end.
+SingleInstance *s_instance = nullptr;
+
 } // namespace
+
+// One instance per session: a later start hands its links and files to the
+// running one and ends.
+extern "C" Q_DECL_EXPORT bool rudozu_hand_over(int argc, const char *const *argv)
+{
+    auto *instance = new SingleInstance(QCoreApplication::instance());
+    const auto role
+        = instance->start(QStringLiteral(RUDOZU_APP_ID), incomingFromArguments(argc, argv));
+    if (role == SingleInstance::Role::HandedOver) {
+        delete instance;
+        return true;
+    }
+    s_instance = instance;
+    return false;
+}
 
 extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QString *error)
 {
@@ -61,6 +91,9 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
         *error = u"the engine speaks another interface version"_s;
         return false;
     }
+    // Docks and notifications find the desktop entry and its icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(RUDOZU_APP_ID));
+
     QQuickStyle::setStyle(u"Material"_s);
     // Destroyed with the application object, after the window and the QML
     // engine that show it.
@@ -69,12 +102,12 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     // The services of this platform, for the whole run.
     static PlatformServices platform;
     platform.registerAll(app);
-    // Links given on the command line reach the main screen once it listens.
-    QStringList arguments;
-    for (int i = 0; i < context->argc; ++i)
-        arguments.append(QString::fromUtf8(context->argv[i]));
-    for (const QUrl &link : LinkSource::linksFromArguments(arguments))
+    // Links and files given on the command line, or by a later start, reach
+    // the main screen once it listens.
+    for (const QUrl &link : incomingFromArguments(context->argc, context->argv))
         platform.appLinks->deliver(link);
+    if (s_instance)
+        s_instance->serve(context->window, platform.appLinks);
 
     app->locale = std::make_unique<LocaleSettings>();
     LocaleSettings *const locale = app->locale.get();
@@ -120,6 +153,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
         delete object;
         return false;
     }
+    // Lists pasted with Ctrl+V or dropped onto the window.
+    new PasteAndDrop(*window, *root->mainState(), app);
     item->setParentItem(window->contentItem());
     item->setParent(window);
     const auto fill = [window, item] { item->setSize(window->size()); };

@@ -2,8 +2,11 @@
 #include "preferencesstore.h"
 #include "savedstate.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -91,6 +94,84 @@ class TestHost : public QObject
         const auto list = storedList();
         return list.is_null() ? QString()
                               : QString::fromStdString(list.at("name").get<std::string>());
+    }
+
+    // The stored history's list names, newest first.
+    QStringList storedHistoryNames() const
+    {
+        PreferencesStore store(m_config->filePath(u"rudozu/preferences.ini"_s));
+        QStringList names;
+        if (const auto text = store.getString(SavedState::stateKey)) {
+            const nlohmann::ordered_json document = CompressionUtils::decompressToJson(*text);
+            for (const auto &list : document.at("history"))
+                names.append(QString::fromStdString(list.at("name").get<std::string>()));
+        }
+        return names;
+    }
+
+    // A share link of a list `name` with `rows` one-minute rows.
+    static QString shareLink(const std::string &name, int rows)
+    {
+        return u"https://"_s + QStringLiteral(RUDOZU_SHARE_HOST) + u"/rudozu?data="_s
+            + QString::fromLatin1(QUrl::toPercentEncoding(shareText(name, rows), "-_.!~*'()"));
+    }
+
+    static QString shareText(const std::string &name, int rows)
+    {
+        nlohmann::ordered_json payload
+            = { { "listName", name }, { "timers", nlohmann::ordered_json::array() } };
+        for (int i = 1; i <= rows; ++i)
+            payload["timers"].push_back(
+                { { "duration", 60 }, { "step", false }, { "name", "Row " + std::to_string(i) } });
+        return CompressionUtils::compressJson(payload);
+    }
+
+    // Runs another start of the program to its end; its exit code, or -1
+    // when it did not end within 10 s. `elapsed` is how long it ran.
+    int secondStart(const QStringList &arguments, qint64 *elapsed = nullptr,
+        const QString &workingDirectory = {})
+    {
+        QProcess second;
+        second.setProcessEnvironment(environment(u"en_US.UTF-8"_s));
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (!workingDirectory.isEmpty())
+            second.setWorkingDirectory(workingDirectory);
+        QElapsedTimer clock;
+        clock.start();
+        second.start(QStringLiteral(RUDOZU_PATH), arguments);
+        if (!second.waitForFinished(10000)) {
+            second.kill();
+            second.waitForFinished();
+            return -1;
+        }
+        if (elapsed)
+            *elapsed = clock.elapsed();
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+
+    // The page is dimmed: a question is on screen.
+    static bool asking(const QString &window)
+    {
+        const QImage shot = grab(window);
+        if (shot.isNull())
+            return false;
+        const int gray = qGray(shot.pixel(shot.width() - 8, shot.height() / 2));
+        return gray > 40 && gray < 200;
+    }
+
+    // Of two top-level windows (decimal ids), the one higher in the stacking
+    // order (the root's children are listed bottom to top), or empty.
+    static QString topmostOf(const QString &a, const QString &b)
+    {
+        const QString tree = run(u"xwininfo"_s, { u"-root"_s, u"-children"_s });
+        const auto hex = [](const QString &id) {
+            return QStringLiteral("0x%1 ").arg(id.toULongLong(), 0, 16);
+        };
+        const qsizetype at = tree.indexOf(hex(a));
+        const qsizetype bt = tree.indexOf(hex(b));
+        if (at < 0 || bt < 0)
+            return {};
+        return at > bt ? a : b;
     }
 
     // Gives the window the keyboard focus and types `keys` (xdotool's names).
@@ -259,6 +340,196 @@ private Q_SLOTS:
         QVERIFY(m_program.waitForFinished(5000));
         QCOMPARE(m_program.exitCode(), 0);
         QCOMPARE(storedRowCount(), rows);
+    }
+
+    // A second start hands its files and links to the running program and
+    // ends at once without a window; the first imports them in order, after
+    // its saved state, as links of its own command line. A second start
+    // without arguments brings the first window to the front.
+    void secondStartHandsOverToTheFirst()
+    {
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        QVERIFY(!window.isEmpty());
+        QTemporaryDir folder;
+        QFile file(folder.filePath(u"from file.txt"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(shareText("From file", 1).toUtf8());
+        file.close();
+
+        qint64 elapsed = 0;
+        QCOMPARE(secondStart(
+                     { u"hello"_s, u"from file.txt"_s, shareLink("Shared", 2), u"missing.txt"_s },
+                     &elapsed, folder.path()),
+            0);
+        qInfo() << "the second start ended after" << elapsed << "ms";
+        // About 0.2-0.7 s on two busy cores; the bound leaves room for a
+        // machine shared with other builds, and still catches a start that
+        // waits for a timeout or builds its window first.
+        QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
+        const QStringList windows
+            = run(u"xdotool"_s, { u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"rudozu"_s })
+                  .split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(windows, QStringList { window });
+
+        QTRY_COMPARE_WITH_TIMEOUT(storedListName(), u"Shared"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedRowCount(), 2, 5000);
+        QCOMPARE(storedHistoryNames(), QStringList({ u"From file"_s, u"Rudozu"_s }));
+
+        // Another window on top of it: a copy without a bus (unguarded), at
+        // the same place.
+        QTemporaryDir otherConfig;
+        QProcessEnvironment otherEnv = environment(u"en_US.UTF-8"_s);
+        otherEnv.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent"_s);
+        otherEnv.insert(u"XDG_CONFIG_HOME"_s, otherConfig.path());
+        QProcess other;
+        other.setProcessEnvironment(otherEnv);
+        other.start(QStringLiteral(RUDOZU_PATH), {});
+        QVERIFY(other.waitForStarted());
+        QString otherWindow;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(otherWindow = run(u"xdotool"_s,
+                  { u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(other.processId()),
+                      u"--class"_s, u"rudozu"_s })
+                                .section(u'\n', 0, 0))
+                 .isEmpty(),
+            15000);
+        QCOMPARE(topmostOf(window, otherWindow), otherWindow);
+
+        // A start without arguments raises the first one above it.
+        QCOMPARE(secondStart({}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(topmostOf(window, otherWindow), window, 5000);
+        QCOMPARE(m_program.state(), QProcess::Running);
+        other.terminate();
+        QVERIFY(other.waitForFinished(5000));
+    }
+
+    // Anyone on the session bus can call Open; all it can do is what a
+    // link can: here the list of the name on screen waits for the question,
+    // and the rest is dropped or refused.
+    void forgedOpenOnlyImportsThroughTheQuestion()
+    {
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        QVERIFY(!window.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(storedRowCount() == 1, 5000);
+        const QString settings = m_config->filePath(u"rudozu/preferences.ini"_s);
+        const QString appId = QStringLiteral(RUDOZU_APP_ID);
+        QDBusMessage open
+            = QDBusMessage::createMethodCall(appId, u"/"_s + QString(appId).replace(u'.', u'/'),
+                u"org.freedesktop.Application"_s, u"Open"_s);
+        open << QStringList { u"javascript:alert(1)"_s, u"/etc/passwd"_s, u"file:///dev/zero"_s,
+            QUrl::fromLocalFile(settings).toString(),
+            u"https://rudozu.example/rudozu?data="_s + QString(20 * 1024 * 1024, u'A'),
+            shareLink("Rudozu", 3) }
+             << QVariantMap { { u"activation-token"_s, 42 } };
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(open, QDBus::Block, 20000);
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+
+        QTRY_VERIFY_WITH_TIMEOUT(asking(window), 10000);
+        QCOMPARE(storedRowCount(), 1);
+        type(window, u"Escape"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!asking(window), 5000);
+        QCOMPARE(storedRowCount(), 1);
+        QCOMPARE(storedListName(), u"Rudozu"_s);
+
+        // Still the same program, still working.
+        type(window, u"ctrl+n"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(storedRowCount(), 2, 5000);
+    }
+
+    // Odd command lines end the same way on the first instance and through a
+    // second start: nothing imported, the program running.
+    void oddArgumentsAreDropped()
+    {
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        QVERIFY(!window.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(storedRowCount() == 1, 5000);
+        QStringList many;
+        for (int i = 0; i < 300; ++i)
+            many.append(u"https://rudozu.example/rudozu?data=broken"_s + QString::number(i));
+        QCOMPARE(secondStart(many), 0);
+        // Linux refuses a single argument of 128 KiB or more (E2BIG); the
+        // forged Open test sends a 20 MB one over the bus.
+        QCOMPARE(
+            secondStart({ u"https://rudozu.example/rudozu?data="_s + QString(120000, u'A') }), 0);
+        // Bytes that are not UTF-8 (QProcess would encode them), through sh.
+        QProcess raw;
+        raw.setProcessEnvironment(environment(u"en_US.UTF-8"_s));
+        raw.start(u"sh"_s,
+            { u"-c"_s, u"exec \"$0\" \"$(printf '\\377\\376x')\" --help"_s,
+                QStringLiteral(RUDOZU_PATH) });
+        QVERIFY(raw.waitForFinished(10000));
+        QCOMPARE(raw.exitCode(), 0);
+        QCOMPARE(secondStart({ shareLink("After", 1) }), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(storedListName(), u"After"_s, 10000);
+        QCOMPARE(m_program.state(), QProcess::Running);
+    }
+
+    // Without a session bus the program cannot keep a second one out, says
+    // so once, and otherwise works.
+    void runsWithoutASessionBus()
+    {
+        QTemporaryDir nowhere;
+        m_captureErrors = true;
+        m_program.setProcessEnvironment({});
+        QProcessEnvironment env = environment(u"en_US.UTF-8"_s);
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + nowhere.filePath(u"bus"_s));
+        m_program.setProcessEnvironment(env);
+        m_program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        m_program.start(QStringLiteral(RUDOZU_PATH), { shareLink("Without bus", 2) });
+        QVERIFY(m_program.waitForStarted());
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(window = run(u"xdotool"_s,
+                  { u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
+                      QString::number(m_program.processId()), u"--class"_s, u"rudozu"_s })
+                           .section(u'\n', 0, 0))
+                 .isEmpty(),
+            15000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedListName(), u"Without bus"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedRowCount(), 2, 5000);
+        requestClose(window);
+        QVERIFY(m_program.waitForFinished(5000));
+        QCOMPARE(m_program.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(m_program.readAllStandardError())
+                                      .split(u'\n', Qt::SkipEmptyParts)
+                                      .filter(u"second instance"_s);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(u"rudozu: "_s), qPrintable(lines.first()));
+    }
+
+    // Ctrl+V through the real X clipboard: a share link imports its list,
+    // anything else changes nothing.
+    void pasteFromTheClipboard_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("listName");
+        QTest::newRow("share link") << shareLink("Pasted", 2) << u"Pasted"_s;
+        QTest::newRow("hello") << u"hello"_s << u"Rudozu"_s;
+    }
+
+    void pasteFromTheClipboard()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, listName);
+        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
+            QSKIP("xclip is not installed (scripts/deps.sh installs it)");
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        QVERIFY(!window.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(storedRowCount() == 1, 5000);
+        QProcess owner;
+        owner.start(u"xclip"_s, { u"-quiet"_s, u"-selection"_s, u"clipboard"_s });
+        QVERIFY(owner.waitForStarted());
+        owner.write(clipboard.toUtf8());
+        owner.closeWriteChannel();
+        QTest::qWait(300);
+        type(window, u"ctrl+v"_s);
+        if (listName == u"Rudozu"_s) {
+            QTest::qWait(1000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(storedListName(), listName, 5000);
+        QCOMPARE(m_program.state(), QProcess::Running);
+        owner.terminate();
+        owner.waitForFinished(2000);
     }
 
     void windowOpensAtItsPlaceAndSize()

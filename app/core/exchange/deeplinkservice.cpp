@@ -2,6 +2,7 @@
 
 #include "compressionutils.h"
 #include "linksource.h"
+#include "listexchange.h"
 
 #include <QLoggingCategory>
 #include <QVariantMap>
@@ -101,6 +102,16 @@ bool DeepLinkService::initialize(LinkSource &linkService)
 
 void DeepLinkService::handleAppLink(const QUrl &uri)
 {
+    // A file given to the program (command line, another start) holds an
+    // export: read like an imported file, and then handled like a link.
+    if (uri.isLocalFile()) {
+        try {
+            m_onListReceived(ListExchange::readImportFile(uri.toLocalFile()));
+        } catch (const std::exception &e) {
+            logFailure(QString::fromUtf8(e.what()));
+        }
+        return;
+    }
     std::optional<QString> data;
     try {
         data = queryParameter(uri.query(QUrl::FullyEncoded), u"data");

@@ -1,5 +1,7 @@
 #include "linksource.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaMethod>
 
 LinkSource::LinkSource(QObject *parent)
@@ -27,6 +29,26 @@ QList<QUrl> LinkSource::linksFromArguments(const QStringList &arguments)
             links.append(url);
     }
     return links;
+}
+
+QList<QUrl> LinkSource::incomingFromArguments(
+    const QStringList &arguments, const QString &workingDirectory)
+{
+    QList<QUrl> incoming;
+    const QDir base(workingDirectory);
+    for (const QString &argument : arguments) {
+        if (argument.isEmpty())
+            continue;
+        const QUrl url(argument, QUrl::StrictMode);
+        if (url.isValid() && url.isLocalFile() && url.scheme() == u"file") {
+            incoming.append(url);
+        } else if (url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty()) {
+            incoming.append(url);
+        } else if (const QFileInfo file(base.absoluteFilePath(argument)); file.exists()) {
+            incoming.append(QUrl::fromLocalFile(file.absoluteFilePath()));
+        }
+    }
+    return incoming;
 }
 
 void LinkSource::connectNotify(const QMetaMethod &signal)

@@ -23,6 +23,11 @@ public:
     // The arguments that are links: absolute URLs with a scheme and a host
     // (so plain words and file paths are not).
     [[nodiscard]] static QList<QUrl> linksFromArguments(const QStringList &arguments);
+    // The links and the files among the arguments, in their order: links as
+    // above, file: URLs, and paths of existing files (relative ones against
+    // `workingDirectory`) as file: URLs. Anything else is left out.
+    [[nodiscard]] static QList<QUrl> incomingFromArguments(
+        const QStringList &arguments, const QString &workingDirectory);
 
 Q_SIGNALS:
     void linkReceived(const QUrl &link);

@@ -38,7 +38,13 @@ SoundService::SoundService(QObject *parent)
 SoundService::SoundService(const QString &alertPath, QObject *parent)
     : SoundPlayer(parent)
     , m_alertPath(alertPath)
-{ }
+{
+    // Said at start, so that a broken installation shows before the first alert.
+    if (QFileInfo::exists(m_alertPath))
+        qCDebug(lcSound).noquote() << "alert sound:" << m_alertPath;
+    else
+        qCWarning(lcSound).noquote() << "the alert sound is missing:" << m_alertPath;
+}
 
 SoundService::~SoundService()
 {

@@ -111,8 +111,12 @@ void DBusNotificationService::send(int id, const QString &title, const QString &
         return;
     }
     QDBusMessage notify = QDBusMessage::createMethodCall(service, path, interface, u"Notify"_s);
-    notify << applicationName << m_shown.value(id, 0u) << QString() << title << body
-           << QStringList() << QVariantMap() << serverDefaultExpiry;
+    // The icon of the desktop entry, and the entry itself so that the desktop
+    // groups the notifications under the program.
+    const QString appId = QStringLiteral(RUDOZU_APP_ID);
+    const QVariantMap hints { { u"desktop-entry"_s, appId } };
+    notify << applicationName << m_shown.value(id, 0u) << appId << title << body << QStringList()
+           << hints << serverDefaultExpiry;
 
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify), this);
     const quint64 generation = m_generation;

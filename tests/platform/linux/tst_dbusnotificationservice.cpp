@@ -238,11 +238,13 @@ private Q_SLOTS:
         const NotificationRecorder::Notification sent = m_recorder->notified.at(0);
         QCOMPARE(sent.application, u"Rudozu"_s);
         QCOMPARE(sent.replaces, 0u);
-        QCOMPARE(sent.icon, QString());
+        // The desktop shows the program's icon and groups under its entry.
+        QCOMPARE(sent.icon, QStringLiteral(RUDOZU_APP_ID));
         QCOMPARE(sent.summary, u"Timer Complete"_s);
         QCOMPARE(sent.body, u"second"_s);
         QCOMPARE(sent.actions, QStringList());
-        QCOMPARE(sent.hints, QVariantMap());
+        QCOMPARE(
+            sent.hints, QVariantMap({ { u"desktop-entry"_s, QStringLiteral(RUDOZU_APP_ID) } }));
         QCOMPARE(sent.expiry, -1);
 
         // The same id shown again takes the place of the one on screen.

@@ -1,0 +1,137 @@
+#include "pasteanddrop.h"
+
+#include "listexchange.h"
+#include "mainwidgetstate.h"
+#include "pastedlist.h"
+#include "translations.h"
+
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QMimeData>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+Q_LOGGING_CATEGORY(lcPasteDrop, "rudozu.exchange.incoming", QtInfoMsg)
+
+namespace {
+
+bool isModalPopupItem(const QQuickItem *item)
+{
+    // A popup's visual item sits in the window's overlay; the popup object,
+    // which knows whether it is modal, is its QObject parent.
+    for (const QObject *object = item; object; object = object->parent()) {
+        const QVariant modal = object->property("modal");
+        if (modal.isValid())
+            return modal.toBool();
+    }
+    return false;
+}
+
+} // namespace
+
+PasteAndDrop::PasteAndDrop(QQuickWindow &window, MainWidgetState &state, QObject *parent)
+    : QObject(parent)
+    , m_window(&window)
+    , m_state(&state)
+{
+    window.installEventFilter(this);
+}
+
+bool PasteAndDrop::dialogOpen(const QQuickWindow &window)
+{
+    for (const QQuickItem *layer : window.contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        for (const QQuickItem *item : layer->childItems()) {
+            if (item->isVisible() && isModalPopupItem(item))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool PasteAndDrop::mainScreenTakesKeys() const
+{
+    if (!m_window || dialogOpen(*m_window))
+        return false;
+    const QQuickItem *focus = m_window->activeFocusItem();
+    return !focus || !(focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"));
+}
+
+bool PasteAndDrop::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
+            && mainScreenTakesKeys()) {
+            pasteClipboard();
+            return true;
+        }
+        return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDropEvent *>(event);
+        const QMimeData *data = drag->mimeData();
+        if (data && (data->hasUrls() || data->hasText()) && !dialogOpen(*m_window)) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (drop->mimeData() && !dialogOpen(*m_window)) {
+            drop->acceptProposedAction();
+            importDropped(*drop->mimeData());
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void PasteAndDrop::pasteClipboard()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    importText(data && data->hasText() ? data->text() : QString());
+}
+
+void PasteAndDrop::importDropped(const QMimeData &data)
+{
+    if (!m_state || !m_state->listExchange())
+        return;
+    if (!data.hasUrls()) {
+        importText(data.text());
+        return;
+    }
+    for (const QUrl &url : data.urls()) {
+        if (!url.isLocalFile()) {
+            importText(url.toString(QUrl::FullyEncoded));
+            continue;
+        }
+        try {
+            m_state->listExchange()->receiveList(ListExchange::readImportFile(url.toLocalFile()));
+        } catch (const std::exception &e) {
+            qCInfo(lcPasteDrop) << "dropped file refused:" << url.toLocalFile();
+            m_state->showMessage(ListExchange::messageFor(e));
+        }
+    }
+}
+
+void PasteAndDrop::importText(const QString &text)
+{
+    if (!m_state || !m_state->listExchange())
+        return;
+    try {
+        m_state->listExchange()->receiveList(PastedList::read(text));
+    } catch (const std::exception &e) {
+        m_state->showMessage(ListExchange::messageFor(e));
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class MainWidgetState;
+class QMimeData;
+class QQuickWindow;
+
+// Lists that come in by the clipboard or a drop onto the window: Ctrl+V on
+// the main screen with a share link or a share text on the clipboard, or a
+// dropped export file, share link or share text. Each is imported as an
+// incoming link is (the duplicate prompt included); what is not a list says
+// "Cannot read text" (text) or "Cannot open file" (a file).
+//
+// Ctrl+V is left alone while a dialog is open or a text field has the keys,
+// so that pasting into a field still works.
+class PasteAndDrop : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PasteAndDrop)
+
+public:
+    PasteAndDrop(QQuickWindow &window, MainWidgetState &state, QObject *parent = nullptr);
+
+    // Imports the list in the clipboard's text.
+    void pasteClipboard();
+    // Imports what a drop carries: each file or link in order, else its text.
+    void importDropped(const QMimeData &data);
+
+    // Whether a modal popup (a dialog) is open in `window`.
+    [[nodiscard]] static bool dialogOpen(const QQuickWindow &window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void importText(const QString &text);
+    [[nodiscard]] bool mainScreenTakesKeys() const;
+
+    QPointer<QQuickWindow> m_window;
+    QPointer<MainWidgetState> m_state;
+};
