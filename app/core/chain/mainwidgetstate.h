@@ -3,6 +3,7 @@
 #include "countdowntimerwidgetstate.h"
 #include "listhost.h"
 #include "notificationservice.h"
+#include "timerliststate.h"
 #include "timerlogic.h"
 #include "timermanager.h"
 #include "timerrowmodel.h"
@@ -102,6 +103,11 @@ public:
     // Moves a row; `newIndex` counts positions while the row still stands at
     // `oldIndex`. Asks for a save.
     Q_INVOKABLE void onReorder(int oldIndex, int newIndex);
+    // Puts a removed row back at `index` (at the end when the list has become
+    // shorter) with the entry's duration, step flag and name; brings it into
+    // view and asks for a save. Returns null, and changes nothing, while the
+    // list is full (mainwidgetstate_restore.cpp).
+    CountdownTimerWidgetState *restoreRow(int index, const TimerEntry &entry);
     Q_INVOKABLE void onLifecycleChanged(Qt::ApplicationState state);
     // The list-name dialog's answer: the list takes the name and is saved,
     // also when the name is the one it had. An empty name changes nothing.

@@ -15,8 +15,26 @@ Dialog {
     padding: 24
     topPadding: 16
     bottomPadding: 8
+    // A dialog lives in the window's overlay, outside the screen's items, and
+    // does not inherit their colours: text fields, cursors, selections and
+    // check boxes would take the style's own accent otherwise.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
     Material.background: Theme.surface
     Material.foreground: Theme.onSurface
+
+    // The item that had the keyboard's focus before the dialog opened gets it
+    // back when the dialog closes, so that keyboard use goes on where it was.
+    property Item focusBefore
+
+    onAboutToShow: dialog.focusBefore = Overlay.overlay ? Overlay.overlay.Window.activeFocusItem : null
+    onClosed: {
+        const item = dialog.focusBefore
+        dialog.focusBefore = null
+        if (item && item.visible && item.enabled)
+            item.forceActiveFocus(item.visualFocus === false ? Qt.OtherFocusReason : Qt.TabFocusReason)
+    }
 
     background: Rectangle {
         radius: 28
