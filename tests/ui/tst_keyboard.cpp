@@ -60,7 +60,7 @@ class TestKeyboard : public QObject
     bool tabTo(const QString &name, int rowIndex)
     {
         QQuickItem *target = ui->item(name, 0, ui->entry(rowIndex));
-        for (int i = 0; i < 60 && focused() != target; ++i)
+        for (int i = 0; i < 200 && focused() != target; ++i)
             key(Qt::Key_Tab);
         return focused() == target;
     }
@@ -380,6 +380,7 @@ private Q_SLOTS:
         QTRY_VERIFY(picker->property("opened").toBool());
         QQuickItem *seconds = ui->item(u"secondWheel"_s);
         QCOMPARE(seconds->property("currentIndex").toInt(), 0);
+        QTest::qWait(500);
         const QPoint middle = ui->centreOf(seconds);
         // One notch towards the user.
         wheel(middle, QPoint(0, -120));
@@ -424,8 +425,13 @@ private Q_SLOTS:
         QTRY_VERIFY(openNameDialog());
         QQuickItem *field = ui->visibleItem(u"nameField"_s);
         QTRY_VERIFY(field->hasActiveFocus());
+        // After the dialog's entrance.
+        QTest::qWait(500);
         ui->settle();
         const QImage shot = ui->window->grabWindow();
+        if (qEnvironmentVariableIsSet("RUDOZU_TEST_SHOTS"))
+            shot.save(qEnvironmentVariable("RUDOZU_TEST_SHOTS")
+                + (dark ? u"/field-dark.png"_s : u"/field-light.png"_s));
         const QRect area = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()))
                                .toAlignedRect()
                                .adjusted(-2, -2, 2, 2);

@@ -62,7 +62,6 @@ Tumbler {
     }
 
     delegate: Label {
-        id: number
         required property var modelData
         required property int index
         text: modelData
@@ -71,10 +70,6 @@ Tumbler {
         font.pixelSize: 22
         color: Theme.onSurface
         opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
-
-        TapHandler {
-            onTapped: wheel.currentIndex = number.index
-        }
     }
 
     Rectangle {
@@ -93,8 +88,10 @@ Tumbler {
     }
 
     // Takes the wheel from the Tumbler, which moves by more than one number
-    // per notch.
+    // per notch, and the clicks on the neighbours.
     MouseArea {
+        // Above the Tumbler's own view, which is put in after this.
+        z: 2
         anchors.fill: parent
         acceptedButtons: Qt.NoButton
         onWheel: event => {
@@ -108,6 +105,19 @@ Tumbler {
                 wheel.step(-notches)
             }
             event.accepted = true
+        }
+
+        // A click on the number above or below the chosen one chooses it; a
+        // press passes on, so that a drag still turns the wheel.
+        TapHandler {
+            gesturePolicy: TapHandler.DragThreshold
+            onTapped: eventPoint => {
+                const y = eventPoint.position.y
+                if (y < wheel.height / 3)
+                    wheel.step(-1)
+                else if (y > wheel.height * 2 / 3)
+                    wheel.step(1)
+            }
         }
     }
 }
