@@ -78,6 +78,13 @@ again() {
     places
 }
 
+# Gives the driver's window the keyboard (there is no window manager).
+keyboard() {
+    local window
+    window=$(xdotool search --onlyvisible --pid "$DRIVER_PID" | head -1)
+    xdotool windowfocus --sync "$window"
+}
+
 stop() {
     exec {DRIVER[1]}>&-
     wait "$DRIVER_PID" 2>/dev/null || true
@@ -192,17 +199,13 @@ stop
 # through the app bar and the row's name and time display), then on the
 # duration picker's minute wheel.
 start light en "${narrow[@]}"
-# Keys go to the window under the pointer; this corner of the page shows
-# nothing on hover.
-xdotool mousemove 4 750
+keyboard
 xdotool key --delay 100 Tab Tab Tab Tab Tab Tab Tab
 sleep 0.4
 shot focus-row-light-en 420 760
 stop
 start dark ja "${narrow[@]}"
-# Keys go to the window under the pointer; this corner of the page shows
-# nothing on hover.
-xdotool mousemove 4 750
+keyboard
 xdotool key --delay 100 Tab Tab Tab Tab Tab Tab Tab
 sleep 0.4
 shot focus-row-dark-ja 420 760

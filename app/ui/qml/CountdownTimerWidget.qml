@@ -108,6 +108,7 @@ Item {
                 id: stepBox
                 objectName: "stepBox"
                 leftPadding: 0
+                focusPolicy: Qt.TabFocus
                 text: Strings.tr.timer.setting.pause
                 checked: rowView.row.step
                 onToggled: {

@@ -11,6 +11,9 @@ Button {
     property string glyph
     property color fillColor: Theme.primary
     property color glyphColor: Theme.onPrimary
+    // Only the keyboard moves the focus here: after a click Space still
+    // belongs to whatever had it (the page, where it runs the chain).
+    focusPolicy: Qt.TabFocus
 
     topInset: 4
     bottomInset: 4

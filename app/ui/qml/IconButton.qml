@@ -12,6 +12,9 @@ ToolButton {
     property string toolTipText
     property color iconColor: Theme.onSurfaceVariant
     property int iconSize: 24
+    // Only the keyboard moves the focus here: after a click Space still
+    // belongs to whatever had it (the page, where it runs the chain).
+    focusPolicy: Qt.TabFocus
 
     contentItem: MaterialIcon {
         text: control.glyph

@@ -113,7 +113,16 @@ Item {
     RowRemoval {
         id: removal
         state: screen.mainState
-        onRemoved: snackbar.show(Strings.tr.messages.timerRemoved, Strings.tr.common.undo)
+        onRemoved: {
+            snackbar.show(Strings.tr.messages.timerRemoved, Strings.tr.common.undo)
+            // A swipe or click removed the row with the focus in it: the page
+            // takes the focus.
+            Qt.callLater(() => {
+                const focused = screen.Window.activeFocusItem
+                if (!focused || !focused.visible || !list.holds(screen.Window.contentItem, focused))
+                    screen.forceActiveFocus()
+            })
+        }
         onRestored: index => {
             const focused = screen.Window.activeFocusItem
             if (focused === snackbar.actionButton)
@@ -368,6 +377,7 @@ Item {
             anchors.bottomMargin: 16 + (snackbar.shown ? snackbar.height + 8 : 0)
             width: 96
             height: 96
+            focusPolicy: Qt.TabFocus
             Keys.onReturnPressed: startButton.clicked()
             Keys.onEnterPressed: startButton.clicked()
 

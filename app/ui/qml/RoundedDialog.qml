@@ -36,6 +36,12 @@ Dialog {
             item.forceActiveFocus(item.visualFocus === false ? Qt.OtherFocusReason : Qt.TabFocusReason)
     }
 
+    // The scrim behind, dark in both themes (the style's own is light grey in
+    // the dark theme).
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)
+    }
+
     background: Rectangle {
         radius: 28
         color: Theme.surface

@@ -32,7 +32,9 @@ CustomReorderableListView {
 
     function removeRow(index) {
         const focused = list.Window.activeFocusItem
-        const hadFocus = focused !== null && list.holds(list.itemAt(index), focused)
+        // Only focus shown to the keyboard user moves on to the next row.
+        const hadFocus = focused !== null && focused.visualFocus !== false
+            && list.holds(list.itemAt(index), focused)
         const control = hadFocus ? focused.objectName : ""
         if (!list.removal.remove(index))
             return false
