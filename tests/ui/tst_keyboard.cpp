@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
+
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
@@ -403,6 +405,45 @@ private Q_SLOTS:
         ui->click(ui->item(u"setButton"_s));
         QTRY_VERIFY(!picker->property("visible").toBool());
         QCOMPARE(row(0)->initialDuration(), 61);
+    }
+
+    void swipedRowsIconIsReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void swipedRowsIconIsReadable()
+    {
+        QFETCH(bool, dark);
+        MaterialTheme theme(nullptr);
+        theme.setDark(dark, false);
+        ui = std::make_unique<ScreenHarness>();
+        MaterialTheme::provide(ui->engine, &theme);
+        QVERIFY(ui->show(800, 900, 2));
+        QQuickItem *card = ui->item(u"swipeCard"_s, 0, ui->entry(1));
+        const QPoint from = card->mapToScene(QPointF(card->width() * 0.2, 20)).toPoint();
+        ui->drag(from, from + QPoint(int(card->width() * 0.3), 0), false);
+        const QQuickItem *background = ui->item(u"swipeBackground"_s, 0, ui->entry(1));
+        const QQuickItem *icon = ui->item(u"swipeIcon"_s, 0, ui->entry(1));
+        QVERIFY(background->isVisible());
+        const QColor fill = background->property("color").value<QColor>();
+        const QColor glyph = icon->property("color").value<QColor>();
+        ui->release(from + QPoint(int(card->width() * 0.3), 0));
+        QCOMPARE(fill, dark ? QColor(0xFFFFB4AB) : QColor(0xFFBA1A1A));
+        // WCAG contrast of the icon on the fill: at least 4.5:1.
+        const auto luminance = [](const QColor &c) {
+            const auto channel = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+                + 0.0722 * channel(c.blueF());
+        };
+        const double a = luminance(fill) + 0.05;
+        const double b = luminance(glyph) + 0.05;
+        const double ratio = std::max(a, b) / std::min(a, b);
+        QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
     }
 
     void textFieldsTakeThePrimaryColour_data()

@@ -45,6 +45,7 @@ Item {
         color: Theme.error
 
         MaterialIcon {
+            objectName: "swipeIcon"
             anchors.verticalCenter: parent.verticalCenter
             x: card.x > 0 ? 24 : parent.width - width - 24
             text: Icons.deleteIcon
