@@ -402,6 +402,12 @@ private Q_SLOTS:
         QTRY_COMPARE(seconds->property("currentIndex").toInt(), 2);
         ui->click(middle - QPoint(0, 40));
         QTRY_COMPARE(seconds->property("currentIndex").toInt(), 1);
+        // Dragging still turns it.
+        ui->drag(middle + QPoint(0, 40), middle - QPoint(0, 40));
+        QTRY_COMPARE(seconds->property("currentIndex").toInt(), 3);
+        ui->click(middle - QPoint(0, 40));
+        ui->click(middle - QPoint(0, 40));
+        QTRY_COMPARE(seconds->property("currentIndex").toInt(), 1);
         ui->click(ui->item(u"setButton"_s));
         QTRY_VERIFY(!picker->property("visible").toBool());
         QCOMPARE(row(0)->initialDuration(), 61);

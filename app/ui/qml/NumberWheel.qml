@@ -87,13 +87,44 @@ Tumbler {
         shown: wheel.activeFocus
     }
 
-    // Takes the wheel from the Tumbler, which moves by more than one number
-    // per notch, and the clicks on the neighbours.
+    // The pointer, all of it: the Tumbler's own view moves by more than one
+    // number per wheel notch and takes no clicks. A notch (or a touchpad's
+    // scroll of the same amount) is one number; a drag moves one number per
+    // 40 px; a click on the number above or below chooses it.
     MouseArea {
+        id: pointer
+
+        property real pressY
+        property int pressIndex
+        property bool dragged
+
         // Above the Tumbler's own view, which is put in after this.
         z: 2
         anchors.fill: parent
-        acceptedButtons: Qt.NoButton
+        cursorShape: Qt.SizeVerCursor
+
+        onPressed: event => {
+            pointer.pressY = event.y
+            pointer.pressIndex = wheel.currentIndex
+            pointer.dragged = false
+        }
+        onPositionChanged: event => {
+            const distance = pointer.pressY - event.y
+            if (Math.abs(distance) > 4)
+                pointer.dragged = true
+            if (pointer.dragged) {
+                wheel.currentIndex = Math.max(0, Math.min(wheel.count - 1,
+                    pointer.pressIndex + Math.round(distance / 40)))
+            }
+        }
+        onClicked: event => {
+            if (pointer.dragged)
+                return
+            if (event.y < wheel.height / 3)
+                wheel.step(-1)
+            else if (event.y > wheel.height * 2 / 3)
+                wheel.step(1)
+        }
         onWheel: event => {
             const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.pixelDelta.y * 8
             wheel.wheelRest += delta
@@ -105,19 +136,6 @@ Tumbler {
                 wheel.step(-notches)
             }
             event.accepted = true
-        }
-
-        // A click on the number above or below the chosen one chooses it; a
-        // press passes on, so that a drag still turns the wheel.
-        TapHandler {
-            gesturePolicy: TapHandler.DragThreshold
-            onTapped: eventPoint => {
-                const y = eventPoint.position.y
-                if (y < wheel.height / 3)
-                    wheel.step(-1)
-                else if (y > wheel.height * 2 / 3)
-                    wheel.step(1)
-            }
         }
     }
 }
