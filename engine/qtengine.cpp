@@ -9,8 +9,10 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <optional>
 
 #include <csignal>
@@ -21,6 +23,28 @@ Q_LOGGING_CATEGORY(lcEngine, "rudozu.engine", QtInfoMsg)
 
 namespace rudozu {
 namespace {
+
+// The first place and size of the window in logical pixels: the asked ones,
+// made smaller (down to the minimum) and moved where the screen's available
+// area, less room for the window frame, is smaller; at 150 % or 200 % a
+// 1280 x 720 window does not fit a laptop's screen.
+QRect fittedGeometry(const WindowSpec &spec, const QScreen *screen)
+{
+    const QRect asked(spec.x, spec.y, spec.width, spec.height);
+    if (!screen)
+        return asked;
+    constexpr int sideRoom = 16;
+    constexpr int frameRoom = 64; // title bar and borders, top and bottom
+    const QRect available = screen->availableGeometry();
+    const int width
+        = std::max(spec.minimumWidth, std::min(spec.width, available.width() - 2 * sideRoom));
+    const int height
+        = std::max(spec.minimumHeight, std::min(spec.height, available.height() - frameRoom));
+    const int x = available.x() + std::clamp(spec.x, 0, std::max(0, available.width() - width));
+    const int y = available.y()
+        + std::clamp(spec.y, 0, std::max(0, available.height() - height - frameRoom / 2));
+    return QRect(x, y, width, height);
+}
 
 // SIGTERM and SIGINT end the program like closing its window: the handler
 // only writes a byte to a socket, and the event loop, reading it, quits, so
@@ -124,7 +148,7 @@ public:
         m_qml = std::make_unique<QQmlEngine>();
         m_window = std::make_unique<QQuickWindow>();
         m_window->setTitle(QString::fromStdString(spec.title));
-        m_window->setGeometry(spec.x, spec.y, spec.width, spec.height);
+        m_window->setGeometry(fittedGeometry(spec, m_window->screen()));
         m_window->setMinimumSize(QSize(spec.minimumWidth, spec.minimumHeight));
         QObject::connect(
             m_qml.get(), &QQmlEngine::quit, &m_app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -2,7 +2,9 @@
 # Takes screenshots of the main screen on a virtual display with OpenGL
 # (Mesa llvmpipe through xcb): wide and narrow, light and dark, English and
 # Japanese, a running and a blinking row, the duration picker and its zero
-# alert, a swipe and a drag in progress, odd names from stored data.
+# alert, a swipe and a drag in progress, odd names from stored data, the
+# keyboard's focus, a name being edited, the offer to undo a removal, the
+# program at 150 % and 200 %.
 #
 #   scripts/screenshots.sh [folder]     (default: screenshots/)
 #
@@ -74,6 +76,13 @@ places() {
 again() {
     echo places >&"${DRIVER[1]}"
     places
+}
+
+# Gives the driver's window the keyboard (there is no window manager).
+keyboard() {
+    local window
+    window=$(xdotool search --onlyvisible --pid "$DRIVER_PID" | head -1)
+    xdotool windowfocus --sync "$window"
 }
 
 stop() {
@@ -186,6 +195,50 @@ shot drag-dark-ja 420 760
 xdotool mouseup 1
 stop
 
+# The keyboard's focus: on the first row's play button (Tab from the page
+# through the app bar and the row's name and time display), then on the
+# duration picker's minute wheel.
+start light en "${narrow[@]}"
+keyboard
+xdotool key --delay 100 Tab Tab Tab Tab Tab Tab Tab
+sleep 0.4
+shot focus-row-light-en 420 760
+stop
+start dark ja "${narrow[@]}"
+keyboard
+xdotool key --delay 100 Tab Tab Tab Tab Tab Tab Tab
+sleep 0.4
+shot focus-row-dark-ja 420 760
+xdotool key --delay 100 shift+Tab Return
+sleep 0.6
+shot focus-wheel-dark-ja 420 760
+stop
+
+# A name being edited: the field's underline, cursor and selection in the
+# theme's primary colour.
+for appearance in light dark; do
+    start "$appearance" en "${wide[@]}"
+    click name0
+    xdotool key --delay 80 shift+Left shift+Left
+    sleep 0.3
+    shot textfield-$appearance-en 1000 760
+    stop
+done
+
+# A row removed with its delete button: the snackbar offers to undo.
+start light en "${wide[@]}"
+click delete1
+xdotool mousemove 1390 990
+sleep 0.3
+shot undo-light-en 1000 760
+stop
+start dark ja "${narrow[@]}"
+click delete1
+xdotool mousemove 1390 990
+sleep 0.3
+shot undo-dark-ja 420 760
+stop
+
 # Names that only stored data can bring: very long, right-to-left, emoji,
 # line breaks.
 start light en "${wide[@]}" --odd-names
@@ -209,3 +262,20 @@ import -window "$window" "$out/program-light-en.png"
 echo "$out/program-light-en.png"
 kill "$program"
 wait "$program" 2>/dev/null || true
+
+# The program at 150 % and 200 % on the whole display: the window, start
+# button included, stays on the screen.
+for scale in 1.5 2; do
+    QT_SCALE_FACTOR=$scale RUDOZU_APPEARANCE=dark LANG=ja_JP.UTF-8 LANGUAGE=ja build/rudozu \
+        >"$work/program.log" 2>&1 &
+    program=$!
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -1) && [ -n "$window" ] && break
+        sleep 0.1
+    done
+    sleep 1.5
+    import -window root "$out/scale-$scale-dark-ja.png"
+    echo "$out/scale-$scale-dark-ja.png"
+    kill "$program"
+    wait "$program" 2>/dev/null || true
+done

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +42,8 @@ class TestHost : public QObject
     QProcess m_program;
     QProcess m_portal;
     bool m_captureErrors = false;
+    // Set for the next program started, on top of the usual environment.
+    QList<std::pair<QString, QString>> m_extraEnvironment;
 
     QProcessEnvironment environment(const QString &lang) const
     {
@@ -50,6 +53,8 @@ class TestHost : public QObject
         for (const auto &name : { u"LANGUAGE"_s, u"LC_ALL"_s, u"LC_MESSAGES"_s })
             env.remove(name);
         env.insert(u"LANG"_s, lang);
+        for (const auto &[name, value] : m_extraEnvironment)
+            env.insert(name, value);
         return env;
     }
 
@@ -541,6 +546,37 @@ private Q_SLOTS:
         QVERIFY2(geometry.contains(u"Geometry: 1280x720"_s), qPrintable(geometry));
         const QString hints = run(u"xprop"_s, { u"-id"_s, window, u"WM_NORMAL_HINTS"_s });
         QVERIFY2(hints.contains(u"minimum size: 360 by 360"_s), qPrintable(hints));
+    }
+
+    void windowFitsTheScreenWhenScaled_data()
+    {
+        QTest::addColumn<QString>("scale");
+        QTest::newRow("150 %") << u"1.5"_s;
+        QTest::newRow("200 %") << u"2"_s;
+    }
+
+    void windowFitsTheScreenWhenScaled()
+    {
+        QFETCH(QString, scale);
+        m_extraEnvironment = { { u"QT_SCALE_FACTOR"_s, scale } };
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        m_extraEnvironment.clear();
+        QVERIFY(!window.isEmpty());
+        const QStringList display = run(u"xdotool"_s, { u"getdisplaygeometry"_s }).split(u' ');
+        QCOMPARE(display.size(), 2);
+        const QString geometry = run(u"xdotool"_s, { u"getwindowgeometry"_s, window });
+        static const QRegularExpression numbers(
+            uR"(Position: (\d+),(\d+).*Geometry: (\d+)x(\d+))"_s,
+            QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = numbers.match(geometry);
+        QVERIFY2(match.hasMatch(), qPrintable(geometry));
+        const int right = match.captured(1).toInt() + match.captured(3).toInt();
+        const int bottom = match.captured(2).toInt() + match.captured(4).toInt();
+        QVERIFY2(right <= display.at(0).toInt() && bottom <= display.at(1).toInt(),
+            qPrintable(geometry));
+        // Smaller than asked, but not below the minimum.
+        QVERIFY(match.captured(3).toInt() < 1280 * scale.toDouble());
+        QVERIFY(match.captured(4).toInt() >= 360 * scale.toDouble());
     }
 
     void pageBackgroundFollowsTheDesktop_data()

@@ -88,7 +88,9 @@ void printItems(QQuickWindow &window)
     printItem(window, "handle0", u"dragHandle"_s);
     printItem(window, "entry0", u"timerEntry"_s);
     printItem(window, "card1", u"swipeCard"_s, 1);
+    printItem(window, "name0", u"timerName"_s);
     printItem(window, "name1", u"timerName"_s, 1);
+    printItem(window, "delete1", u"deleteButton"_s, 1);
     printItem(window, "display0", u"timeDisplay"_s);
     printItem(window, "fab", u"fab"_s);
     printItem(window, "menu", u"menuButton"_s);

@@ -5,6 +5,7 @@
 #include "listhost.h"
 #include "notificationservice.h"
 #include "timerchain.h"
+#include "timerliststate.h"
 #include "timerlogic.h"
 #include "timerrowmodel.h"
 #include "wakelock.h"
@@ -104,6 +105,11 @@ public:
     {
         m_policy.onLifecycleChanged(state);
     }
+    // Puts a removed row back at `index` (at the end when the list has become
+    // shorter) with the entry's duration, step flag and name; brings it into
+    // view and asks for a save. Returns null, and changes nothing, while the
+    // list is full (mainwidgetstate_restore.cpp).
+    CountdownTimerWidgetState *restoreRow(int index, const TimerEntry &entry);
     // The list-name dialog's answer: the list takes the name and is saved,
     // also when the name is the one it had. An empty name changes nothing.
     Q_INVOKABLE void renameList(const QString &name);

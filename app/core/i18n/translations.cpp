@@ -55,10 +55,12 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"common.copy"_s, tr.common.copy);
     visit(u"common.saveToFile"_s, tr.common.saveToFile);
     visit(u"common.close"_s, tr.common.close);
+    visit(u"common.undo"_s, tr.common.undo);
 
     visit(u"messages.copied"_s, tr.messages.copied);
     visit(u"messages.saved"_s, tr.messages.saved);
     visit(u"messages.loaded"_s, tr.messages.loaded);
+    visit(u"messages.timerRemoved"_s, tr.messages.timerRemoved);
 
     visit(u"settings.title"_s, tr.settings.title);
     visit(u"settings.sound"_s, tr.settings.sound);

@@ -126,6 +126,7 @@ struct TranslationsCommon
     QString copy;
     QString saveToFile;
     QString close;
+    QString undo;
 };
 
 struct TranslationsMessages
@@ -133,6 +134,7 @@ struct TranslationsMessages
     QString copied;
     QString saved;
     QString loaded;
+    QString timerRemoved;
 };
 
 struct TranslationsSettings

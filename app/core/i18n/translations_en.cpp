@@ -89,11 +89,13 @@ Translations makeEnglishTranslations()
             .copy = u"Copy"_s,
             .saveToFile = u"Save to File"_s,
             .close = u"Close"_s,
+            .undo = u"Undo"_s,
         },
         .messages = {
             .copied = u"Copied to clipboard"_s,
             .saved = u"Saved to file"_s,
             .loaded = u"Timer list loaded"_s,
+            .timerRemoved = u"Timer removed"_s,
         },
         .settings = {
             .title = u"Settings"_s,

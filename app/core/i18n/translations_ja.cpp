@@ -90,11 +90,13 @@ Translations makeJapaneseTranslations()
             .copy = u"コピー"_s,
             .saveToFile = u"ファイルに保存"_s,
             .close = u"閉じる"_s,
+            .undo = u"元に戻す"_s,
         },
         .messages = {
             .copied = u"クリップボードにコピーしました"_s,
             .saved = u"ファイルに保存しました"_s,
             .loaded = u"タイマーリストを読み込みました"_s,
+            .timerRemoved = u"タイマーを削除しました"_s,
         },
         .settings = {
             .title = u"設定"_s,

@@ -12,9 +12,13 @@ Item {
     required property CountdownTimerWidgetState row
     // The row carries the next marker.
     property bool isNext
+    // The row may be removed now (not the only row, not running).
+    property bool canRemove
 
     // The time display was clicked: the duration picker may open.
     signal timeDisplayTapped()
+    // The delete button was pressed.
+    signal removeRequested()
 
     implicitHeight: nameLine.implicitHeight + 8 + halves.height
 
@@ -89,17 +93,44 @@ Item {
                     glyph: Icons.restartAlt
                     onClicked: rowView.row.resetTimer()
                 }
+
+                IconButton {
+                    objectName: "deleteButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: Icons.deleteIcon
+                    toolTipText: Strings.tr.timer["delete"]
+                    enabled: rowView.canRemove
+                    onClicked: rowView.removeRequested()
+                }
             }
 
             CheckBox {
                 id: stepBox
                 objectName: "stepBox"
                 leftPadding: 0
+                focusPolicy: Qt.TabFocus
                 text: Strings.tr.timer.setting.pause
                 checked: rowView.row.step
                 onToggled: {
                     rowView.row.setStep(checked)
                     checked = Qt.binding(() => rowView.row.step)
+                }
+                // Enter ticks or clears it like Space.
+                Keys.onReturnPressed: stepBox.toggleByKey()
+                Keys.onEnterPressed: stepBox.toggleByKey()
+
+                function toggleByKey() {
+                    stepBox.toggle()
+                    stepBox.toggled()
+                }
+
+                FocusRing {
+                    objectName: "focusRing"
+                    anchors.leftMargin: 0
+                    anchors.topMargin: stepBox.topInset
+                    anchors.bottomMargin: stepBox.bottomInset
+                    radius: 4
+                    shown: stepBox.visualFocus
                 }
             }
         }

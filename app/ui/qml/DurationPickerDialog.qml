@@ -6,6 +6,8 @@ import Rudozu
 
 // The duration picker: a minute wheel and a second wheel, "Cancel" and
 // "Set". Zero is refused with an alert over the picker, which stays open.
+// The minute wheel has the keyboard's focus first; Enter on a wheel is "Set",
+// Escape is "Cancel"; the alert closes with Enter or Escape.
 RoundedDialog {
     id: dialog
 
@@ -36,6 +38,7 @@ RoundedDialog {
     objectName: "durationPicker"
     title: Strings.tr.timer.setting.title
 
+    onOpened: minuteWheel.forceActiveFocus(Qt.TabFocusReason)
     onClosed: {
         dialog.following = false
         zeroAlert.close()
@@ -48,6 +51,9 @@ RoundedDialog {
 
     contentItem: RowLayout {
         spacing: 24
+
+        Keys.onReturnPressed: dialog.confirm()
+        Keys.onEnterPressed: dialog.confirm()
 
         ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
@@ -116,6 +122,7 @@ RoundedDialog {
         objectName: "zeroAlert"
         width: Math.min(320, parent ? parent.width - 48 : 320)
         title: Strings.tr.timer.setting.error.title
+        onOpened: okButton.forceActiveFocus(Qt.TabFocusReason)
 
         Label {
             width: zeroAlert.availableWidth

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Rudozu
 
 // A row's name line: the next marker when the row carries it, then the name,
-// wrapping when long. A click opens the timer-name dialog.
+// wrapping when long. A click, or Space or Enter while it has the keyboard's
+// focus, opens the timer-name dialog.
 Item {
     id: nameLine
 
@@ -20,6 +21,23 @@ Item {
 
     implicitHeight: label.implicitHeight
     implicitWidth: label.implicitWidth + label.x
+    activeFocusOnTab: true
+
+    Keys.onPressed: event => {
+        if (event.modifiers === Qt.NoModifier && (event.key === Qt.Key_Space
+                || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+            event.accepted = true
+            nameLine.showNameDialog()
+        }
+    }
+
+    FocusRing {
+        objectName: "focusRing"
+        anchors.leftMargin: -4
+        anchors.rightMargin: -4
+        radius: 4
+        shown: nameLine.activeFocus
+    }
 
     Rectangle {
         id: marker

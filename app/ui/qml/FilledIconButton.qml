@@ -3,18 +3,25 @@ import QtQuick.Controls
 import Rudozu
 
 // A filled button with one icon: a pill in the fill colour, lighter while
-// hovered or pressed.
+// hovered or pressed, with a ring around it while it has the keyboard's
+// focus. Enter presses it like Space.
 Button {
     id: control
 
     property string glyph
     property color fillColor: Theme.primary
     property color glyphColor: Theme.onPrimary
+    // Only the keyboard moves the focus here: after a click Space still
+    // belongs to whatever had it (the page, where it runs the chain).
+    focusPolicy: Qt.TabFocus
 
     topInset: 4
     bottomInset: 4
     leftPadding: 20
     rightPadding: 20
+
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
 
     contentItem: MaterialIcon {
         text: control.glyph
@@ -32,6 +39,16 @@ Button {
             radius: parent.radius
             color: control.glyphColor
             opacity: control.down ? 0.12 : (control.hovered || control.visualFocus ? 0.08 : 0)
+        }
+
+        // Off the fill by a gap, in the text colour, so that it shows on any
+        // card colour.
+        FocusRing {
+            objectName: "focusRing"
+            gap: 3
+            radius: height / 2
+            border.color: Theme.onSurface
+            shown: control.visualFocus
         }
     }
 }

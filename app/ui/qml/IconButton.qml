@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Rudozu
 
 // A flat button that shows one icon. Its tooltip text is also its name for
-// assistive technology.
+// assistive technology; the tooltip shows on hover and on keyboard focus.
+// Enter presses it like Space.
 ToolButton {
     id: control
 
@@ -11,6 +12,9 @@ ToolButton {
     property string toolTipText
     property color iconColor: Theme.onSurfaceVariant
     property int iconSize: 24
+    // Only the keyboard moves the focus here: after a click Space still
+    // belongs to whatever had it (the page, where it runs the chain).
+    focusPolicy: Qt.TabFocus
 
     contentItem: MaterialIcon {
         text: control.glyph
@@ -19,7 +23,17 @@ ToolButton {
         opacity: control.enabled ? 1 : 0.38
     }
 
-    ToolTip.visible: toolTipText.length > 0 && hovered
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    FocusRing {
+        objectName: "focusRing"
+        anchors.margins: 2
+        radius: width / 2
+        shown: control.visualFocus
+    }
+
+    ToolTip.visible: toolTipText.length > 0 && (hovered || visualFocus)
     ToolTip.text: toolTipText
     ToolTip.delay: 600
     Accessible.name: toolTipText

@@ -23,6 +23,7 @@ Item {
     readonly property alias listNameDialog: listNameDialog
     readonly property alias drawer: drawer
     readonly property alias snackbar: snackbar
+    readonly property alias removal: removal
 
     function showListNameDialog() {
         listNameDialog.initialText = screen.mainState.listName
@@ -47,6 +48,34 @@ Item {
         }
     }
 
+    // Keeps the control with the keyboard's focus in view when it is on the
+    // page: above the start button, clear of the page's edges.
+    function revealFocus() {
+        const item = screen.Window.activeFocusItem
+        if (!item || !list.holds(list, item))
+            return
+        const top = item.mapToItem(page.contentItem, 0, 0).y - 16
+        const bottom = top + item.height + 32
+        const visibleHeight = page.height - (startButton.height + 16)
+        const last = Math.max(0, page.contentHeight - page.height)
+        let target = page.contentY
+        if (top < page.contentY)
+            target = top
+        else if (bottom > page.contentY + visibleHeight)
+            target = Math.min(top, bottom - visibleHeight)
+        target = Math.max(0, Math.min(last, target))
+        if (target !== page.contentY) {
+            scrollAnimation.stop()
+            page.contentY = target
+        }
+    }
+
+    function scrollBy(distance) {
+        scrollAnimation.stop()
+        const last = Math.max(0, page.contentHeight - page.height)
+        page.contentY = Math.max(0, Math.min(last, page.contentY + distance))
+    }
+
     onWideChanged: {
         if (wide)
             drawer.close()
@@ -66,16 +95,88 @@ Item {
             screen.scrollToIndex(index)
         }
         function onMessage(text) {
+            // The offer to undo a removal ends with its message.
+            removal.forget()
             snackbar.show(text)
         }
     }
 
-    // Keyboard: Space starts or stops the chain, Ctrl+N adds a timer, Ctrl+E
-    // exports the list, Ctrl+O imports one. An open dialog keeps them for
-    // itself.
+    Connections {
+        target: screen.Window.window
+        function onActiveFocusItemChanged() {
+            Qt.callLater(screen.revealFocus)
+        }
+    }
+
+    // Removal through the swipe, the Delete key and the rows' delete buttons;
+    // the snackbar offers to put the row back while it shows.
+    RowRemoval {
+        id: removal
+        state: screen.mainState
+        onRemoved: {
+            snackbar.show(Strings.tr.messages.timerRemoved, Strings.tr.common.undo)
+            // A swipe or click removed the row with the focus in it: the page
+            // takes the focus.
+            Qt.callLater(() => {
+                const focused = screen.Window.activeFocusItem
+                if (!focused || !focused.visible || !list.holds(screen.Window.contentItem, focused))
+                    screen.forceActiveFocus()
+            })
+        }
+        onRestored: index => {
+            const focused = screen.Window.activeFocusItem
+            if (focused === snackbar.actionButton)
+                list.focusRow(index, "timerName")
+            else if (!focused || !focused.visible)
+                screen.forceActiveFocus()
+        }
+    }
+
+    // Keyboard. Space starts or stops the chain when the focus is on no
+    // control: a focused button, check box, name or time display takes Space
+    // for itself (and the focus goes back to the page with Escape or a click
+    // beside the controls). PageUp/PageDown and Ctrl+Home/Ctrl+End (Home/End
+    // too) scroll the page. Ctrl+N adds a timer, Ctrl+Z puts the last removed
+    // row back, Ctrl+E exports the list, Ctrl+O imports one. An open dialog
+    // keeps them for itself.
+    focus: true
+    Component.onCompleted: screen.forceActiveFocus()
+
+    Keys.onPressed: event => {
+        const mods = event.modifiers & ~Qt.KeypadModifier
+        switch (event.key) {
+        case Qt.Key_Space:
+            if (mods !== Qt.NoModifier)
+                return
+            screen.mainState.handleFabPress()
+            break
+        case Qt.Key_PageUp:
+            screen.scrollBy(-page.height * 0.9)
+            break
+        case Qt.Key_PageDown:
+            screen.scrollBy(page.height * 0.9)
+            break
+        case Qt.Key_Home:
+            screen.scrollBy(-page.contentHeight)
+            break
+        case Qt.Key_End:
+            screen.scrollBy(page.contentHeight)
+            break
+        case Qt.Key_Escape:
+            if (screen.activeFocus)
+                return
+            screen.forceActiveFocus()
+            break
+        default:
+            return
+        }
+        event.accepted = true
+    }
+
     Shortcut {
-        sequence: "Space"
-        onActivated: screen.mainState.handleFabPress()
+        sequences: [StandardKey.Undo]
+        enabled: removal.canUndo
+        onActivated: removal.undo()
     }
     Shortcut {
         sequence: "Ctrl+N"
@@ -122,6 +223,11 @@ Item {
         height: screen.height
         interactive: !screen.wide
         Material.background: Theme.surface
+        // Outside the screen's items: the colours are set again.
+        Material.theme: Theme.dark ? Material.Dark : Material.Light
+        Material.accent: Theme.primary
+        Material.primary: Theme.primary
+        Material.foreground: Theme.onSurface
 
         Loader {
             anchors.fill: parent
@@ -179,6 +285,15 @@ Item {
                     }
                     Accessible.name: screen.mainState.listName
                     onClicked: screen.showListNameDialog()
+                    Keys.onReturnPressed: titleButton.clicked()
+                    Keys.onEnterPressed: titleButton.clicked()
+
+                    FocusRing {
+                        objectName: "focusRing"
+                        anchors.margins: 0
+                        radius: 4
+                        shown: titleButton.visualFocus
+                    }
                 }
 
                 IconButton {
@@ -222,13 +337,26 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
+            // A click beside the controls takes the keyboard's focus back to
+            // the page, where Space runs the chain; a dialog that the click
+            // opened keeps it.
+            TapHandler {
+                onTapped: {
+                    const focused = screen.Window.activeFocusItem
+                    if (focused && list.holds(screen, focused))
+                        screen.forceActiveFocus()
+                }
+            }
+
             RudozuList {
                 id: list
                 objectName: "timerList"
                 width: page.width
                 mainState: screen.mainState
+                removal: removal
                 flickable: page
                 onTimeDisplayTapped: row => picker.openFor(row)
+                onMovedByKey: Qt.callLater(screen.revealFocus)
             }
 
             NumberAnimation {
@@ -249,7 +377,9 @@ Item {
             anchors.bottomMargin: 16 + (snackbar.shown ? snackbar.height + 8 : 0)
             width: 96
             height: 96
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Keys.onReturnPressed: startButton.clicked()
+            Keys.onEnterPressed: startButton.clicked()
 
             background: Rectangle {
                 radius: 28
@@ -272,6 +402,15 @@ Item {
                 color: Theme.onPrimaryContainer
             }
             onClicked: screen.mainState.handleFabPress()
+
+            // Outside the shadowed background, which would cut it off.
+            FocusRing {
+                objectName: "focusRing"
+                gap: 4
+                radius: 28 + 4
+                border.color: Theme.onSurface
+                shown: startButton.visualFocus
+            }
         }
 
         Snackbar {
@@ -280,6 +419,8 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 16
+            onActionTriggered: removal.undo()
+            onDismissed: removal.forget()
         }
     }
 

@@ -4,14 +4,62 @@ import Rudozu
 
 // A number wheel of the duration picker: three numbers at a time, 40 px
 // each, the chosen one in the middle on a highlight; no wrapping, no leading
-// zeros.
+// zeros. One notch of the mouse wheel (or a touchpad's scroll of the same
+// amount) moves it by one number, a click on the number above or below
+// chooses that number, Up/Down step by one while it has the keyboard's focus
+// and typed digits choose the number they make.
 Tumbler {
     id: wheel
+
+    // Digits typed in a row within a second make one number.
+    property string typed
+    property real wheelRest: 0
 
     implicitWidth: 100
     implicitHeight: 120
     visibleItemCount: 3
     wrap: false
+    focusPolicy: Qt.StrongFocus
+    activeFocusOnTab: true
+
+    function step(by) {
+        wheel.currentIndex = Math.max(0, Math.min(wheel.count - 1, wheel.currentIndex + by))
+    }
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+            wheel.step(event.key === Qt.Key_Up ? -1 : 1)
+            event.accepted = true
+            return
+        }
+        if (event.text.length !== 1 || event.text < "0" || event.text > "9")
+            return
+        wheel.typed = typingPause.running ? wheel.typed + event.text : event.text
+        typingPause.restart()
+        let at = -1
+        for (let i = 0; i < wheel.count; ++i) {
+            if (String(wheel.model[i]) === String(Number(wheel.typed))) {
+                at = i
+                break
+            }
+        }
+        if (at < 0) {
+            // Too large with the earlier digits: start again from this one.
+            wheel.typed = event.text
+            for (let i = 0; i < wheel.count; ++i) {
+                if (String(wheel.model[i]) === event.text)
+                    at = i
+            }
+        }
+        if (at >= 0)
+            wheel.currentIndex = at
+        event.accepted = true
+    }
+
+    Timer {
+        id: typingPause
+        interval: 1000
+    }
 
     delegate: Label {
         required property var modelData
@@ -31,5 +79,63 @@ Tumbler {
         height: 40
         radius: 8
         color: Theme.secondaryContainer
+    }
+
+    FocusRing {
+        objectName: "focusRing"
+        radius: 10
+        shown: wheel.activeFocus
+    }
+
+    // The pointer, all of it: the Tumbler's own view moves by more than one
+    // number per wheel notch and takes no clicks. A notch (or a touchpad's
+    // scroll of the same amount) is one number; a drag moves one number per
+    // 40 px; a click on the number above or below chooses it.
+    MouseArea {
+        id: pointer
+
+        property real pressY
+        property int pressIndex
+        property bool dragged
+
+        // Above the Tumbler's own view, which is put in after this.
+        z: 2
+        anchors.fill: parent
+        cursorShape: Qt.SizeVerCursor
+
+        onPressed: event => {
+            pointer.pressY = event.y
+            pointer.pressIndex = wheel.currentIndex
+            pointer.dragged = false
+        }
+        onPositionChanged: event => {
+            const distance = pointer.pressY - event.y
+            if (Math.abs(distance) > 4)
+                pointer.dragged = true
+            if (pointer.dragged) {
+                wheel.currentIndex = Math.max(0, Math.min(wheel.count - 1,
+                    pointer.pressIndex + Math.round(distance / 40)))
+            }
+        }
+        onClicked: event => {
+            if (pointer.dragged)
+                return
+            if (event.y < wheel.height / 3)
+                wheel.step(-1)
+            else if (event.y > wheel.height * 2 / 3)
+                wheel.step(1)
+        }
+        onWheel: event => {
+            const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.pixelDelta.y * 8
+            wheel.wheelRest += delta
+            const notches = wheel.wheelRest > 0 ? Math.floor(wheel.wheelRest / 120)
+                                                : Math.ceil(wheel.wheelRest / 120)
+            if (notches !== 0) {
+                wheel.wheelRest -= notches * 120
+                // Turning the wheel away from oneself shows the earlier numbers.
+                wheel.step(-notches)
+            }
+            event.accepted = true
+        }
     }
 }

@@ -15,8 +15,32 @@ Dialog {
     padding: 24
     topPadding: 16
     bottomPadding: 8
+    // A dialog lives in the window's overlay, outside the screen's items, and
+    // does not inherit their colours: text fields, cursors, selections and
+    // check boxes would take the style's own accent otherwise.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
     Material.background: Theme.surface
     Material.foreground: Theme.onSurface
+
+    // The item that had the keyboard's focus before the dialog opened gets it
+    // back when the dialog closes, so that keyboard use goes on where it was.
+    property Item focusBefore
+
+    onAboutToShow: dialog.focusBefore = Overlay.overlay ? Overlay.overlay.Window.activeFocusItem : null
+    onClosed: {
+        const item = dialog.focusBefore
+        dialog.focusBefore = null
+        if (item && item.visible && item.enabled)
+            item.forceActiveFocus(item.visualFocus === false ? Qt.OtherFocusReason : Qt.TabFocusReason)
+    }
+
+    // The scrim behind, dark in both themes (the style's own is light grey in
+    // the dark theme).
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)
+    }
 
     background: Rectangle {
         radius: 28

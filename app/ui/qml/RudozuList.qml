@@ -4,14 +4,77 @@ import Rudozu
 
 // The rows of the current list, in running order: one card per row with its
 // drag handle (a blank when the list has one row), swipe to remove, and the
-// card in the primary container colour while the row runs.
+// card in the primary container colour while the row runs. From the
+// keyboard, Ctrl+Up/Down (or Alt+Up/Down) on any control of a row moves the
+// row, Delete removes it; the focus stays with the row that moved, or goes to
+// the same control of the row that takes the removed row's place.
 CustomReorderableListView {
     id: list
 
     required property MainWidgetState mainState
+    // Removes rows and keeps the last one for an undo.
+    required property RowRemoval removal
 
     // A row's time display was clicked.
     signal timeDisplayTapped(CountdownTimerWidgetState row)
+    // A row moved by key; its control with the focus may need scrolling to.
+    signal movedByKey(int index)
+
+    // Moves the row at `index` one place up (-1) or down (1).
+    function moveRow(index, step) {
+        const target = index + step
+        if (!list.reorderable || target < 0 || target >= list.count)
+            return false
+        list.mainState.onReorder(index, step < 0 ? target : target + 1)
+        list.movedByKey(target)
+        return true
+    }
+
+    function removeRow(index) {
+        const focused = list.Window.activeFocusItem
+        // Only focus shown to the keyboard user moves on to the next row.
+        const hadFocus = focused !== null && focused.visualFocus !== false
+            && list.holds(list.itemAt(index), focused)
+        const control = hadFocus ? focused.objectName : ""
+        if (!list.removal.remove(index))
+            return false
+        if (hadFocus)
+            Qt.callLater(list.focusRow, index, control)
+        return true
+    }
+
+    function holds(ancestor, item) {
+        for (let i = item; i; i = i.parent) {
+            if (i === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // Gives the keyboard's focus to the control named `control` of the row
+    // at `index` (the last row when the list is shorter), or to its name.
+    function focusRow(index, control) {
+        const entry = list.itemAt(Math.min(index, list.count - 1))
+        if (!entry)
+            return
+        const target = (control ? list.findNamed(entry, control) : null)
+            ?? list.findNamed(entry, "timerName")
+        if (target && target.enabled)
+            target.forceActiveFocus(Qt.TabFocusReason)
+        else
+            list.findNamed(entry, "timerName")?.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    function findNamed(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = list.findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
 
     model: mainState.rows
     reorderable: ScreenRules.canReorder(mainState.rowCount)
@@ -27,13 +90,25 @@ CustomReorderableListView {
         objectName: "timerEntry"
         view: list
 
+        Keys.onPressed: event => {
+            const vertical = event.key === Qt.Key_Up || event.key === Qt.Key_Down
+            const mods = event.modifiers & ~Qt.KeypadModifier
+            if (vertical && (mods === Qt.ControlModifier || mods === Qt.AltModifier)) {
+                event.accepted = true
+                list.moveRow(entry.index, event.key === Qt.Key_Up ? -1 : 1)
+            } else if (event.key === Qt.Key_Delete && mods === Qt.NoModifier) {
+                event.accepted = true
+                list.removeRow(entry.index)
+            }
+        }
+
         SwipeableTimerItem {
             id: swipe
             x: 16
             width: entry.width - 32
             isRunning: entry.isRunning
             itemCount: list.mainState.rowCount
-            onRemoveRequested: list.mainState.onRemove(entry.index)
+            onRemoveRequested: list.removeRow(entry.index)
 
             Rectangle {
                 id: card
@@ -63,7 +138,9 @@ CustomReorderableListView {
                     width: card.width - x - 16
                     row: entry.row
                     isNext: entry.isNext
+                    canRemove: swipe.swipeable
                     onTimeDisplayTapped: list.timeDisplayTapped(entry.row)
+                    onRemoveRequested: list.removeRow(entry.index)
                 }
             }
         }

@@ -1,25 +1,40 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Rudozu
 
 // The one transient message of the main screen: a bar at the bottom that
 // goes away by itself after a few seconds; a new message replaces the shown
-// one. Nothing runs while no message is shown.
+// one. A message may offer one action (a text button at the trailing end),
+// which hides the bar when pressed. Nothing runs while no message is shown.
 Rectangle {
     id: bar
 
     property int timeoutMs: 4000
+    // Longer with an action, so that there is time to reach it.
+    property int actionTimeoutMs: 6000
     readonly property bool shown: state === "shown"
+    readonly property alias actionButton: action
 
-    function show(text) {
+    // The action was pressed.
+    signal actionTriggered()
+    // The bar went away by itself, by a click or by its action.
+    signal dismissed()
+
+    function show(text, actionText) {
         label.text = text
+        action.text = actionText ?? ""
         bar.state = "shown"
+        hideTimer.interval = action.text.length > 0 ? bar.actionTimeoutMs : bar.timeoutMs
         hideTimer.restart()
     }
 
     function hide() {
         hideTimer.stop()
+        if (!bar.shown)
+            return
         bar.state = ""
+        bar.dismissed()
     }
 
     objectName: "snackbar"
@@ -43,14 +58,18 @@ Rectangle {
         }
     }
 
+    TapHandler {
+        onTapped: bar.hide()
+    }
+
     Label {
         id: label
         objectName: "snackbarText"
         anchors.left: parent.left
-        anchors.right: parent.right
+        anchors.right: action.visible ? action.left : parent.right
         anchors.verticalCenter: parent.verticalCenter
         anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        anchors.rightMargin: action.visible ? 8 : 16
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         maximumLineCount: 3
@@ -59,8 +78,18 @@ Rectangle {
         font.pixelSize: 14
     }
 
-    TapHandler {
-        onTapped: bar.hide()
+    TextButton {
+        id: action
+        objectName: "snackbarAction"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        visible: text.length > 0 && bar.shown
+        Material.foreground: Theme.inversePrimary
+        onClicked: {
+            bar.actionTriggered()
+            bar.hide()
+        }
     }
 
     Timer {

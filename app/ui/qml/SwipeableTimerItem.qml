@@ -2,8 +2,8 @@ import QtQuick
 import Rudozu
 
 // Lets an entry's card be swiped sideways, either way, to remove the row.
-// Behind the card the uncovered side shows the error colour with a white
-// delete icon. Released beyond half the width it asks for the removal;
+// Behind the card the uncovered side shows the error colour with the delete
+// icon in the colour made for it (on-error), readable in both themes. Released beyond half the width it asks for the removal;
 // either way the card slides back (a removed row leaves the list). The only
 // row of the list, and a running row, do not move sideways at all.
 Item {
@@ -45,10 +45,11 @@ Item {
         color: Theme.error
 
         MaterialIcon {
+            objectName: "swipeIcon"
             anchors.verticalCenter: parent.verticalCenter
             x: card.x > 0 ? 24 : parent.width - width - 24
             text: Icons.deleteIcon
-            color: "white"
+            color: Theme.onError
         }
     }
 

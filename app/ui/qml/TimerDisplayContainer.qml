@@ -4,7 +4,8 @@ import Rudozu
 
 // The time display of a row: the remaining time in large digits, the set
 // duration small below it. Its size follows the width its half of the row
-// offers. A click asks for the duration picker.
+// offers. A click, or Space or Enter while it has the keyboard's focus, asks
+// for the duration picker.
 Rectangle {
     id: box
 
@@ -21,6 +22,21 @@ Rectangle {
     color: Theme.surface
     border.width: 1
     border.color: Theme.outline
+    activeFocusOnTab: true
+
+    Keys.onPressed: event => {
+        if (event.modifiers === Qt.NoModifier && (event.key === Qt.Key_Space
+                || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+            event.accepted = true
+            box.tapped()
+        }
+    }
+
+    FocusRing {
+        objectName: "focusRing"
+        radius: box.radius + 2
+        shown: box.activeFocus
+    }
 
     Column {
         id: column
