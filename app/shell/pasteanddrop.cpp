@@ -1,5 +1,7 @@
 #include "pasteanddrop.h"
 
+#include "localesettings.h"
+
 #include "listexchange.h"
 #include "mainwidgetstate.h"
 #include "pastedlist.h"
@@ -117,7 +119,8 @@ void PasteAndDrop::importDropped(const QMimeData &data)
             continue;
         }
         try {
-            m_state->listExchange()->receiveList(ListExchange::readImportFile(url.toLocalFile()));
+            m_state->listExchange()->receiveList(
+                ListExchange::readImportFile(url.toLocalFile(), m_state->locale().translations()));
         } catch (const std::exception &e) {
             qCInfo(lcPasteDrop) << "dropped file refused:" << url.toLocalFile();
             m_state->showMessage(ListExchange::messageFor(e));
@@ -130,7 +133,8 @@ void PasteAndDrop::importText(const QString &text)
     if (!m_state || !m_state->listExchange())
         return;
     try {
-        m_state->listExchange()->receiveList(PastedList::read(text));
+        m_state->listExchange()->receiveList(
+            PastedList::read(text, m_state->locale().translations()));
     } catch (const std::exception &e) {
         m_state->showMessage(ListExchange::messageFor(e));
     }

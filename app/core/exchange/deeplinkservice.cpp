@@ -3,6 +3,7 @@
 #include "compressionutils.h"
 #include "linksource.h"
 #include "listexchange.h"
+#include "translations.h"
 
 #include <QLoggingCategory>
 #include <QVariantMap>
@@ -105,8 +106,10 @@ void DeepLinkService::handleAppLink(const QUrl &uri)
     // A file given to the program (command line, another start) holds an
     // export: read like an imported file, and then handled like a link.
     if (uri.isLocalFile()) {
+        // Its failure is a log line, always in English.
+        static const Translations logTexts = makeEnglishTranslations();
         try {
-            m_onListReceived(ListExchange::readImportFile(uri.toLocalFile()));
+            m_onListReceived(ListExchange::readImportFile(uri.toLocalFile(), logTexts));
         } catch (const std::exception &e) {
             logFailure(QString::fromUtf8(e.what()));
         }

@@ -11,10 +11,10 @@
 
 namespace PastedList {
 
-nlohmann::ordered_json read(const QString &text)
+nlohmann::ordered_json read(const QString &text, const Translations &texts)
 {
     const QString trimmed = text.trimmed();
-    const ImportError cannotRead(t().import_.error.cannotReadText);
+    const ImportError cannotRead(texts.import_.error.cannotReadText);
     if (trimmed.isEmpty())
         throw cannotRead;
     const QUrl link(trimmed, QUrl::StrictMode);

@@ -4,13 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
+struct Translations;
+
 // A list that the user pastes or drops onto the main screen as text: a share
 // link (any link whose query carries `data`, as an incoming link) or exactly
 // one share text. Blanks around it (a copied line's end) do not count.
 namespace PastedList {
 
-// The decoded payload. Throws ImportError("Cannot read text") for anything
-// else.
-[[nodiscard]] nlohmann::ordered_json read(const QString &text);
+// The decoded payload. Throws ImportError("Cannot read text", in the language
+// of `texts`) for anything else.
+[[nodiscard]] nlohmann::ordered_json read(const QString &text, const Translations &texts);
 
 } // namespace PastedList
