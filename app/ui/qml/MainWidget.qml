@@ -23,6 +23,10 @@ Item {
     readonly property alias listNameDialog: listNameDialog
     readonly property alias drawer: drawer
     readonly property alias snackbar: snackbar
+    // The controls that the tutorial points at.
+    readonly property alias titleButton: titleButton
+    readonly property alias addTimerButton: addTimerButton
+    readonly property alias startButton: startButton
 
     function showListNameDialog() {
         listNameDialog.initialText = screen.mainState.listName
@@ -122,8 +126,13 @@ Item {
         height: screen.height
         interactive: !screen.wide
         Material.background: Theme.surface
+        onOpened: {
+            if (drawerLoader.item && drawerLoader.item.focusFirst)
+                drawerLoader.item.focusFirst()
+        }
 
         Loader {
+            id: drawerLoader
             anchors.fill: parent
             active: !screen.wide && screen.drawerContent !== null
             sourceComponent: screen.drawerContent
@@ -190,6 +199,7 @@ Item {
                 }
 
                 IconButton {
+                    id: addTimerButton
                     objectName: "addTimerButton"
                     glyph: Icons.addAlarm
                     iconColor: Theme.onSurface
