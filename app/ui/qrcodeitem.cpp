@@ -96,6 +96,26 @@ void QrCodeItem::itemChange(ItemChange change, const ItemChangeData &value)
         m_dirty = true;
         update();
     }
+    if (change == ItemSceneChange) {
+        disconnect(m_frames);
+        // The item may move with its dialog: after each frame that the window
+        // draws anyway, put the code back on the pixel grid if it left it.
+        if (value.window) {
+            m_frames = connect(value.window, &QQuickWindow::afterAnimating, this, [this] {
+                if (isVisible() && gridOffset() != m_drawnOffset)
+                    update();
+            });
+        }
+    }
+}
+
+QPointF QrCodeItem::gridOffset() const
+{
+    if (!window())
+        return {};
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    const QPointF scene = mapToScene(QPointF(0, 0)) * ratio;
+    return QPointF(std::round(scene.x()) - scene.x(), std::round(scene.y()) - scene.y()) / ratio;
 }
 
 QSGNode *QrCodeItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
@@ -119,6 +139,8 @@ QSGNode *QrCodeItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         node->setTexture(window()->createTextureFromImage(render(m_modules, pixels, margin)));
         m_dirty = false;
     }
-    node->setRect(QRectF(0, 0, side, side));
+    // Texels land on whole device pixels: no filtering blurs an edge.
+    m_drawnOffset = gridOffset();
+    node->setRect(QRectF(m_drawnOffset, QSizeF(side, side)));
     return node;
 }

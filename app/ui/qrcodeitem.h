@@ -61,8 +61,13 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    // How far the item's top left corner is from the device pixel grid.
+    [[nodiscard]] QPointF gridOffset() const;
+
     QString m_text;
     qreal m_margin = 10;
     std::optional<QrModules> m_modules;
     bool m_dirty = true;
+    QPointF m_drawnOffset;
+    QMetaObject::Connection m_frames;
 };

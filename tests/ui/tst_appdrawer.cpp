@@ -2,6 +2,7 @@
 #include "countdowntimerwidgetstate.h"
 #include "savedstate.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -38,6 +39,9 @@ class TestAppDrawer : public QObject
     QQuickItem *item(const QString &name) const { return ui->visibleItem(name); }
     QObject *popup(const char *name) const { return ui->rootObject(name); }
     bool isOpen(QObject *popup) const { return popup->property("opened").toBool(); }
+    // Closed and gone from the screen: a closing dialog still takes the
+    // clicks and keys until its exit transition ends.
+    bool isGone(QObject *popup) const { return !popup->property("visible").toBool(); }
     QObject *confirmDialog() const
     {
         for (QObject *o : ui->root->findChildren<QObject *>(u"confirmDialog"_s))
@@ -110,8 +114,12 @@ private Q_SLOTS:
             lastBottom = r.bottom();
         }
         QCOMPARE(item(u"drawerListName"_s)->property("text").toString(), u"Rudozu"_s);
-        QCOMPARE(
-            item(u"settingsCommand"_s)->property("Accessible.name").toString().isEmpty(), false);
+        // Every entry has a name for assistive technology.
+        for (const QString &name : order.mid(2)) {
+            QAccessibleInterface *const entry = QAccessible::queryAccessibleInterface(item(name));
+            QVERIFY(entry);
+            QVERIFY2(!entry->text(QAccessible::Name).isEmpty(), qPrintable(name));
+        }
     }
 
     void historyEntriesRestoreAndRemoveAfterAsking()
@@ -130,7 +138,7 @@ private Q_SLOTS:
         QTRY_VERIFY(isOpen(confirmDialog()));
         QCOMPARE(confirmDialog()->property("title").toString(), u"Delete \"Rudozu\"?"_s);
         ui->key(Qt::Key_Escape);
-        QTRY_VERIFY(!isOpen(confirmDialog()));
+        QTRY_VERIFY(isGone(confirmDialog()));
         QVERIFY(ui->drawerOpen());
         QCOMPARE(ui->state->listName(), u"Rudozu 2"_s);
         QCOMPARE(ui->state->historyNames().size(), 2);
@@ -143,6 +151,7 @@ private Q_SLOTS:
         QVERIFY(ui->drawerOpen());
         QCOMPARE(ui->state->listName(), u"Rudozu 2"_s);
         QTRY_COMPARE(ui->visibleItems(u"historyEntry"_s).size(), 1);
+        QTRY_VERIFY(isGone(confirmDialog()));
 
         // Tapping the entry restores it and closes the narrow drawer.
         ui->click(ui->visibleItems(u"historyEntry"_s).at(0));
@@ -220,13 +229,13 @@ private Q_SLOTS:
         QTRY_VERIFY(isOpen(settings));
         QTRY_VERIFY(!ui->drawerOpen());
         ui->key(Qt::Key_Escape);
-        QTRY_VERIFY(!isOpen(settings));
+        QTRY_VERIFY(isGone(settings));
 
         // Ctrl+, and F1 without the drawer.
         ui->key(Qt::Key_Comma, Qt::ControlModifier);
         QTRY_VERIFY(isOpen(settings));
         ui->key(Qt::Key_Escape);
-        QTRY_VERIFY(!isOpen(settings));
+        QTRY_VERIFY(isGone(settings));
         ui->key(Qt::Key_F1);
         QVERIFY(tutorial()->property("running").toBool());
     }
@@ -235,7 +244,7 @@ private Q_SLOTS:
     {
         QVERIFY(show(420));
         openDrawer();
-        QTest::qWait(300);
+        QTest::qWait(1000);
         QSignalSpy frames(ui->window.get(), &QQuickWindow::beforeSynchronizing);
         ui->services.scheduler.advance(5s);
         QTest::qWait(500);

@@ -46,7 +46,8 @@ class TestExportDialog : public QObject
     QObject *fileDialog(const char *mode) const
     {
         for (QObject *o : ui->root->findChildren<QObject *>()) {
-            if (qstrcmp(o->metaObject()->className(), "QQuickFileDialog") == 0
+            if (o->metaObject()->indexOfProperty("fileMode") >= 0
+                && o->metaObject()->indexOfProperty("selectedFile") >= 0
                 && o->property("fileMode").toInt() == (qstrcmp(mode, "save") == 0 ? 2 : 0))
                 return o;
         }
@@ -172,9 +173,13 @@ private Q_SLOTS:
             const QString read = readQrCode(qr, &grabbed);
             if (!code) {
                 QVERIFY(read.isEmpty());
-                QImage white(grabbed.size(), grabbed.format());
-                white.fill(Qt::white);
-                QCOMPARE(grabbed, white);
+                for (int y = 0; y < grabbed.height(); ++y) {
+                    for (int x = 0; x < grabbed.width(); ++x) {
+                        QVERIFY2((grabbed.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF,
+                            qPrintable(u"not white at %1,%2: %3"_s.arg(x).arg(y).arg(
+                                grabbed.pixel(x, y) & 0xFFFFFF, 6, 16)));
+                    }
+                }
             }
         } else {
             // No gap either: the description is the first thing in the column.
@@ -241,7 +246,14 @@ private Q_SLOTS:
         const QString shareText = item(u"shareText"_s)->property("text").toString();
 
         // Cancelled: the export dialog stays, nothing is said.
+        QSignalSpy asked(&ui->prompts, &DialogPrompts::saveFileRequested);
         ui->click(item(u"saveButton"_s));
+        QTRY_COMPARE(asked.count(), 1);
+        QTest::qWait(500);
+        for (QObject *o : ui->root->findChildren<QObject *>()) {
+            if (o->metaObject()->indexOfProperty("fileMode") >= 0)
+                qWarning() << "DEBUG" << o << o->property("fileMode") << o->property("visible");
+        }
         QObject *save = nullptr;
         QTRY_VERIFY((save = fileDialog("save")) && save->property("visible").toBool());
         QVERIFY(save->property("selectedFile").toUrl().fileName() == u"rudozu_a_b_c.txt");

@@ -342,6 +342,7 @@ Item {
 
         ColumnLayout {
             id: exportColumn
+            objectName: "exportColumn"
             width: parent.width
             spacing: 12
 
