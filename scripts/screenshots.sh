@@ -108,7 +108,12 @@ hold_and_move() {
     sleep 0.5
 }
 
+# Keys go to the window with the keyboard focus; there is no window manager
+# to give it one.
 key() {
+    local window
+    window=$(xdotool search --onlyvisible --pid "$DRIVER_PID" 2>/dev/null | head -1)
+    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool key "$1"
     sleep 0.8
 }

@@ -58,11 +58,16 @@ class TestExportDialog : public QObject
     // when it finds nothing.
     QString readQrCode(const QQuickItem *code, QImage *grabbed = nullptr) const
     {
+        // A running window puts the code back on the pixel grid at the frame
+        // after a move; a grab draws no such frame, so ask for it here.
+        const_cast<QQuickItem *>(code)->update();
         const QImage window = ui->window->grabWindow();
         const qreal ratio = ui->window->effectiveDevicePixelRatio();
         const QRectF area = code->mapRectToScene(QRectF(0, 0, code->width(), code->height()));
-        const QRect pixels(qRound(area.x() * ratio), qRound(area.y() * ratio), qRound(240 * ratio),
-            qRound(240 * ratio));
+        // One device pixel inside the square: the margin keeps the code clear
+        // of where the square meets the dialog.
+        const QRect pixels(qRound(area.x() * ratio) + 1, qRound(area.y() * ratio) + 1,
+            qRound(240 * ratio) - 2, qRound(240 * ratio) - 2);
         QImage image = window.copy(pixels);
         image.setDevicePixelRatio(1);
         if (grabbed)
@@ -128,8 +133,7 @@ private Q_SLOTS:
         QVERIFY(code->property("hasCode").toBool());
         QImage grabbed;
         const QString read = readQrCode(code, &grabbed);
-        if (read != link)
-            grabbed.save(QDir::temp().filePath(u"rudozu-qr-failed.png"_s));
+        grabbed.save(QDir::temp().filePath(u"rudozu-qr-%1.png"_s.arg(rows)));
         QCOMPARE(read, link);
         // Sharp: nothing but black and white, no grey from scaling.
         for (int y = 0; y < grabbed.height(); ++y) {
@@ -249,11 +253,6 @@ private Q_SLOTS:
         QSignalSpy asked(&ui->prompts, &DialogPrompts::saveFileRequested);
         ui->click(item(u"saveButton"_s));
         QTRY_COMPARE(asked.count(), 1);
-        QTest::qWait(500);
-        for (QObject *o : ui->root->findChildren<QObject *>()) {
-            if (o->metaObject()->indexOfProperty("fileMode") >= 0)
-                qWarning() << "DEBUG" << o << o->property("fileMode") << o->property("visible");
-        }
         QObject *save = nullptr;
         QTRY_VERIFY((save = fileDialog("save")) && save->property("visible").toBool());
         QVERIFY(save->property("selectedFile").toUrl().fileName() == u"rudozu_a_b_c.txt");
@@ -268,7 +267,10 @@ private Q_SLOTS:
         ui->click(item(u"saveButton"_s));
         QTRY_VERIFY(save->property("visible").toBool());
         save->setProperty("selectedFile", QUrl::fromLocalFile(path));
-        QMetaObject::invokeMethod(save, "accept");
+        // As the user's choice of that path: the dialog's own selection of a
+        // non-native dialog would replace it on accept().
+        QVERIFY(QMetaObject::invokeMethod(save, "accepted"));
+        QVERIFY(QMetaObject::invokeMethod(save, "close"));
         QTRY_VERIFY(!exportDialog()->property("visible").toBool());
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));

@@ -31,7 +31,7 @@ FocusScope {
     readonly property alias firstEntry: entries.firstEntry
 
     function focusFirst() {
-        entries.firstEntry.forceActiveFocus(Qt.TabFocusReason)
+        entries.firstEntry.forceActiveFocus(Qt.OtherFocusReason)
     }
 
     function handleTap(action) {

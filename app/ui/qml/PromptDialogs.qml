@@ -292,6 +292,9 @@ Item {
     FileDialog {
         id: openDialog
         fileMode: FileDialog.OpenFile
+        // The view is put into its window only after it was created: without
+        // this the dialog finds no window and never shows.
+        parentWindow: dialogs.Window.window
         onAccepted: dialogs.answerWithFile(selectedFile)
         onRejected: dialogs.answerWithFile("")
         onVisibleChanged: {
@@ -303,6 +306,9 @@ Item {
     FileDialog {
         id: saveDialog
         fileMode: FileDialog.SaveFile
+        // The view is put into its window only after it was created: without
+        // this the dialog finds no window and never shows.
+        parentWindow: dialogs.Window.window
         onAccepted: dialogs.answerWithFile(selectedFile)
         onRejected: dialogs.answerWithFile("")
         onVisibleChanged: {
