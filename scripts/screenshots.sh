@@ -258,6 +258,8 @@ for appearance in light dark; do
         for layout in wide narrow; do
             if [ "$layout" = wide ]; then size=("${wide[@]}"); width=1000; else size=("${narrow[@]}"); width=420; fi
             start "$appearance" "$language" "${size[@]}" --tutorial
+            # The first mark moves in after the saved list has loaded.
+            sleep 1
             for step in 1 2 3 4 5; do
                 shot "tutorial-$layout-$appearance-$language-$step" "$width" 760
                 xdotool mousemove 200 300 click 1
