@@ -4,7 +4,9 @@
 # Japanese, a running and a blinking row, the duration picker and its zero
 # alert, a swipe and a drag in progress, odd names from stored data, the
 # keyboard's focus, a name being edited, the offer to undo a removal, the
-# program at 150 % and 200 %.
+# program at 150 % and 200 %; the drawer with earlier lists, the export dialog
+# with its QR code, the import choice, the text dialog, the update and delete
+# prompts, the settings and every step of the tutorial.
 #
 #   scripts/screenshots.sh [folder]     (default: screenshots/)
 #
@@ -50,6 +52,8 @@ start() {
     shift 2
     local lang=en_US.UTF-8
     [ "$language" = ja ] && lang=ja_JP.UTF-8
+    # Every start begins without saved lists.
+    rm -rf "$XDG_CONFIG_HOME/rudozu"
     # The pointer waits outside the window, so that nothing shows as hovered.
     xdotool mousemove 1390 990
     coproc DRIVER {
@@ -110,6 +114,16 @@ hold_and_move() {
         sleep 0.03
     done
     sleep 0.5
+}
+
+# Keys go to the window with the keyboard focus; there is no window manager
+# to give it one.
+key() {
+    local window
+    window=$(xdotool search --onlyvisible --pid "$DRIVER_PID" 2>/dev/null | head -1)
+    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key "$1"
+    sleep 0.8
 }
 
 # shot NAME WIDTH HEIGHT
@@ -247,6 +261,66 @@ stop
 start dark en "${narrow[@]}" --odd-names
 shot odd-names-dark-en 420 760
 stop
+
+# The drawer and every dialog behind it.
+for appearance in light dark; do
+    for language in en ja; do
+        tag="$appearance-$language"
+        start "$appearance" "$language" "${wide[@]}" --history
+        shot "drawer-wide-$tag" 1000 760
+        key ctrl+e
+        shot "export-wide-$tag" 1000 760
+        # Copy, then the same list back as text: the update prompt.
+        again
+        click copy
+        key Escape
+        key ctrl+o
+        shot "import-choice-wide-$tag" 1000 760
+        again
+        click fromText
+        key ctrl+v
+        shot "import-text-wide-$tag" 1000 760
+        again
+        click importButton
+        shot "update-prompt-wide-$tag" 1000 760
+        key Escape
+        again
+        click remove0
+        shot "delete-prompt-wide-$tag" 1000 760
+        key Escape
+        key ctrl+comma
+        shot "settings-wide-$tag" 1000 760
+        key Escape
+        stop
+
+        start "$appearance" "$language" "${narrow[@]}" --history
+        click menu
+        shot "drawer-narrow-$tag" 420 760
+        again
+        click exportCmd
+        shot "export-narrow-$tag" 420 760
+        key Escape
+        stop
+    done
+done
+
+# Every step of the tutorial, as on the first run.
+for appearance in light dark; do
+    for language in en ja; do
+        for layout in wide narrow; do
+            if [ "$layout" = wide ]; then size=("${wide[@]}"); width=1000; else size=("${narrow[@]}"); width=420; fi
+            start "$appearance" "$language" "${size[@]}" --tutorial
+            # The first mark moves in after the saved list has loaded.
+            sleep 1
+            for step in 1 2 3 4 5; do
+                shot "tutorial-$layout-$appearance-$language-$step" "$width" 760
+                xdotool mousemove 200 300 click 1
+                sleep 0.9
+            done
+            stop
+        done
+    done
+done
 
 # The program itself, as a user starts it, with its first row running.
 RUDOZU_APPEARANCE=light LANG=en_US.UTF-8 LANGUAGE=en build/rudozu >"$work/program.log" 2>&1 &

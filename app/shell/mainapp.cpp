@@ -19,6 +19,7 @@ MainApp::MainApp(const PlatformServices &platform, PreferencesStore &preferences
     , m_locale(locale)
     , m_settings(&settings)
     , m_prompts(new DialogPrompts(this))
+    , m_tutorial(new TutorialState(preferences, this))
 {
     connect(&locale, &LocaleSettings::localeChanged, this, &MainApp::applyLocale);
     applyLocale();

@@ -4,6 +4,7 @@
 #include "dialogprompts.h"
 #include "mainwidgetstate.h"
 #include "settings.h"
+#include "tutorialstate.h"
 
 #include <QObject>
 
@@ -24,6 +25,7 @@ class MainApp : public QObject
     Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT FINAL)
     Q_PROPERTY(MainWidgetState *mainState READ mainState CONSTANT FINAL)
     Q_PROPERTY(DialogPrompts *prompts READ prompts CONSTANT FINAL)
+    Q_PROPERTY(TutorialState *tutorial READ tutorial CONSTANT FINAL)
 
 public:
     // The main screen's state uses the platform's registered services, the
@@ -38,6 +40,8 @@ public:
     [[nodiscard]] MainWidgetState *mainState() const { return m_mainState.get(); }
     // The questions of the list flows, for the screens' dialogs to answer.
     [[nodiscard]] DialogPrompts *prompts() const { return m_prompts; }
+    // Records that the tutorial has been seen.
+    [[nodiscard]] TutorialState *tutorial() const { return m_tutorial; }
 
 Q_SIGNALS:
     void titleChanged();
@@ -50,6 +54,7 @@ private:
     SystemClock m_clock;
     QtScheduler m_scheduler;
     DialogPrompts *m_prompts;
+    TutorialState *m_tutorial;
     // Declared after what it uses, so it goes first.
     std::unique_ptr<MainWidgetState> m_mainState;
 };

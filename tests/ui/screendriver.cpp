@@ -6,6 +6,10 @@
 // line it reads. It ends when its input ends.
 //
 //   rudozu-screens [--size WxH] [--rows N] [--run INDEX] [--blink] [--odd-names]
+//                  [--history] [--tutorial]
+//
+// --history puts three earlier lists into the history; --tutorial lets the
+// first-run tutorial show (otherwise it is recorded as seen).
 //
 // Light or dark and the language come from the environment as for the
 // program (RUDOZU_APPEARANCE, LANG / LANGUAGE).
@@ -15,7 +19,9 @@
 #include "localesettings.h"
 #include "mainapp.h"
 #include "mainwidgetstate.h"
+#include "preferencesstore.h"
 #include "qmlstrings.h"
+#include "savedstate.h"
 #include "translations.h"
 
 #include <QCommandLineParser>
@@ -98,6 +104,18 @@ void printItems(QQuickWindow &window)
     printItem(window, "set", u"setButton"_s);
     printItem(window, "minutes", u"minuteWheel"_s);
     printItem(window, "seconds", u"secondWheel"_s);
+    printItem(window, "history0", u"historyEntry"_s);
+    printItem(window, "remove0", u"historyRemoveButton"_s);
+    printItem(window, "newList", u"newListCommand"_s);
+    printItem(window, "importCmd", u"importCommand"_s);
+    printItem(window, "exportCmd", u"exportCommand"_s);
+    printItem(window, "settingsCmd", u"settingsCommand"_s);
+    printItem(window, "tutorialCmd", u"tutorialCommand"_s);
+    printItem(window, "fromText", u"fromTextRow"_s);
+    printItem(window, "importButton", u"importButton"_s);
+    printItem(window, "copy", u"copyButton"_s);
+    printItem(window, "ok", u"okButton"_s);
+    printItem(window, "skip", u"tutorialSkip"_s);
     std::printf("ready\n");
     std::fflush(stdout);
 }
@@ -115,9 +133,21 @@ int main(int argc, char **argv)
     const QCommandLineOption runOption(u"run"_s, u"row to start"_s, u"INDEX"_s);
     const QCommandLineOption blinkOption(u"blink"_s, u"the second row waits, blinking"_s);
     const QCommandLineOption oddOption(u"odd-names"_s, u"names no dialog accepts"_s);
-    parser.addOptions({ sizeOption, rowsOption, runOption, blinkOption, oddOption });
+    const QCommandLineOption historyOption(u"history"_s, u"earlier lists in the history"_s);
+    const QCommandLineOption tutorialOption(u"tutorial"_s, u"let the first-run tutorial show"_s);
+    parser.addOptions({ sizeOption, rowsOption, runOption, blinkOption, oddOption, historyOption,
+        tutorialOption });
     parser.process(application);
     const QStringList size = parser.value(sizeOption).split(u'x');
+
+    {
+        PreferencesStore preferences(PreferencesStore::defaultFilePath());
+        const bool recorded = parser.isSet(tutorialOption)
+            ? preferences.remove(SavedState::tutorialShownKey)
+            : preferences.setBool(SavedState::tutorialShownKey, true);
+        if (!recorded)
+            std::fprintf(stderr, "the tutorial's record was not written\n");
+    }
 
     QQmlEngine engine;
     QQuickWindow window;
@@ -135,6 +165,16 @@ int main(int argc, char **argv)
     MainWidgetState *state = app->mainState();
     const bool japanese = Strings::of(&engine)->table().locale == AppLocale::ja;
 
+    if (parser.isSet(historyOption)) {
+        const QStringList earlier = japanese ? QStringList { u"夜のストレッチ"_s, u"ポモドーロ"_s,
+            u"週末の長いランニングメニュー"_s }
+                                             : QStringList { u"Evening stretch"_s, u"Pomodoro"_s,
+                                                   u"Long weekend run with intervals"_s };
+        for (const QString &name : earlier) {
+            state->renameList(name);
+            state->createNewList();
+        }
+    }
     state->clearRows();
     state->renameList(japanese ? u"朝のメニュー"_s : u"Morning routine"_s);
     const int rows = parser.value(rowsOption).toInt();

@@ -14,4 +14,14 @@ QtObject {
     readonly property string deleteIcon: "\ue872"
     readonly property string insertDriveFile: "\ue24d"
     readonly property string textFields: "\ue262"
+    readonly property string description: "\ue873"
+    readonly property string close: "\ue5cd"
+    readonly property string noteAdd: "\ue89c"
+    // Import and export: file_open, and save_alt standing in for file_save,
+    // which this font does not have.
+    readonly property string fileOpen: "\ueaf3"
+    readonly property string saveAlt: "\ue171"
+    readonly property string settings: "\ue8b8"
+    readonly property string helpOutline: "\ue8fd"
+    readonly property string openInNew: "\ue89e"
 }

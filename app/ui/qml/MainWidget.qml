@@ -24,6 +24,10 @@ Item {
     readonly property alias drawer: drawer
     readonly property alias snackbar: snackbar
     readonly property alias removal: removal
+    // The controls that the tutorial points at.
+    readonly property alias titleButton: titleButton
+    readonly property alias addTimerButton: addTimerButton
+    readonly property alias startButton: startButton
 
     function showListNameDialog() {
         listNameDialog.initialText = screen.mainState.listName
@@ -228,8 +232,13 @@ Item {
         Material.accent: Theme.primary
         Material.primary: Theme.primary
         Material.foreground: Theme.onSurface
+        onOpened: {
+            if (drawerLoader.item && drawerLoader.item.focusFirst)
+                drawerLoader.item.focusFirst()
+        }
 
         Loader {
+            id: drawerLoader
             anchors.fill: parent
             active: !screen.wide && screen.drawerContent !== null
             sourceComponent: screen.drawerContent
@@ -305,6 +314,7 @@ Item {
                 }
 
                 IconButton {
+                    id: addTimerButton
                     objectName: "addTimerButton"
                     glyph: Icons.addAlarm
                     iconColor: Theme.onSurface

@@ -292,6 +292,9 @@ Item {
     FileDialog {
         id: openDialog
         fileMode: FileDialog.OpenFile
+        // The view is put into its window only after it was created: without
+        // this the dialog finds no window and never shows.
+        parentWindow: dialogs.Window.window
         onAccepted: dialogs.answerWithFile(selectedFile)
         onRejected: dialogs.answerWithFile("")
         onVisibleChanged: {
@@ -303,6 +306,9 @@ Item {
     FileDialog {
         id: saveDialog
         fileMode: FileDialog.SaveFile
+        // The view is put into its window only after it was created: without
+        // this the dialog finds no window and never shows.
+        parentWindow: dialogs.Window.window
         onAccepted: dialogs.answerWithFile(selectedFile)
         onRejected: dialogs.answerWithFile("")
         onVisibleChanged: {
@@ -331,9 +337,33 @@ Item {
             }
         }
 
-        contentItem: ColumnLayout {
+        // Scrolls when the window is too low for it; otherwise as high as it needs.
+        contentItem: Flickable {
+            implicitHeight: Math.min(exportColumn.implicitHeight,
+                                     Math.max(160, dialogs.height - 200))
+            contentHeight: exportColumn.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: exportColumn
+            objectName: "exportColumn"
+            width: parent.width
             spacing: 12
 
+            // The share link as a QR code; a link longer than 3927 characters
+            // gets no area at all, one that no code holds a white square.
+            QrCodeItem {
+                objectName: "qrCode"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.bottomMargin: 4
+                implicitWidth: 240
+                implicitHeight: 240
+                visible: dialogs.exportState !== null && dialogs.exportState.showsQrArea
+                text: visible ? dialogs.exportState.shareLink : ""
+                margin: 10
+            }
             Label {
                 Layout.fillWidth: true
                 text: Strings.tr["export"].description
@@ -362,6 +392,7 @@ Item {
                     }
                 }
             }
+        }
         }
 
         footer: DialogButtons {

@@ -59,6 +59,11 @@ Dialog {
         topPadding: 24
         leftPadding: 24
         rightPadding: 24
+        // Titles carry names of any content: shown as written, wrapped so
+        // that the question after a long name stays readable.
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
         elide: Text.ElideRight
         font.pixelSize: 22
         color: Theme.onSurface

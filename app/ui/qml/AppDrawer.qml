@@ -1,0 +1,258 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Rudozu
+
+// The drawer's content: a header with the application's and the current
+// list's names, one entry per list in the history (tap: restore it; close
+// button: remove it after asking), a divider and the five list commands.
+// Every entry and command first closes a drawer that is not permanent.
+// Tab and the arrow keys move between the entries, Enter or Space runs one.
+FocusScope {
+    id: drawer
+
+    property string currentListName
+    property var historyNames: []
+    // True in the wide layout: the drawer stands beside the screen and never
+    // closes itself.
+    property bool isPermanent: false
+
+    signal closeRequested
+    signal createNewList
+    signal importList
+    signal exportList
+    signal openSettings
+    signal showTutorial
+    signal restoreList(int index)
+    signal removeFromHistory(int index)
+
+    readonly property alias header: header
+    readonly property alias firstEntry: entries.firstEntry
+
+    function focusFirst() {
+        entries.firstEntry.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
+    function handleTap(action) {
+        if (!isPermanent)
+            closeRequested()
+        action()
+    }
+
+    // Moves the keyboard's focus to the previous or next entry of the drawer.
+    function moveFocus(forward) {
+        let item = drawer.Window.activeFocusItem
+        for (let i = 0; i < 64 && item; ++i) {
+            item = item.nextItemInFocusChain(forward)
+            if (item && isInside(item))
+                break
+        }
+        if (item && isInside(item))
+            item.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+
+    function isInside(item) {
+        for (let p = item; p; p = p.parent) {
+            if (p === drawer)
+                return true
+        }
+        return false
+    }
+
+    Keys.onDownPressed: moveFocus(true)
+    Keys.onUpPressed: moveFocus(false)
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: entries.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: entries
+            width: parent.width
+            spacing: 0
+
+            readonly property Item firstEntry: history.count > 0 ? history.itemAt(0)
+                                                                 : newListEntry
+
+            Rectangle {
+                id: header
+                objectName: "drawerHeader"
+                Layout.fillWidth: true
+                implicitHeight: headerColumn.implicitHeight + 40
+                color: Theme.secondary
+
+                ColumnLayout {
+                    id: headerColumn
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 16
+                    anchors.bottomMargin: 12
+                    spacing: 4
+
+                    Label {
+                        Layout.fillWidth: true
+                        text: Strings.tr.appName
+                        font.pixelSize: 20
+                        color: Theme.onPrimary
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        objectName: "drawerListName"
+                        Layout.fillWidth: true
+                        text: ScreenRules.singleLine(drawer.currentListName)
+                        textFormat: Text.PlainText
+                        font.pixelSize: 14
+                        color: Theme.onPrimary
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                }
+            }
+
+            Repeater {
+                id: history
+                model: drawer.historyNames
+
+                DrawerEntry {
+                    id: historyEntry
+                    required property string modelData
+                    required property int index
+
+                    objectName: "historyEntry"
+                    glyph: Icons.description
+                    text: ScreenRules.singleLine(modelData)
+                    Accessible.name: modelData
+                    rightPadding: 4
+                    onClicked: {
+                        const index = historyEntry.index
+                        drawer.handleTap(() => drawer.restoreList(index))
+                    }
+
+                    IconButton {
+                        objectName: "historyRemoveButton"
+                        Layout.alignment: Qt.AlignVCenter
+                        glyph: Icons.close
+                        toolTipText: Strings.tr.timer.delete_ + " " + historyEntry.text
+                        focusPolicy: Qt.StrongFocus
+                        // Asks first; the drawer stays open so that the entry is seen to go.
+                        onClicked: drawer.removeFromHistory(historyEntry.index)
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "drawerDivider"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                Layout.bottomMargin: 8
+                implicitHeight: 1
+                color: Theme.outlineVariant
+            }
+
+            DrawerEntry {
+                id: newListEntry
+                objectName: "newListCommand"
+                glyph: Icons.noteAdd
+                text: Strings.tr.list.new_
+                onClicked: drawer.handleTap(() => drawer.createNewList())
+            }
+            DrawerEntry {
+                objectName: "importCommand"
+                glyph: Icons.fileOpen
+                text: Strings.tr.common["import"]
+                shortcutText: "Ctrl+O"
+                onClicked: drawer.handleTap(() => drawer.importList())
+            }
+            DrawerEntry {
+                objectName: "exportCommand"
+                glyph: Icons.saveAlt
+                text: Strings.tr.common["export"]
+                shortcutText: "Ctrl+E"
+                onClicked: drawer.handleTap(() => drawer.exportList())
+            }
+            DrawerEntry {
+                objectName: "settingsCommand"
+                glyph: Icons.settings
+                text: Strings.tr.settings.title
+                shortcutText: "Ctrl+,"
+                onClicked: drawer.handleTap(() => drawer.openSettings())
+            }
+            DrawerEntry {
+                objectName: "tutorialCommand"
+                glyph: Icons.helpOutline
+                text: Strings.tr.tutorial.show
+                shortcutText: "F1"
+                onClicked: drawer.handleTap(() => drawer.showTutorial())
+            }
+            Item {
+                implicitHeight: 8
+            }
+        }
+    }
+
+    // One row of the drawer: a leading icon and a title on one line; more
+    // controls may follow the title.
+    component DrawerEntry: ItemDelegate {
+        id: entry
+
+        property string glyph
+        property string shortcutText
+        default property alias trailing: row.data
+
+        Layout.fillWidth: true
+        implicitHeight: 48
+        leftPadding: 16
+        rightPadding: 16
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: text
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+
+        contentItem: RowLayout {
+            id: row
+            spacing: 16
+
+            MaterialIcon {
+                text: entry.glyph
+                color: Theme.onSurfaceVariant
+            }
+            Label {
+                Layout.fillWidth: true
+                text: entry.text
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Theme.onSurface
+                font.pixelSize: 14
+            }
+            Label {
+                visible: entry.shortcutText.length > 0 && entry.hovered
+                text: entry.shortcutText
+                color: Theme.onSurfaceVariant
+                font.pixelSize: 12
+            }
+        }
+
+        // Where the keyboard's focus is, plainly.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 2
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.primary
+            visible: entry.visualFocus
+        }
+    }
+}

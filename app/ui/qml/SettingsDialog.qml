@@ -1,0 +1,132 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Rudozu
+
+// The settings: the Sound switch of the settings store (a change reaches the
+// next completion at once; the dialog stays open), the privacy policy in the
+// browser, the version and the copyright line. "Close", Escape or a click
+// outside close it.
+RoundedDialog {
+    id: dialog
+
+    property SettingsNotifier settings
+
+    objectName: "settingsDialog"
+    title: Strings.tr.settings.title
+    width: Math.min(400, parent ? parent.width - 48 : 400)
+    onOpened: soundSwitch.forceActiveFocus()
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+
+            Label {
+                Layout.fillWidth: true
+                text: Strings.tr.settings.sound
+                font.pixelSize: 16
+                color: Theme.onSurface
+                elide: Text.ElideRight
+            }
+            Switch {
+                id: soundSwitch
+                objectName: "soundSwitch"
+                checked: dialog.settings ? dialog.settings.soundEnabled : true
+                Material.accent: Theme.primary
+                Accessible.name: Strings.tr.settings.sound
+                onToggled: {
+                    if (dialog.settings)
+                        dialog.settings.toggleSound()
+                    // The store decides: show what it holds, not the click.
+                    checked = Qt.binding(() => dialog.settings ? dialog.settings.soundEnabled
+                                                                : true)
+                }
+                Keys.onReturnPressed: {
+                    toggle()
+                    toggled()
+                }
+                Keys.onEnterPressed: {
+                    toggle()
+                    toggled()
+                }
+            }
+        }
+
+        // Vibration: the desktop has none, so the row never shows here.
+        RowLayout {
+            Layout.fillWidth: true
+            visible: SettingsDialogState.isVibrationSupported
+            spacing: 16
+
+            Label {
+                Layout.fillWidth: true
+                text: Strings.tr.settings.vibration
+                font.pixelSize: 16
+                color: Theme.onSurface
+            }
+            Switch {
+                checked: dialog.settings ? dialog.settings.vibrationEnabled : false
+                onToggled: {
+                    if (dialog.settings)
+                        dialog.settings.toggleVibration()
+                }
+            }
+        }
+
+        TextButton {
+            id: privacyButton
+            objectName: "privacyPolicyButton"
+            Layout.topMargin: 24
+            Layout.leftMargin: -12
+            text: Strings.tr.settings.privacyPolicy
+            Accessible.name: text
+            contentItem: RowLayout {
+                spacing: 6
+                Label {
+                    text: privacyButton.text
+                    font: privacyButton.font
+                    color: Theme.primary
+                }
+                MaterialIcon {
+                    text: Icons.openInNew
+                    size: 16
+                    color: Theme.primary
+                }
+            }
+            onClicked: SettingsDialogState.launchPrivacyPolicy(Strings.language)
+        }
+
+        Label {
+            objectName: "versionLine"
+            Layout.topMargin: 12
+            Layout.fillWidth: true
+            text: Strings.tr.settings.version + ": " + SettingsDialogState.versionText
+            font.pixelSize: 12
+            color: Theme.onSurfaceVariant
+        }
+        Label {
+            objectName: "copyrightLine"
+            Layout.topMargin: 4
+            Layout.fillWidth: true
+            text: "\u00a9 2026 Rudozu"
+            font.pixelSize: 12
+            color: Theme.onSurfaceVariant
+        }
+    }
+
+    footer: Item {
+        implicitHeight: closeButton.implicitHeight + 16
+        TextButton {
+            id: closeButton
+            objectName: "closeButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            text: Strings.tr.common.close
+            onClicked: dialog.close()
+        }
+    }
+}

@@ -1,0 +1,19 @@
+#include "tutorialstate.h"
+
+#include "preferencesstore.h"
+#include "savedstate.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTutorial, "rudozu.tutorial", QtInfoMsg)
+
+TutorialState::TutorialState(PreferencesStore &preferences, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+{ }
+
+void TutorialState::markShown()
+{
+    if (!m_preferences.setBool(SavedState::tutorialShownKey, true))
+        qCWarning(lcTutorial) << "the tutorial's record did not reach the disk";
+}

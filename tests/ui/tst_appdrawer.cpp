@@ -1,0 +1,392 @@
+#include "appharness.h"
+#include "countdowntimerwidgetstate.h"
+#include "savedstate.h"
+
+#include <QAccessible>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+// The drawer, the settings dialog and the tutorial on the whole root view,
+// driven with real mouse and key events.
+class TestAppDrawer : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<AppHarness> ui;
+
+    QString preferencesFile() const { return dir->filePath(u"preferences.ini"_s); }
+
+    // A root view at `width` whose first-run tutorial has been seen, so that
+    // it stays out of the way.
+    bool show(int width, int height = 700, bool tutorialSeen = true)
+    {
+        if (tutorialSeen) {
+            PreferencesStore store(preferencesFile());
+            if (!store.setBool(SavedState::tutorialShownKey, true))
+                return false;
+        }
+        ui = std::make_unique<AppHarness>(preferencesFile());
+        return ui->show(width, height);
+    }
+
+    QQuickItem *item(const QString &name) const { return ui->visibleItem(name); }
+    QObject *popup(const char *name) const { return ui->rootObject(name); }
+    bool isOpen(QObject *popup) const { return popup->property("opened").toBool(); }
+    // Closed and gone from the screen: a closing dialog still takes the
+    // clicks and keys until its exit transition ends.
+    bool isGone(QObject *popup) const { return !popup->property("visible").toBool(); }
+    QObject *confirmDialog() const
+    {
+        for (QObject *o : ui->root->findChildren<QObject *>(u"confirmDialog"_s))
+            return o;
+        return nullptr;
+    }
+    QObject *tutorial() const { return popup("tutorial"); }
+    int tutorialStep() const { return tutorial()->property("step").toInt(); }
+    QStringList tutorialTargets() const
+    {
+        QStringList ids;
+        for (const QVariant &t : tutorial()->property("targets").toList())
+            ids.append(t.toMap().value(u"id"_s).toString());
+        return ids;
+    }
+    QRectF holeRect() const
+    {
+        auto *hole = qobject_cast<QQuickItem *>(item(u"tutorialHole"_s));
+        if (!hole)
+            hole = tutorial()->property("hole").value<QQuickItem *>();
+        return hole->mapRectToScene(QRectF(0, 0, hole->width(), hole->height()));
+    }
+    static QRectF sceneRect(const QQuickItem *i)
+    {
+        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+    }
+    bool tutorialRecorded() const
+    {
+        return PreferencesStore(preferencesFile()).getBool(SavedState::tutorialShownKey) == true;
+    }
+
+    // Opens the drawer of the narrow layout with its menu button.
+    void openDrawer()
+    {
+        ui->click(item(u"menuButton"_s));
+        QTRY_VERIFY(ui->drawerOpen());
+        QTRY_VERIFY(!ui->drawer()->property("opening").toBool()
+            || ui->drawer()->property("position").toReal() == 1);
+    }
+
+private Q_SLOTS:
+    void init() { dir = std::make_unique<QTemporaryDir>(); }
+    void cleanup()
+    {
+        ui.reset();
+        dir.reset();
+    }
+
+    void emptyHistoryShowsHeaderDividerAndFiveCommands_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 900;
+        QTest::newRow("narrow") << 420;
+    }
+    void emptyHistoryShowsHeaderDividerAndFiveCommands()
+    {
+        QFETCH(int, width);
+        QVERIFY(show(width));
+        if (width < 720)
+            openDrawer();
+        QVERIFY(ui->visibleItems(u"historyEntry"_s).isEmpty());
+        const QStringList order { u"drawerHeader"_s, u"drawerDivider"_s, u"newListCommand"_s,
+            u"importCommand"_s, u"exportCommand"_s, u"settingsCommand"_s, u"tutorialCommand"_s };
+        qreal lastBottom = -1;
+        for (const QString &name : order) {
+            QQuickItem *const i = item(name);
+            QVERIFY2(i, qPrintable(name));
+            const QRectF r = sceneRect(i);
+            QVERIFY2(r.top() >= lastBottom - 0.5, qPrintable(name));
+            lastBottom = r.bottom();
+        }
+        QCOMPARE(item(u"drawerListName"_s)->property("text").toString(), u"Rudozu"_s);
+        // Every entry has a name for assistive technology.
+        for (const QString &name : order.mid(2)) {
+            QAccessibleInterface *const entry = QAccessible::queryAccessibleInterface(item(name));
+            QVERIFY(entry);
+            QVERIFY2(!entry->text(QAccessible::Name).isEmpty(), qPrintable(name));
+        }
+    }
+
+    void historyEntriesRestoreAndRemoveAfterAsking()
+    {
+        QVERIFY(show(420));
+        ui->state->createNewList(); // "Rudozu" goes into the history
+        ui->state->createNewList(); // then "Rudozu 1"
+        ui->settle();
+        QCOMPARE(ui->state->historyNames(), (QStringList { u"Rudozu 1"_s, u"Rudozu"_s }));
+        openDrawer();
+        QCOMPARE(ui->visibleItems(u"historyEntry"_s).size(), 2);
+
+        // The close button asks; Cancel keeps the entry and the drawer open,
+        // and nothing is restored.
+        ui->click(ui->visibleItems(u"historyRemoveButton"_s).at(1));
+        QTRY_VERIFY(isOpen(confirmDialog()));
+        QCOMPARE(confirmDialog()->property("title").toString(), u"Delete \"Rudozu\"?"_s);
+        ui->key(Qt::Key_Escape);
+        QTRY_VERIFY(isGone(confirmDialog()));
+        QVERIFY(ui->drawerOpen());
+        QCOMPARE(ui->state->listName(), u"Rudozu 2"_s);
+        QCOMPARE(ui->state->historyNames().size(), 2);
+
+        // OK removes it; the drawer stays open and shows one entry less.
+        ui->click(ui->visibleItems(u"historyRemoveButton"_s).at(1));
+        QTRY_VERIFY(isOpen(confirmDialog()));
+        ui->key(Qt::Key_Return);
+        QTRY_COMPARE(ui->state->historyNames(), QStringList { u"Rudozu 1"_s });
+        QVERIFY(ui->drawerOpen());
+        QCOMPARE(ui->state->listName(), u"Rudozu 2"_s);
+        QTRY_COMPARE(ui->visibleItems(u"historyEntry"_s).size(), 1);
+        QTRY_VERIFY(isGone(confirmDialog()));
+
+        // Tapping the entry restores it and closes the narrow drawer.
+        ui->click(ui->visibleItems(u"historyEntry"_s).at(0));
+        QCOMPARE(ui->state->listName(), u"Rudozu 1"_s);
+        QCOMPARE(ui->state->historyNames(), QStringList { u"Rudozu 2"_s });
+        QTRY_VERIFY(!ui->drawerOpen());
+    }
+
+    void namesOfAnyContentStayOnOneLine()
+    {
+        QVERIFY(show(900));
+        const QString longName = QString(500, u'W');
+        ui->state->renameList(longName);
+        ui->state->createNewList();
+        ui->state->renameList(u"<b>bold</b>\nsecond \u05e9\u05dc\u05d5\u05dd \U0001F525"_s);
+        ui->state->createNewList();
+        ui->settle();
+        const auto entries = ui->visibleItems(u"historyEntry"_s);
+        QCOMPARE(entries.size(), 2);
+        for (QQuickItem *entry : entries) {
+            QVERIFY(entry->height() <= 48.5);
+            QVERIFY(sceneRect(entry).right() <= 281);
+        }
+        // Markup is shown as written.
+        QVERIFY(entries.at(0)->property("text").toString().startsWith(u"<b>bold</b>"_s));
+    }
+
+    void commandsCloseANarrowDrawerFirst_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("narrow, settings") << 420 << u"settingsCommand"_s << u"settingsDialog"_s;
+        QTest::newRow("wide, settings") << 900 << u"settingsCommand"_s << u"settingsDialog"_s;
+        QTest::newRow("narrow, export") << 420 << u"exportCommand"_s << u"exportDialog"_s;
+        QTest::newRow("wide, import") << 900 << u"importCommand"_s << u"importSourceDialog"_s;
+        QTest::newRow("narrow, import") << 420 << u"importCommand"_s << u"importSourceDialog"_s;
+    }
+    void commandsCloseANarrowDrawerFirst()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, command);
+        QFETCH(QString, dialog);
+        QVERIFY(show(width));
+        const bool narrow = width <= 720;
+        if (narrow)
+            openDrawer();
+        QSignalSpy closing(ui->drawer(), SIGNAL(aboutToHide()));
+        ui->click(item(command));
+        QObject *shown = nullptr;
+        QTRY_VERIFY((shown = ui->root->findChild<QObject *>(dialog))
+            && shown->property("visible").toBool());
+        if (narrow) {
+            QCOMPARE(closing.count(), 1);
+            QTRY_VERIFY(!ui->drawerOpen());
+        } else {
+            QVERIFY(item(u"drawerColumn"_s));
+            QVERIFY(item(command));
+        }
+        ui->key(Qt::Key_Escape);
+        QTRY_VERIFY(!shown->property("visible").toBool());
+    }
+
+    void drawerWorksFromTheKeyboard()
+    {
+        QVERIFY(show(420));
+        openDrawer();
+        // The first entry has the focus; Down walks the commands, Enter runs one.
+        QTRY_VERIFY(item(u"newListCommand"_s)->hasActiveFocus());
+        for (int i = 0; i < 3; ++i)
+            ui->key(Qt::Key_Down);
+        QVERIFY(item(u"settingsCommand"_s)->hasActiveFocus());
+        ui->key(Qt::Key_Return);
+        QObject *const settings = popup("settingsDialog");
+        QTRY_VERIFY(isOpen(settings));
+        QTRY_VERIFY(!ui->drawerOpen());
+        ui->key(Qt::Key_Escape);
+        QTRY_VERIFY(isGone(settings));
+
+        // Ctrl+, and F1 without the drawer.
+        ui->key(Qt::Key_Comma, Qt::ControlModifier);
+        QTRY_VERIFY(isOpen(settings));
+        ui->key(Qt::Key_Escape);
+        QTRY_VERIFY(isGone(settings));
+        ui->key(Qt::Key_F1);
+        QVERIFY(tutorial()->property("running").toBool());
+    }
+
+    void idleWithTheDrawerOpenDrawsNoFrames()
+    {
+        QVERIFY(show(420));
+        openDrawer();
+        QTest::qWait(1000);
+        QSignalSpy frames(ui->window.get(), &QQuickWindow::beforeSynchronizing);
+        ui->services.scheduler.advance(5s);
+        QTest::qWait(500);
+        QCOMPARE(frames.count(), 0);
+    }
+
+    void soundSwitchReachesTheNextCompletion()
+    {
+        QVERIFY(show(900));
+        ui->key(Qt::Key_Comma, Qt::ControlModifier);
+        QObject *const settings = popup("settingsDialog");
+        QTRY_VERIFY(isOpen(settings));
+        QCOMPARE(item(u"versionLine"_s)->property("text").toString(), u"Version: 1.1.0 (14)"_s);
+        QQuickItem *const sound = item(u"soundSwitch"_s);
+        QVERIFY(sound->property("checked").toBool());
+        ui->click(sound);
+        QVERIFY(!ui->settings.soundEnabled());
+        QVERIFY(!sound->property("checked").toBool());
+        QVERIFY(isOpen(settings));
+        QCOMPARE(PreferencesStore(preferencesFile()).getBool(SettingsNotifier::soundKey), false);
+
+        // The first row runs out with the dialog still open: no sound.
+        ui->state->rowAt(0)->startTimer();
+        ui->services.scheduler.advance(181s);
+        QCOMPARE(ui->services.sound.plays, 0);
+        ui->click(sound);
+        QVERIFY(ui->settings.soundEnabled());
+        ui->state->rowAt(0)->resetTimer();
+        ui->state->rowAt(0)->startTimer();
+        ui->services.scheduler.advance(181s);
+        QCOMPARE(ui->services.sound.plays, 1);
+        ui->click(item(u"closeButton"_s));
+        QTRY_VERIFY(!isOpen(settings));
+    }
+
+    void firstRunShowsTheTutorialUntilSkipped()
+    {
+        QVERIFY(show(900, 700, false));
+        QTRY_VERIFY(tutorial()->property("running").toBool());
+        // One default row: all five marks.
+        QCOMPARE(tutorialTargets(),
+            (QStringList {
+                u"listName"_s, u"timerName"_s, u"timerDuration"_s, u"addTimer"_s, u"start"_s }));
+        QVERIFY(!tutorialRecorded());
+        ui->click(item(u"tutorialSkip"_s));
+        QVERIFY(!tutorial()->property("running").toBool());
+        QVERIFY(tutorialRecorded());
+
+        ui.reset();
+        ui = std::make_unique<AppHarness>(preferencesFile());
+        QVERIFY(ui->show(900, 700));
+        QTest::qWait(100);
+        QVERIFY(!tutorial()->property("running").toBool());
+    }
+
+    void closingMidTutorialLeavesItUnseen()
+    {
+        QVERIFY(show(900, 700, false));
+        QTRY_VERIFY(tutorial()->property("running").toBool());
+        ui->click(QPoint(450, 400));
+        QCOMPARE(tutorialStep(), 1);
+        ui.reset();
+        QVERIFY(!tutorialRecorded());
+    }
+
+    void tapsAdvanceAndNeverReachTheControls()
+    {
+        QVERIFY(show(900));
+        ui->state->onRemove(0);
+        ui->settle();
+        ui->key(Qt::Key_F1);
+        QCOMPARE(tutorialTargets(), (QStringList { u"listName"_s, u"addTimer"_s, u"start"_s }));
+        // A tap on the highlighted title does not open the name dialog.
+        ui->click(item(u"titleButton"_s));
+        QCOMPARE(tutorialStep(), 1);
+        QVERIFY(!ui->mainWidget()
+                     ->property("listNameDialog")
+                     .value<QObject *>()
+                     ->property("visible")
+                     .toBool());
+        // Nor does one on Add Timer add a row.
+        ui->click(item(u"addTimerButton"_s));
+        QCOMPARE(ui->state->rowCount(), 0);
+        QCOMPARE(tutorialStep(), 2);
+        // The last mark has no SKIP; a tap on the start button ends the
+        // tutorial without starting anything and records it as seen.
+        QVERIFY(!item(u"tutorialSkip"_s));
+        ui->click(item(u"fab"_s));
+        QVERIFY(!tutorial()->property("running").toBool());
+        QVERIFY(!ui->state->anyRunning());
+        QVERIFY(tutorialRecorded());
+        // Keys went to the tutorial too: Escape skips.
+        ui->key(Qt::Key_F1);
+        ui->key(Qt::Key_Space);
+        QCOMPARE(tutorialStep(), 1);
+        QVERIFY(!ui->state->anyRunning());
+        ui->key(Qt::Key_Escape);
+        QVERIFY(!tutorial()->property("running").toBool());
+    }
+
+    void highlightsFollowTheLayout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("721") << 721 << true;
+        QTest::newRow("720") << 720 << false;
+    }
+    void highlightsFollowTheLayout()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        QVERIFY(show(width));
+        QCOMPARE(ui->mainWidget()->property("wide").toBool(), wide);
+        ui->key(Qt::Key_F1);
+        const QRectF title = sceneRect(item(u"titleButton"_s));
+        QCOMPARE(holeRect(), title.adjusted(-10, -10, 10, 10));
+        // The wide layout's title starts right of the drawer column.
+        QCOMPARE(title.left() > ScreenRules::kDrawerWidth, wide);
+        // The cut-out follows a resize across the threshold.
+        ui->resize(wide ? 600 : 1000, 700);
+        QTRY_COMPARE(holeRect(), sceneRect(item(u"titleButton"_s)).adjusted(-10, -10, 10, 10));
+    }
+
+    void firstRowComesBackIntoView()
+    {
+        QVERIFY(show(420, 500));
+        for (int i = 0; i < 11; ++i)
+            ui->state->addTimer();
+        ui->settle();
+        auto *page = qobject_cast<QQuickItem *>(item(u"page"_s));
+        page->setProperty("contentY", page->property("contentHeight").toReal() - page->height());
+        ui->settle();
+        QVERIFY(page->property("contentY").toReal() > 300);
+        ui->key(Qt::Key_F1);
+        ui->key(Qt::Key_Return); // to the first row's name
+        QCOMPARE(tutorialTargets().at(tutorialStep()), u"timerName"_s);
+        QTRY_COMPARE(page->property("contentY").toReal(), 0.0);
+        QQuickItem *const name = item(u"timerName"_s);
+        QTRY_COMPARE(holeRect(), sceneRect(name).adjusted(-10, -10, 10, 10));
+        QVERIFY(sceneRect(name).intersects(sceneRect(page)));
+    }
+};
+
+QTEST_MAIN(TestAppDrawer)
+#include "tst_appdrawer.moc"

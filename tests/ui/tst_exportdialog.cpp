@@ -1,0 +1,283 @@
+#include "appharness.h"
+#include "countdowntimerwidgetstate.h"
+#include "exportdialogstate.h"
+#include "qrcodeitem.h"
+#include "savedstate.h"
+#include "systemclipboard.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The export dialog on the whole root view: the QR code as the window shows
+// it, read back by a QR reader at the window's device pixel ratio (the test
+// runs at 1 and at 2); Copy through the system clipboard into the import;
+// Save to File through the file dialog.
+class TestExportDialog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<SystemClipboard> clipboard;
+    std::unique_ptr<AppHarness> ui;
+
+    bool show()
+    {
+        const QString file = dir->filePath(u"preferences.ini"_s);
+        {
+            PreferencesStore store(file);
+            if (!store.setBool(SavedState::tutorialShownKey, true))
+                return false;
+        }
+        ui = std::make_unique<AppHarness>(file, clipboard.get());
+        return ui->show(900, 1000);
+    }
+
+    QQuickItem *item(const QString &name) const { return ui->visibleItem(name); }
+    QObject *exportDialog() const { return ui->root->findChild<QObject *>(u"exportDialog"_s); }
+    QObject *fileDialog(const char *mode) const
+    {
+        for (QObject *o : ui->root->findChildren<QObject *>()) {
+            if (o->metaObject()->indexOfProperty("fileMode") >= 0
+                && o->metaObject()->indexOfProperty("selectedFile") >= 0
+                && o->property("fileMode").toInt() == (qstrcmp(mode, "save") == 0 ? 2 : 0))
+                return o;
+        }
+        return nullptr;
+    }
+
+    // What a QR reader finds in the window where the code is drawn; empty
+    // when it finds nothing.
+    QString readQrCode(const QQuickItem *code, QImage *grabbed = nullptr) const
+    {
+        // A running window puts the code back on the pixel grid at the frame
+        // after a move; a grab draws no such frame, so ask for it here.
+        const_cast<QQuickItem *>(code)->update();
+        const QImage window = ui->window->grabWindow();
+        const qreal ratio = ui->window->effectiveDevicePixelRatio();
+        const QRectF area = code->mapRectToScene(QRectF(0, 0, code->width(), code->height()));
+        // One device pixel inside the square: the margin keeps the code clear
+        // of where the square meets the dialog.
+        const QRect pixels(qRound(area.x() * ratio) + 1, qRound(area.y() * ratio) + 1,
+            qRound(240 * ratio) - 2, qRound(240 * ratio) - 2);
+        QImage image = window.copy(pixels);
+        image.setDevicePixelRatio(1);
+        if (grabbed)
+            *grabbed = image;
+        const QString png = dir->filePath(u"qr.png"_s);
+        if (!image.save(png))
+            return {};
+        QProcess reader;
+        reader.start(u"zbarimg"_s, { u"--nodbus"_s, u"--raw"_s, u"-q"_s, png });
+        if (!reader.waitForFinished(20000))
+            return {};
+        return stripLineEnd(QString::fromUtf8(reader.readAllStandardOutput()));
+    }
+
+    static QString stripLineEnd(QString text)
+    {
+        while (text.endsWith(u'\n'))
+            text.chop(1);
+        return text;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(u"zbarimg"_s).isEmpty())
+            QFAIL("zbarimg is missing (package zbar-tools)");
+    }
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        clipboard = std::make_unique<SystemClipboard>();
+    }
+    void cleanup()
+    {
+        ui.reset();
+        clipboard.reset();
+        dir.reset();
+    }
+
+    void qrCodeOnScreenReadsBackAsTheLink_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("one row") << 1 << u"Tea"_s;
+        QTest::newRow("25 rows, long Japanese names")
+            << 25 << u"公園を一周してから家までゆっくり歩いて戻るクールダウン"_s;
+    }
+    void qrCodeOnScreenReadsBackAsTheLink()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, name);
+        QVERIFY(show());
+        while (ui->state->rowCount() < rows)
+            ui->state->addTimer();
+        for (int i = 0; i < rows; ++i)
+            ui->state->rowAt(i)->rename(name + QString::number(i));
+        ui->key(Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(exportDialog()->property("opened").toBool());
+        QQuickItem *const code = item(u"qrCode"_s);
+        QVERIFY(code);
+        const QString link = code->property("text").toString();
+        QVERIFY(link.startsWith(u"https://"_s));
+        QVERIFY(code->property("hasCode").toBool());
+        QImage grabbed;
+        const QString read = readQrCode(code, &grabbed);
+        grabbed.save(QDir::temp().filePath(u"rudozu-qr-%1.png"_s.arg(rows)));
+        QCOMPARE(read, link);
+        // Sharp: nothing but black and white, no grey from scaling.
+        for (int y = 0; y < grabbed.height(); ++y) {
+            for (int x = 0; x < grabbed.width(); ++x) {
+                const QRgb p = grabbed.pixel(x, y) & 0xFFFFFF;
+                QVERIFY2(p == 0 || p == 0xFFFFFF, qPrintable(u"grey at %1,%2"_s.arg(x).arg(y)));
+            }
+        }
+    }
+
+    void qrAreaAtTheLengthLimits_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("area");
+        QTest::addColumn<bool>("code");
+        QTest::newRow("2953, the largest code") << 2953 << true << true;
+        QTest::newRow("2954, too long for a code") << 2954 << true << false;
+        QTest::newRow("3927") << 3927 << true << false;
+        QTest::newRow("3928") << 3928 << false << false;
+    }
+    void qrAreaAtTheLengthLimits()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, area);
+        QFETCH(bool, code);
+        QVERIFY(show());
+        const QString link = u"https://rudozu.example/rudozu?data="_s + QString(length - 35, u'A');
+        QCOMPARE(link.size(), length);
+        QStringList messages;
+        ExportDialogState state(link, u"L"_s, u"H4sI"_s, *clipboard, ui->prompts,
+            [&](const QString &text) { messages.append(text); });
+        auto shown = ui->prompts.showExportDialog(&state);
+        ui->settle();
+        QTRY_VERIFY(exportDialog()->property("opened").toBool());
+        QQuickItem *const qr = item(u"qrCode"_s);
+        QCOMPARE(qr != nullptr, area);
+        if (area) {
+            QCOMPARE(qr->property("hasCode").toBool(), code);
+            QCOMPARE(qr->width(), 240.0);
+            QImage grabbed;
+            const QString read = readQrCode(qr, &grabbed);
+            if (!code) {
+                QVERIFY(read.isEmpty());
+                for (int y = 0; y < grabbed.height(); ++y) {
+                    for (int x = 0; x < grabbed.width(); ++x) {
+                        QVERIFY2((grabbed.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF,
+                            qPrintable(u"not white at %1,%2: %3"_s.arg(x).arg(y).arg(
+                                grabbed.pixel(x, y) & 0xFFFFFF, 6, 16)));
+                    }
+                }
+            }
+        } else {
+            // No gap either: the description is the first thing in the column.
+            QQuickItem *const text = item(u"shareText"_s);
+            QVERIFY(text);
+            auto *column = text->parentItem();
+            while (column && column->objectName() != u"exportColumn")
+                column = column->parentItem();
+            QVERIFY(column);
+            QCOMPARE(column->childItems().at(1)->y(), 0.0);
+        }
+        ui->key(Qt::Key_Escape);
+        QTRY_VERIFY(shown.isReady());
+        QVERIFY(messages.isEmpty());
+    }
+
+    void copyThenImportFromTextRestoresTheList()
+    {
+        QVERIFY(show());
+        ui->state->renameList(u"Morning"_s);
+        ui->state->addTimer();
+        ui->state->rowAt(0)->rename(u"お茶"_s);
+        ui->state->rowAt(1)->setInitialDuration(95);
+        ui->state->rowAt(1)->setStep(true);
+        const auto before = ui->state->timerEntries();
+        QSignalSpy messages(ui->state.get(), &MainWidgetState::message);
+
+        ui->key(Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(exportDialog()->property("opened").toBool());
+        const QString shareText = item(u"shareText"_s)->property("text").toString();
+        ui->click(item(u"copyButton"_s));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), shareText);
+        QCOMPARE(messages.takeFirst().at(0).toString(), u"Copied to clipboard"_s);
+        QVERIFY(exportDialog()->property("opened").toBool());
+        ui->click(item(u"closeButton"_s));
+        QTRY_VERIFY(!exportDialog()->property("visible").toBool());
+
+        // Another list, then the copied one back through the text dialog.
+        ui->state->createNewList();
+        ui->settle();
+        QCOMPARE(ui->state->rowCount(), 1);
+        ui->key(Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(item(u"fromTextRow"_s));
+        ui->click(item(u"fromTextRow"_s));
+        QTRY_VERIFY(item(u"importTextField"_s) && item(u"importTextField"_s)->hasActiveFocus());
+        ui->key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(item(u"importTextField"_s)->property("text").toString(), shareText);
+        ui->click(item(u"importButton"_s));
+        // "Morning" is in the history: the update prompt asks first.
+        QTRY_VERIFY(item(u"okButton"_s));
+        ui->click(item(u"okButton"_s));
+        QTRY_COMPARE(ui->state->listName(), u"Morning"_s);
+        QTRY_VERIFY(ui->state->timerEntries() == before);
+        QCOMPARE(messages.takeLast().at(0).toString(), u"Timer list loaded"_s);
+    }
+
+    void saveToFileThroughTheFileDialog()
+    {
+        QVERIFY(show());
+        ui->state->renameList(u"a/b:c"_s);
+        QSignalSpy messages(ui->state.get(), &MainWidgetState::message);
+        ui->key(Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(exportDialog()->property("opened").toBool());
+        const QString shareText = item(u"shareText"_s)->property("text").toString();
+
+        // Cancelled: the export dialog stays, nothing is said.
+        QSignalSpy asked(&ui->prompts, &DialogPrompts::saveFileRequested);
+        ui->click(item(u"saveButton"_s));
+        QTRY_COMPARE(asked.count(), 1);
+        QObject *save = nullptr;
+        QTRY_VERIFY((save = fileDialog("save")) && save->property("visible").toBool());
+        QVERIFY(save->property("selectedFile").toUrl().fileName() == u"rudozu_a_b_c.txt");
+        QMetaObject::invokeMethod(save, "reject");
+        QTRY_VERIFY(!save->property("visible").toBool());
+        ui->settle();
+        QVERIFY(exportDialog()->property("opened").toBool());
+        QCOMPARE(messages.count(), 0);
+
+        // Written: exactly the share text, then the dialog closes.
+        const QString path = dir->filePath(u"list.txt"_s);
+        ui->click(item(u"saveButton"_s));
+        QTRY_VERIFY(save->property("visible").toBool());
+        save->setProperty("selectedFile", QUrl::fromLocalFile(path));
+        // As the user's choice of that path: the dialog's own selection of a
+        // non-native dialog would replace it on accept().
+        QVERIFY(QMetaObject::invokeMethod(save, "accepted"));
+        QVERIFY(QMetaObject::invokeMethod(save, "close"));
+        QTRY_VERIFY(!exportDialog()->property("visible").toBool());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), shareText.toUtf8());
+        QCOMPARE(messages.takeLast().at(0).toString(), u"Saved to file"_s);
+    }
+};
+
+QTEST_MAIN(TestExportDialog)
+#include "tst_exportdialog.moc"
