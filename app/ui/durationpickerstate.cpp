@@ -3,6 +3,8 @@
 #include "countdowntimerwidgetstate.h"
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <numeric>
 
 DurationPickerState::DurationPickerState(QObject *parent)
@@ -27,7 +29,7 @@ bool DurationPickerState::open(CountdownTimerWidgetState *row)
 {
     if (!row || row->isRunning())
         return false;
-    const int remaining = std::max(0, row->remainingSeconds());
+    const int remaining = int(std::clamp<qint64>(row->remainingSeconds().count(), 0, INT_MAX));
     if (m_row != row) {
         m_row = row;
         Q_EMIT rowChanged();
@@ -58,7 +60,7 @@ DurationPickerState::Outcome DurationPickerState::confirm()
         return Outcome::ZeroDuration;
     if (CountdownTimerWidgetState *row = m_row) {
         const bool refused = row->isRunning();
-        row->setInitialDuration(m_minutes * 60 + m_seconds);
+        row->setInitialDuration(std::chrono::seconds(m_minutes * 60 + m_seconds));
         // A row that started meanwhile keeps its durations; the list is
         // saved all the same.
         if (refused)

@@ -182,7 +182,7 @@ int main(int argc, char **argv)
         CountdownTimerWidgetState *row = state->appendRow();
         const Entry &entry = entries.at(i % entries.size());
         row->rename(japanese ? entry.japanese : entry.english);
-        row->setInitialDuration(entry.seconds);
+        row->setInitialDuration(std::chrono::seconds(entry.seconds));
     }
     if (parser.isSet(oddOption)) {
         for (int i = 0; i < oddNames.size() && i < rows; ++i)
@@ -194,7 +194,7 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(blinkOption) && rows > 1) {
         // The first row runs out for real; the second then waits for the user.
-        state->rowAt(0)->setInitialDuration(1);
+        state->rowAt(0)->setInitialDuration(std::chrono::seconds(1));
         state->rowAt(0)->startTimer();
         QElapsedTimer waited;
         waited.start();

@@ -19,7 +19,7 @@ class TestDurationPickerState : public QObject
     std::unique_ptr<CountdownTimerWidgetState> makeRow(int seconds)
     {
         auto row = std::make_unique<CountdownTimerWidgetState>(services->timers(), 1);
-        row->setInitialDuration(seconds);
+        row->setInitialDuration(std::chrono::seconds(seconds));
         return row;
     }
 
@@ -75,8 +75,8 @@ private Q_SLOTS:
         DurationPickerState picker;
         QVERIFY(picker.open(row.get()));
         QCOMPARE(picker.confirm(), DurationPickerState::Outcome::Done);
-        QCOMPARE(row->initialDuration(), 133);
-        QCOMPARE(row->remainingSeconds(), 133);
+        QCOMPARE(row->initialDuration(), 133s);
+        QCOMPARE(row->remainingSeconds(), 133s);
         QCOMPARE(row->durationText(), QStringLiteral("02:13"));
         QCOMPARE(saves.count(), 1);
         QCOMPARE(picker.row(), nullptr);
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(picker.minutes(), 0);
         QCOMPARE(picker.seconds(), 1);
         QCOMPARE(picker.confirm(), DurationPickerState::Outcome::Done);
-        QCOMPARE(row->initialDuration(), 1);
+        QCOMPARE(row->initialDuration(), 1s);
     }
 
     void zeroIsRefusedAndThePickerStaysOpen()
@@ -102,7 +102,7 @@ private Q_SLOTS:
         const auto row = makeRow(5);
         row->startTimer();
         services->scheduler.advance(5s); // finished: no time left
-        QCOMPARE(row->remainingSeconds(), 0);
+        QCOMPARE(row->remainingSeconds(), 0s);
         QSignalSpy saves(row.get(), &CountdownTimerWidgetState::saveRequested);
 
         DurationPickerState picker;
@@ -113,10 +113,10 @@ private Q_SLOTS:
         QCOMPARE(picker.row(), row.get());
         QCOMPARE(picker.minutes(), 0);
         QCOMPARE(picker.seconds(), 0);
-        QCOMPARE(row->initialDuration(), 5);
+        QCOMPARE(row->initialDuration(), 5s);
         QCOMPARE(saves.count(), 0);
         picker.close();
-        QCOMPARE(row->initialDuration(), 5);
+        QCOMPARE(row->initialDuration(), 5s);
         QCOMPARE(saves.count(), 0);
     }
 
@@ -139,7 +139,7 @@ private Q_SLOTS:
         row->startTimer();
         QSignalSpy saves(row.get(), &CountdownTimerWidgetState::saveRequested);
         QCOMPARE(picker.confirm(), DurationPickerState::Outcome::Done);
-        QCOMPARE(row->initialDuration(), 60);
+        QCOMPARE(row->initialDuration(), 60s);
         QVERIFY(row->isRunning());
         QCOMPARE(saves.count(), 1);
     }
@@ -156,13 +156,13 @@ private Q_SLOTS:
 
         // "Set" without turning keeps the duration.
         QCOMPARE(picker.confirm(), DurationPickerState::Outcome::Done);
-        QCOMPARE(row->initialDuration(), 125 * 60 + 5);
+        QCOMPARE(row->initialDuration(), std::chrono::seconds(125 * 60 + 5));
 
         QVERIFY(picker.open(row.get()));
         picker.selectMinuteIndex(99);
         QCOMPARE(picker.minutes(), 99);
         picker.confirm();
-        QCOMPARE(row->initialDuration(), 99 * 60 + 5);
+        QCOMPARE(row->initialDuration(), std::chrono::seconds(99 * 60 + 5));
 
         // The next row within the wheel's range gets the plain wheel again.
         QVERIFY(picker.open(row.get()));

@@ -299,7 +299,7 @@ private Q_SLOTS:
     void pickerOpensAtThePausedRowsTime()
     {
         QVERIFY(show(800, 900, 2));
-        row(0)->setInitialDuration(300);
+        row(0)->setInitialDuration(300s);
         row(0)->startTimer();
         ui->services.scheduler.advance(167s);
         row(0)->stopTimer();
@@ -320,7 +320,7 @@ private Q_SLOTS:
     void pickerRefusesZero()
     {
         QVERIFY(show(800, 900, 2));
-        row(0)->setInitialDuration(3);
+        row(0)->setInitialDuration(3s);
         row(0)->startTimer();
         ui->services.scheduler.advance(3s);
         ui->settle();
@@ -335,7 +335,7 @@ private Q_SLOTS:
             u"okButton"_s, 0, alert->property("contentItem").value<QQuickItem *>()->parentItem()));
         QTRY_VERIFY(!alert->property("visible").toBool());
         QVERIFY(picker->property("visible").toBool());
-        QCOMPARE(row(0)->initialDuration(), 3);
+        QCOMPARE(row(0)->initialDuration(), 3s);
     }
 
     void keyboardRunsTheChainUnlessADialogIsOpen()
@@ -460,7 +460,7 @@ private Q_SLOTS:
     {
         QVERIFY(show(800, 600, 25));
         for (int i = 0; i < 25; ++i)
-            row(i)->setInitialDuration(1);
+            row(i)->setInitialDuration(1s);
         ui->settle();
         QSignalSpy frames(ui->window.get(), &QQuickWindow::beforeSynchronizing);
         // The controls' own short transitions at start-up end by themselves.

@@ -56,7 +56,7 @@ void ChainPolicy::scheduleNotifications()
         if (!running.at(i))
             continue;
         const CountdownTimerWidgetState *row = m_chain.rowAt(i);
-        if (row->getRemainingSeconds() <= 0)
+        if (row->remainingSeconds() <= std::chrono::seconds::zero())
             continue;
         m_notifications->schedule(i, m_locale.translations().notification.timerComplete,
             row->timerName(), row->remainingTime());

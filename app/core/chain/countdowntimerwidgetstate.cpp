@@ -17,9 +17,9 @@ int nextKey()
     return ++key;
 }
 
-int clampToInt(qint64 value)
+int clampToInt(seconds value)
 {
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+    return int(std::clamp<seconds::rep>(value.count(), INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -33,7 +33,7 @@ CountdownTimerWidgetState::CountdownTimerWidgetState(
     , m_timerName(services.locale->translations().timer.defaultName(timerNumber))
 {
     m_shownRemaining = m_timerLogic->remainingSeconds();
-    m_shownDuration = initialDurationSeconds();
+    m_shownDuration = m_timerLogic->initialDuration();
 }
 
 CountdownTimerWidgetState::~CountdownTimerWidgetState()
@@ -52,7 +52,7 @@ bool CountdownTimerWidgetState::isRunning() const
     return m_timerLogic->isRunning();
 }
 
-qint64 CountdownTimerWidgetState::getRemainingSeconds() const
+seconds CountdownTimerWidgetState::remainingSeconds() const
 {
     return m_timerLogic->remainingSeconds();
 }
@@ -62,29 +62,29 @@ microseconds CountdownTimerWidgetState::remainingTime() const
     return m_timerLogic->remainingTime();
 }
 
-qint64 CountdownTimerWidgetState::initialDurationSeconds() const
+seconds CountdownTimerWidgetState::initialDuration() const
 {
-    return m_timerLogic->initialDuration().count();
+    return m_timerLogic->initialDuration();
 }
 
-int CountdownTimerWidgetState::remainingSeconds() const
+int CountdownTimerWidgetState::remainingSecondsValue() const
 {
-    return clampToInt(getRemainingSeconds());
+    return clampToInt(remainingSeconds());
 }
 
-int CountdownTimerWidgetState::initialDuration() const
+int CountdownTimerWidgetState::initialDurationValue() const
 {
-    return clampToInt(initialDurationSeconds());
+    return clampToInt(initialDuration());
 }
 
 QString CountdownTimerWidgetState::remainingText() const
 {
-    return formatMinutesSeconds(getRemainingSeconds());
+    return formatMinutesSeconds(remainingSeconds());
 }
 
 QString CountdownTimerWidgetState::durationText() const
 {
-    return formatMinutesSeconds(initialDurationSeconds());
+    return formatMinutesSeconds(initialDuration());
 }
 
 void CountdownTimerWidgetState::startTimer()
@@ -92,7 +92,7 @@ void CountdownTimerWidgetState::startTimer()
     if (m_disposed)
         return;
     stopBlinking();
-    if (getRemainingSeconds() < 1)
+    if (remainingSeconds() < 1s)
         m_timerLogic->reset();
     Q_EMIT aboutToStart();
     m_timerLogic->start();
@@ -121,16 +121,11 @@ void CountdownTimerWidgetState::resetTimer()
         Q_EMIT stopped();
 }
 
-void CountdownTimerWidgetState::setInitialDuration(int seconds)
-{
-    setInitialDurationSeconds(seconds);
-}
-
-void CountdownTimerWidgetState::setInitialDurationSeconds(qint64 seconds)
+void CountdownTimerWidgetState::setInitialDuration(seconds duration)
 {
     if (m_disposed || isRunning())
         return;
-    m_timerLogic->updateDuration(std::chrono::seconds(seconds));
+    m_timerLogic->updateDuration(duration);
     syncCountdown();
     Q_EMIT saveRequested();
 }
@@ -177,7 +172,7 @@ void CountdownTimerWidgetState::stopBlinking()
 
 nlohmann::ordered_json CountdownTimerWidgetState::toJson() const
 {
-    return TimerEntry { initialDurationSeconds(), m_step, m_timerName }.toJson();
+    return TimerEntry { initialDuration().count(), m_step, m_timerName }.toJson();
 }
 
 void CountdownTimerWidgetState::fromJson(const nlohmann::ordered_json &entry)
@@ -220,8 +215,8 @@ void CountdownTimerWidgetState::dispose()
 void CountdownTimerWidgetState::syncCountdown()
 {
     const bool running = isRunning();
-    const qint64 remaining = getRemainingSeconds();
-    const qint64 duration = initialDurationSeconds();
+    const seconds remaining = remainingSeconds();
+    const seconds duration = initialDuration();
     if (running != m_shownRunning) {
         m_shownRunning = running;
         Q_EMIT isRunningChanged();

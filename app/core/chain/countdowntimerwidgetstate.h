@@ -22,8 +22,8 @@ class CountdownTimerWidgetState : public QObject
     Q_PROPERTY(bool step READ step NOTIFY stepChanged FINAL)
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged FINAL)
     Q_PROPERTY(bool isBlinking READ isBlinking NOTIFY isBlinkingChanged FINAL)
-    Q_PROPERTY(int remainingSeconds READ remainingSeconds NOTIFY remainingSecondsChanged FINAL)
-    Q_PROPERTY(int initialDuration READ initialDuration NOTIFY initialDurationChanged FINAL)
+    Q_PROPERTY(int remainingSeconds READ remainingSecondsValue NOTIFY remainingSecondsChanged FINAL)
+    Q_PROPERTY(int initialDuration READ initialDurationValue NOTIFY initialDurationChanged FINAL)
     Q_PROPERTY(QString remainingText READ remainingText NOTIFY remainingSecondsChanged FINAL)
     Q_PROPERTY(QString durationText READ durationText NOTIFY initialDurationChanged FINAL)
 
@@ -40,13 +40,11 @@ public:
     [[nodiscard]] bool isRunning() const;
     [[nodiscard]] bool isBlinking() const { return m_isBlinking; }
     // Whole seconds left, rounded up; 0 exactly when no time is left.
-    [[nodiscard]] qint64 getRemainingSeconds() const;
+    [[nodiscard]] std::chrono::seconds remainingSeconds() const;
     // Exact time left.
     [[nodiscard]] std::chrono::microseconds remainingTime() const;
-    // Set duration in whole seconds.
-    [[nodiscard]] qint64 initialDurationSeconds() const;
-    [[nodiscard]] int remainingSeconds() const;
-    [[nodiscard]] int initialDuration() const;
+    // The set duration.
+    [[nodiscard]] std::chrono::seconds initialDuration() const;
     [[nodiscard]] QString remainingText() const;
     [[nodiscard]] QString durationText() const;
 
@@ -61,8 +59,7 @@ public:
     Q_INVOKABLE void resetTimer();
     // Sets the set duration and the time left and asks for a save; does
     // nothing at all while the row runs.
-    Q_INVOKABLE void setInitialDuration(int seconds);
-    void setInitialDurationSeconds(qint64 seconds);
+    void setInitialDuration(std::chrono::seconds duration);
     // Sets the name and asks for a save.
     Q_INVOKABLE void rename(const QString &name);
     // Asks for a save of the list without changing the row (the duration
@@ -104,6 +101,9 @@ Q_SIGNALS:
     void saveRequested();
 
 private:
+    // The properties' values: the seconds above, clamped to the range of int.
+    [[nodiscard]] int remainingSecondsValue() const;
+    [[nodiscard]] int initialDurationValue() const;
     [[nodiscard]] std::unique_ptr<TimerLogic> makeLogic(std::chrono::seconds duration);
     // Emits the change signals of the values that the countdown derives.
     void syncCountdown();
@@ -118,6 +118,6 @@ private:
     bool m_disposed = false;
 
     bool m_shownRunning = false;
-    qint64 m_shownRemaining = 0;
-    qint64 m_shownDuration = 0;
+    std::chrono::seconds m_shownRemaining {};
+    std::chrono::seconds m_shownDuration {};
 };

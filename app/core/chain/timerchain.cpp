@@ -78,7 +78,7 @@ int TimerChain::markerIndex() const
     const int c = m_rows->indexOfKey(*m_currentKey);
     if (c < 0)
         return -1;
-    if (m_rows->at(c)->getRemainingSeconds() <= 0)
+    if (m_rows->at(c)->remainingSeconds() <= std::chrono::seconds::zero())
         return c == count - 1 ? 0 : c + 1;
     return c;
 }
@@ -105,7 +105,7 @@ void TimerChain::handleFabPress()
         return;
     }
     CountdownTimerWidgetState *current = m_rows->at(c);
-    if (current->getRemainingSeconds() > 0) {
+    if (current->remainingSeconds() > std::chrono::seconds::zero()) {
         current->startTimer();
         return;
     }
@@ -184,9 +184,8 @@ void TimerChain::resetAllTimers()
 CountdownTimerWidgetState *TimerChain::addTimer()
 {
     const int count = m_rows->size();
-    const std::chrono::seconds duration = count > 0
-        ? std::chrono::seconds(m_rows->at(count - 1)->initialDurationSeconds())
-        : TimerLogic::defaultDuration;
+    const std::chrono::seconds duration
+        = count > 0 ? m_rows->at(count - 1)->initialDuration() : TimerLogic::defaultDuration;
     CountdownTimerWidgetState *row = createRow(duration);
     Q_EMIT scrollToIndexRequested(m_rows->size() - 1);
     Q_EMIT saveRequested();

@@ -67,16 +67,16 @@ microseconds TimerLogic::remainingTime() const
         m_remaining, saturatingDifference(m_services.clock->now(), *m_startTime));
 }
 
-qint64 TimerLogic::remainingSeconds() const
+seconds TimerLogic::remainingSeconds() const
 {
     return shownSeconds(remainingTime());
 }
 
-qint64 TimerLogic::shownSeconds(microseconds remaining)
+seconds TimerLogic::shownSeconds(microseconds remaining)
 {
     if (remaining <= microseconds::zero())
-        return 0;
-    return ceil<seconds>(remaining).count();
+        return seconds::zero();
+    return ceil<seconds>(remaining);
 }
 
 void TimerLogic::arm()
@@ -86,7 +86,7 @@ void TimerLogic::arm()
     const microseconds remaining = remainingTime();
     microseconds delay = microseconds::zero();
     if (remaining > microseconds::zero())
-        delay = remaining - seconds(shownSeconds(remaining) - 1);
+        delay = remaining - (shownSeconds(remaining) - seconds(1));
     m_wakeUp = m_services.scheduler->wakeAfter(delay, [this] { wake(); });
 }
 
@@ -114,9 +114,9 @@ void TimerLogic::complete()
         m_onComplete();
 }
 
-QString formatMinutesSeconds(qint64 totalSeconds)
+QString formatMinutesSeconds(seconds total)
 {
-    const qint64 clamped = std::max<qint64>(totalSeconds, 0);
+    const seconds::rep clamped = std::max<seconds::rep>(total.count(), 0);
     return QStringLiteral("%1:%2")
         .arg(clamped / 60, 2, 10, QLatin1Char('0'))
         .arg(clamped % 60, 2, 10, QLatin1Char('0'));

@@ -68,10 +68,10 @@ public:
     [[nodiscard]] std::chrono::microseconds remainingTime() const;
     // Whole seconds left, rounded up: what the timer shows. 0 exactly when no
     // time is left.
-    [[nodiscard]] qint64 remainingSeconds() const;
+    [[nodiscard]] std::chrono::seconds remainingSeconds() const;
 
     // Whole seconds rounded up, never below 0.
-    [[nodiscard]] static qint64 shownSeconds(std::chrono::microseconds remaining);
+    [[nodiscard]] static std::chrono::seconds shownSeconds(std::chrono::microseconds remaining);
 
 private:
     void arm();
@@ -91,4 +91,4 @@ private:
 
 // "MM:SS": whole minutes not wrapped at 60, each number at least two digits.
 // A negative count shows as 00:00.
-[[nodiscard]] QString formatMinutesSeconds(qint64 totalSeconds);
+[[nodiscard]] QString formatMinutesSeconds(std::chrono::seconds total);

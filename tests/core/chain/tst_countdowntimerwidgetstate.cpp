@@ -34,7 +34,7 @@ private Q_SLOTS:
         QCOMPARE(row->timerName(), u"Timer 3"_s);
         QVERIFY(row->step());
         QVERIFY(!row->isBlinking());
-        QCOMPARE(row->remainingSeconds(), 180);
+        QCOMPARE(row->remainingSeconds(), 180s);
         QCOMPARE(row->remainingText(), u"03:00"_s);
         QCOMPARE(row->durationText(), u"03:00"_s);
         QVERIFY(makeRow()->key() != row->key());
@@ -75,10 +75,10 @@ private Q_SLOTS:
     void finishedRowStartsFromItsSetDuration()
     {
         const auto row = makeRow();
-        row->setInitialDuration(5);
+        row->setInitialDuration(5s);
         row->startTimer();
         services->scheduler.advance(5s);
-        QCOMPARE(row->getRemainingSeconds(), 0);
+        QCOMPARE(row->remainingSeconds(), 0s);
         row->startTimer();
         QCOMPARE(row->remainingTime(), std::chrono::microseconds(5s));
     }
@@ -97,7 +97,7 @@ private Q_SLOTS:
         row->resetTimer();
         QCOMPARE(stopped.count(), 1);
         QVERIFY(!row->isRunning());
-        QCOMPARE(row->remainingSeconds(), 180);
+        QCOMPARE(row->remainingSeconds(), 180s);
         services->scheduler.advance(1h);
         QCOMPARE(services->sound.plays, 0);
     }
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(saves.count(), 1);
         row->setStep(false);
         QCOMPARE(saves.count(), 2);
-        row->setInitialDuration(150);
+        row->setInitialDuration(150s);
         QCOMPARE(row->durationText(), u"02:30"_s);
         QCOMPARE(saves.count(), 3);
         // Starting, stopping, completing and resetting save nothing.
@@ -129,9 +129,9 @@ private Q_SLOTS:
         QSignalSpy saves(row.get(), &CountdownTimerWidgetState::saveRequested);
         row->startTimer();
         services->scheduler.advance(2s);
-        row->setInitialDuration(30);
-        QCOMPARE(row->initialDuration(), 180);
-        QCOMPARE(row->remainingSeconds(), 178);
+        row->setInitialDuration(30s);
+        QCOMPARE(row->initialDuration(), 180s);
+        QCOMPARE(row->remainingSeconds(), 178s);
         QVERIFY(row->isRunning());
         QCOMPARE(saves.count(), 0);
         // The step flag and the name may change while it runs.
@@ -143,7 +143,7 @@ private Q_SLOTS:
     void writesItsSetDurationInMemberOrder()
     {
         const auto row = makeRow();
-        row->setInitialDuration(125);
+        row->setInitialDuration(125s);
         row->startTimer();
         services->scheduler.advance(87'600ms);
         row->stopTimer();
@@ -206,8 +206,8 @@ private Q_SLOTS:
             threw = true;
         }
         QCOMPARE(threw, throws);
-        QCOMPARE(row->initialDuration(), duration);
-        QCOMPARE(row->remainingSeconds(), std::max(duration, 0));
+        QCOMPARE(row->initialDuration(), std::chrono::seconds(duration));
+        QCOMPARE(row->remainingSeconds(), std::chrono::seconds(std::max(duration, 0)));
         QCOMPARE(row->step(), step);
         QCOMPARE(row->timerName(), name);
         QCOMPARE(saves.count(), throws ? 0 : 1);
@@ -221,8 +221,8 @@ private Q_SLOTS:
         services->scheduler.advance(3s);
         row->fromJson(json::parse(R"({"duration": 60, "step": true, "name": "x"})"));
         QVERIFY(!row->isRunning());
-        QCOMPARE(row->remainingSeconds(), 60);
-        QCOMPARE(row->initialDuration(), 60);
+        QCOMPARE(row->remainingSeconds(), 60s);
+        QCOMPARE(row->initialDuration(), 60s);
         QCOMPARE(stopped.count(), 1);
         services->scheduler.advance(2min);
         QCOMPARE(services->sound.plays, 0);
@@ -232,7 +232,7 @@ private Q_SLOTS:
     {
         const auto row = makeRow();
         QSignalSpy completed(row.get(), &CountdownTimerWidgetState::completed);
-        row->setInitialDuration(1);
+        row->setInitialDuration(1s);
         row->startTimer();
         row->dispose();
         row->startTimer();

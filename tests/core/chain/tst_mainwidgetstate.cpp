@@ -26,7 +26,7 @@ class TestMainWidgetState : public QObject
     {
         for (int i = 0; i < count; ++i) {
             CountdownTimerWidgetState *row = state->appendRow();
-            row->setInitialDuration(seconds);
+            row->setInitialDuration(std::chrono::seconds(seconds));
             row->setStep(step);
         }
     }
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(row(0)->isRunning());
         advance(1us);
         QVERIFY(row(1)->isRunning());
-        QCOMPARE(row(1)->remainingSeconds(), 60);
+        QCOMPARE(row(1)->remainingSeconds(), 60s);
         QVERIFY(services->wakeLock.enabled);
         advance(60s);
         QVERIFY(row(2)->isRunning());
@@ -146,8 +146,8 @@ private Q_SLOTS:
         // The next press resets every row and starts the first.
         state->handleFabPress();
         QVERIFY(row(0)->isRunning());
-        QCOMPARE(row(1)->remainingSeconds(), 60);
-        QCOMPARE(row(2)->remainingSeconds(), 60);
+        QCOMPARE(row(1)->remainingSeconds(), 60s);
+        QCOMPARE(row(2)->remainingSeconds(), 60s);
         QCOMPARE(state->currentIndex(), 0);
     }
 
@@ -180,7 +180,7 @@ private Q_SLOTS:
         advance(10s);
         row(2)->startTimer();
         QVERIFY(!row(0)->isRunning());
-        QCOMPARE(row(0)->remainingSeconds(), 50);
+        QCOMPARE(row(0)->remainingSeconds(), 50s);
         QCOMPARE(state->runningFlags(), (QList<bool> { false, false, true, false, false }));
         QCOMPARE(state->currentIndex(), 2);
         advance(60s);
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(state->nextIndex(), 0);
         QVERIFY(!state->isWaitingForStart());
         QVERIFY(!services->wakeLock.enabled);
-        QCOMPARE(row(1)->remainingSeconds(), 60);
+        QCOMPARE(row(1)->remainingSeconds(), 60s);
         QCOMPARE(scroll.last().at(0).toInt(), 0);
         QCOMPARE(saves.count(), 0);
         advance(1h);
@@ -273,13 +273,13 @@ private Q_SLOTS:
         QSignalSpy saves(state.get(), &MainWidgetState::saveRequested);
         QSignalSpy scroll(state.get(), &MainWidgetState::scrollToIndexRequested);
         state->addTimer();
-        QCOMPARE(row(0)->initialDuration(), 180);
-        row(0)->setInitialDuration(150);
+        QCOMPARE(row(0)->initialDuration(), 180s);
+        row(0)->setInitialDuration(150s);
         saves.clear();
         state->addTimer();
         QCOMPARE(state->rowCount(), 2);
-        QCOMPARE(row(1)->initialDuration(), 150);
-        QCOMPARE(row(1)->remainingSeconds(), 150);
+        QCOMPARE(row(1)->initialDuration(), 150s);
+        QCOMPARE(row(1)->remainingSeconds(), 150s);
         QCOMPARE(row(1)->timerName(), u"Timer 2"_s);
         QVERIFY(row(1)->step());
         QCOMPARE(saves.count(), 1);
@@ -315,7 +315,7 @@ private Q_SLOTS:
         row(0)->rename(u"Tea"_s);
         QCOMPARE(saves.count(), 3);
         row(0)->setStep(false);
-        row(0)->setInitialDuration(10);
+        row(0)->setInitialDuration(10s);
         QCOMPARE(saves.count(), 5);
         state->handleFabPress();
         advance(10s);
@@ -383,7 +383,7 @@ private Q_SLOTS:
         // The press acts on the moved row, not on what stands at its old place.
         state->handleFabPress();
         QVERIFY(!running->isRunning());
-        QCOMPARE(running->remainingSeconds(), 40);
+        QCOMPARE(running->remainingSeconds(), 40s);
         state->handleFabPress();
         QVERIFY(running->isRunning());
         // Completion goes on with the row now below it.
@@ -403,7 +403,7 @@ private Q_SLOTS:
         QCOMPARE(state->markerIndex(), 1);
         state->handleFabPress();
         QVERIFY(paused->isRunning());
-        QCOMPARE(paused->remainingSeconds(), 55);
+        QCOMPARE(paused->remainingSeconds(), 55s);
     }
 
     void armedRowFollowsThroughAMove()
@@ -431,7 +431,7 @@ private Q_SLOTS:
         QCOMPARE(state->markerIndex(), 0);
         state->handleFabPress();
         QVERIFY(row(0)->isRunning());
-        QCOMPARE(row(0)->remainingSeconds(), 60);
+        QCOMPARE(row(0)->remainingSeconds(), 60s);
     }
 
     void removingTheArmedRowEndsTheWait()
@@ -464,7 +464,7 @@ private Q_SLOTS:
         // Row 2 now runs.
         QCOMPARE(state->markerIndex(), 2);
         state->handleFabPress();
-        row(2)->setInitialDuration(0);
+        row(2)->setInitialDuration(0s);
         QCOMPARE(state->markerIndex(), 0);
         QVERIFY(marker.count() >= 3);
     }

@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(state->listName(), u"Rudozu"_s);
         QCOMPARE(state->rowCount(), 1);
         QCOMPARE(row(0)->timerName(), u"Timer 1"_s);
-        QCOMPARE(row(0)->initialDuration(), 180);
+        QCOMPARE(row(0)->initialDuration(), 180s);
         QVERIFY(row(0)->step());
         QVERIFY(state->historyNames().isEmpty());
         endEvent();
@@ -116,17 +116,17 @@ private Q_SLOTS:
         // A row that runs when the program ends comes back idle at its set
         // duration.
         state->addTimer();
-        row(1)->setInitialDuration(95);
+        row(1)->setInitialDuration(95s);
         row(1)->setStep(false);
         row(1)->startTimer();
         services->scheduler.advance(30s);
         QVERIFY(row(1)->isRunning());
         start();
         QCOMPARE(state->rowCount(), 2);
-        QCOMPARE(row(1)->initialDuration(), 95);
+        QCOMPARE(row(1)->initialDuration(), 95s);
         QVERIFY(!row(1)->step());
         QVERIFY(!row(1)->isRunning());
-        QCOMPARE(row(1)->remainingSeconds(), 95);
+        QCOMPARE(row(1)->remainingSeconds(), 95s);
         QCOMPARE(state->currentIndex(), -1);
     }
 
@@ -143,7 +143,7 @@ private Q_SLOTS:
         };
         state->addTimer();
         QCOMPARE(writesAfterEvent(), 1);
-        row(1)->setInitialDuration(75);
+        row(1)->setInitialDuration(75s);
         QCOMPARE(writesAfterEvent(), 1);
         row(1)->setStep(false);
         QCOMPARE(writesAfterEvent(), 1);
@@ -173,7 +173,7 @@ private Q_SLOTS:
     {
         start();
         endEvent();
-        row(0)->setInitialDuration(42);
+        row(0)->setInitialDuration(42s);
         state->dispose();
         QCOMPARE(stored()["current"]["timers"][0]["duration"].get<int>(), 42);
         // Disposed: nothing more is imported or saved.
@@ -186,10 +186,10 @@ private Q_SLOTS:
     void exportTakesTheSetDurationNotTheTimeLeft()
     {
         start();
-        row(0)->setInitialDuration(90);
+        row(0)->setInitialDuration(90s);
         row(0)->startTimer();
         services->scheduler.advance(80s);
-        QCOMPARE(row(0)->remainingSeconds(), 10);
+        QCOMPARE(row(0)->remainingSeconds(), 10s);
         auto task = state->listExchange()->handleExport();
         QVERIFY(prompts.exportDialog);
         QCOMPARE(text(CompressionUtils::decompressToJson(prompts.exportDialog->shareText())),
@@ -205,7 +205,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) {
             if (i > 0)
                 state->addTimer();
-            row(i)->setInitialDuration(10);
+            row(i)->setInitialDuration(10s);
             row(i)->setStep(false);
         }
         state->handleFabPress();
@@ -240,10 +240,10 @@ private Q_SLOTS:
             R"({"duration":7,"step":null,"name":"b"},{"duration":1e3,"step":true,"name":"c"}]})");
         QCOMPARE(state->rowCount(), 3);
         QCOMPARE(row(0)->timerName(), u"a"_s);
-        QCOMPARE(row(1)->initialDuration(), 7);
+        QCOMPARE(row(1)->initialDuration(), 7s);
         QCOMPARE(row(1)->timerName(), u"Timer 2"_s);
         QVERIFY(row(1)->step());
-        QCOMPARE(row(2)->initialDuration(), 180);
+        QCOMPARE(row(2)->initialDuration(), 180s);
     }
 
     void aListAtTheLimitLoadsInLinearTime()
@@ -260,7 +260,8 @@ private Q_SLOTS:
         // Row by row refreshing took about 17 s here.
         QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(state->rowCount(), int(ListHost::maxListTimers));
-        QCOMPARE(row(state->rowCount() - 1)->initialDuration(), int(ListHost::maxListTimers));
+        QCOMPARE(row(state->rowCount() - 1)->initialDuration(),
+            std::chrono::seconds(ListHost::maxListTimers));
         QCOMPARE(state->markerIndex(), 0);
     }
 
@@ -290,7 +291,7 @@ private Q_SLOTS:
     void startUpLinkComesAfterTheSavedList()
     {
         start();
-        row(0)->setInitialDuration(33);
+        row(0)->setInitialDuration(33s);
         state.reset();
 
         // Given on the command line: the source keeps it until someone listens.

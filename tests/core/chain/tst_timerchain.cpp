@@ -42,7 +42,7 @@ private Q_SLOTS:
         b->startTimer();
         QCOMPARE(aStopped.count(), 1);
         QVERIFY(!a->isRunning());
-        QCOMPARE(a->remainingSeconds(), 175);
+        QCOMPARE(a->remainingSeconds(), 175s);
         QVERIFY(b->isRunning());
         QCOMPARE(chain->currentIndex(), 1);
         QCOMPARE(chain->runningRow(), b);

@@ -33,7 +33,7 @@ private Q_SLOTS:
         Countdown c;
         QCOMPARE(c.logic.initialDuration(), 180s);
         QCOMPARE(c.logic.remainingTime(), microseconds(180s));
-        QCOMPARE(c.logic.remainingSeconds(), 180);
+        QCOMPARE(c.logic.remainingSeconds(), 180s);
         QVERIFY(!c.logic.isRunning());
     }
 
@@ -57,7 +57,7 @@ private Q_SLOTS:
         Countdown c;
         c.logic.start();
         c.services.scheduler.advance(microseconds(elapsedMicroseconds));
-        QCOMPARE(c.logic.remainingSeconds(), shown);
+        QCOMPARE(c.logic.remainingSeconds(), seconds(shown));
         QCOMPARE(c.logic.remainingTime(), 180s - microseconds(elapsedMicroseconds));
     }
 
@@ -77,7 +77,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, seconds);
         QFETCH(QString, text);
-        QCOMPARE(formatMinutesSeconds(seconds), text);
+        QCOMPARE(formatMinutesSeconds(std::chrono::seconds(seconds)), text);
     }
 
     void wakesOnlyWhenTheShownValueChanges()
@@ -101,11 +101,11 @@ private Q_SLOTS:
         c.services.scheduler.advance(60s - 1us);
         QCOMPARE(c.completions, 0);
         QVERIFY(c.logic.isRunning());
-        QCOMPARE(c.logic.remainingSeconds(), 1);
+        QCOMPARE(c.logic.remainingSeconds(), 1s);
         c.services.scheduler.advance(1us);
         QCOMPARE(c.completions, 1);
         QVERIFY(!c.logic.isRunning());
-        QCOMPARE(c.logic.remainingSeconds(), 0);
+        QCOMPARE(c.logic.remainingSeconds(), 0s);
         QCOMPARE(c.services.scheduler.pendingCount(), 0);
     }
 
@@ -116,9 +116,9 @@ private Q_SLOTS:
         Countdown c(10s);
         c.logic.start();
         c.services.clock.set(c.services.clock.now() + 7'300ms);
-        QCOMPARE(c.logic.remainingSeconds(), 3);
+        QCOMPARE(c.logic.remainingSeconds(), 3s);
         c.services.scheduler.runDue();
-        QCOMPARE(c.logic.remainingSeconds(), 3);
+        QCOMPARE(c.logic.remainingSeconds(), 3s);
         c.services.scheduler.advance(2'700ms - 1us);
         QCOMPARE(c.completions, 0);
         c.services.scheduler.advance(1us);
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(c.completions, 0);
         c.services.scheduler.runDue();
         QCOMPARE(c.completions, 1);
-        QCOMPARE(c.logic.remainingSeconds(), 0);
+        QCOMPARE(c.logic.remainingSeconds(), 0s);
         // Starting it again completes it again.
         c.logic.start();
         c.services.scheduler.runDue();
@@ -246,15 +246,15 @@ private Q_SLOTS:
         QFETCH(qint64, seconds);
         Countdown c { std::chrono::seconds(seconds) };
         QCOMPARE(c.logic.initialDuration().count(), seconds);
-        const qint64 before = c.logic.remainingSeconds();
-        QVERIFY(before > 0);
+        const std::chrono::seconds before = c.logic.remainingSeconds();
+        QVERIFY(before > 0s);
         c.logic.start();
         c.services.scheduler.advance(2'500ms);
         QCOMPARE(c.completions, 0);
         QVERIFY(c.logic.isRunning());
-        QCOMPARE(c.logic.remainingSeconds(), before - 2);
+        QCOMPARE(c.logic.remainingSeconds(), before - 2s);
         c.logic.stop();
-        QCOMPARE(c.logic.remainingSeconds(), before - 2);
+        QCOMPARE(c.logic.remainingSeconds(), before - 2s);
     }
 
     void disposeCancelsTheWakeUp()
