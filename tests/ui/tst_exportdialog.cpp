@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QtMath>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -64,10 +65,12 @@ class TestExportDialog : public QObject
         const QImage window = ui->window->grabWindow();
         const qreal ratio = ui->window->effectiveDevicePixelRatio();
         const QRectF area = code->mapRectToScene(QRectF(0, 0, code->width(), code->height()));
-        // One device pixel inside the square: the margin keeps the code clear
-        // of where the square meets the dialog.
-        const QRect pixels(qRound(area.x() * ratio) + 1, qRound(area.y() * ratio) + 1,
-            qRound(240 * ratio) - 2, qRound(240 * ratio) - 2);
+        // A few device pixels inside the square: the code lies within its
+        // 10 px white margin, and the square's own edge, where it meets the
+        // dialog at a fractional position, stays out of the picture.
+        const int inset = qCeil(4 * ratio);
+        const QRect pixels(qRound(area.x() * ratio) + inset, qRound(area.y() * ratio) + inset,
+            qRound(240 * ratio) - 2 * inset, qRound(240 * ratio) - 2 * inset);
         QImage image = window.copy(pixels);
         image.setDevicePixelRatio(1);
         if (grabbed)
@@ -206,7 +209,7 @@ private Q_SLOTS:
         ui->state->renameList(u"Morning"_s);
         ui->state->addTimer();
         ui->state->rowAt(0)->rename(u"お茶"_s);
-        ui->state->rowAt(1)->setInitialDuration(95);
+        ui->state->rowAt(1)->setInitialDuration(std::chrono::seconds(95));
         ui->state->rowAt(1)->setStep(true);
         const auto before = ui->state->timerEntries();
         QSignalSpy messages(ui->state.get(), &MainWidgetState::message);

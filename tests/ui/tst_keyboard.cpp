@@ -175,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(show(700, 900, 2));
         QObject *picker = popup("picker");
         QObject *alert = picker->property("zeroAlert").value<QObject *>();
-        row(0)->setInitialDuration(60);
+        row(0)->setInitialDuration(std::chrono::seconds(60));
 
         // Escape cancels the picker.
         QVERIFY(tabTo(u"timeDisplay"_s, 0));
@@ -197,7 +197,7 @@ private Q_SLOTS:
         key(Qt::Key_Enter, Qt::KeypadModifier);
         QTRY_VERIFY(!alert->property("visible").toBool());
         QVERIFY(picker->property("visible").toBool());
-        QCOMPARE(row(0)->initialDuration(), 60);
+        QCOMPARE(row(0)->initialDuration(), std::chrono::seconds(60));
         // Escape closes the alert too.
         key(Qt::Key_Return);
         QTRY_VERIFY(alert->property("opened").toBool());
@@ -248,7 +248,7 @@ private Q_SLOTS:
         key(Qt::Key_3);
         key(Qt::Key_Return);
         QTRY_VERIFY(!picker->property("visible").toBool());
-        QCOMPARE(third->initialDuration(), 3);
+        QCOMPARE(third->initialDuration(), std::chrono::seconds(3));
 
         // To the top, then away, then back.
         QVERIFY(tabTo(u"rowStartButton"_s, 2));
@@ -342,7 +342,7 @@ private Q_SLOTS:
     {
         QVERIFY(show(800, 900, 3));
         row(1)->rename(u"Stretch"_s);
-        row(1)->setInitialDuration(75);
+        row(1)->setInitialDuration(std::chrono::seconds(75));
         row(1)->setStep(false);
         CountdownTimerWidgetState *const third = row(2);
         QSignalSpy saves(&ui->state, &MainWidgetState::saveRequested);
@@ -357,7 +357,7 @@ private Q_SLOTS:
         ui->click(undo);
         QCOMPARE(ui->state.rowCount(), 3);
         QCOMPARE(row(1)->timerName(), u"Stretch"_s);
-        QCOMPARE(row(1)->initialDuration(), 75);
+        QCOMPARE(row(1)->initialDuration(), std::chrono::seconds(75));
         QCOMPARE(row(1)->step(), false);
         QCOMPARE(row(2), third);
         QVERIFY(saves.count() >= 2);
@@ -376,7 +376,7 @@ private Q_SLOTS:
     void wheelStepsByOneAndTakesClicks()
     {
         QVERIFY(show(800, 900, 1));
-        row(0)->setInitialDuration(60);
+        row(0)->setInitialDuration(std::chrono::seconds(60));
         ui->click(ui->item(u"timeDisplay"_s, 0, ui->entry(0)));
         QObject *picker = popup("picker");
         QTRY_VERIFY(picker->property("opened").toBool());
@@ -410,7 +410,7 @@ private Q_SLOTS:
         QTRY_COMPARE(seconds->property("currentIndex").toInt(), 1);
         ui->click(ui->item(u"setButton"_s));
         QTRY_VERIFY(!picker->property("visible").toBool());
-        QCOMPARE(row(0)->initialDuration(), 61);
+        QCOMPARE(row(0)->initialDuration(), std::chrono::seconds(61));
     }
 
     void swipedRowsIconIsReadable_data()
