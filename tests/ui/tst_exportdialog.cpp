@@ -1,6 +1,7 @@
 #include "appharness.h"
 #include "countdowntimerwidgetstate.h"
 #include "exportdialogstate.h"
+#include "localesettings.h"
 #include "qrcodeitem.h"
 #include "savedstate.h"
 #include "systemclipboard.h"
@@ -166,7 +167,8 @@ private Q_SLOTS:
         const QString link = u"https://rudozu.example/rudozu?data="_s + QString(length - 35, u'A');
         QCOMPARE(link.size(), length);
         QStringList messages;
-        ExportDialogState state(link, u"L"_s, u"H4sI"_s, *clipboard, ui->prompts,
+        const LocaleSettings locale;
+        ExportDialogState state(link, u"L"_s, u"H4sI"_s, *clipboard, ui->prompts, locale,
             [&](const QString &text) { messages.append(text); });
         auto shown = ui->prompts.showExportDialog(&state);
         ui->settle();
