@@ -209,7 +209,14 @@ private Q_SLOTS:
             QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), qPrintable(tool));
     }
 
-    void init() { m_config = std::make_unique<QTemporaryDir>(); }
+    void init()
+    {
+        m_config = std::make_unique<QTemporaryDir>();
+        // A user who has seen the first-run tutorial: its overlay would take
+        // the keys that these tests type.
+        PreferencesStore store(m_config->filePath(u"rudozu/preferences.ini"_s));
+        QVERIFY(store.setBool(SavedState::tutorialShownKey, true));
+    }
 
     void cleanup()
     {
