@@ -28,21 +28,21 @@ namespace {
 // made smaller (down to the minimum) and moved where the screen's available
 // area, less room for the window frame, is smaller; at 150 % or 200 % a
 // 1280 x 720 window does not fit a laptop's screen.
-QRect fittedGeometry(const WindowSpec &spec, const QScreen *screen)
+QRect fittedGeometry(const WindowSpec &wanted, const QScreen *screen)
 {
-    const QRect asked(spec.x, spec.y, spec.width, spec.height);
+    const QRect asked(wanted.x, wanted.y, wanted.width, wanted.height);
     if (!screen)
         return asked;
     constexpr int sideRoom = 16;
     constexpr int frameRoom = 64; // title bar and borders, top and bottom
     const QRect available = screen->availableGeometry();
     const int width
-        = std::max(spec.minimumWidth, std::min(spec.width, available.width() - 2 * sideRoom));
+        = std::max(wanted.minimumWidth, std::min(wanted.width, available.width() - 2 * sideRoom));
     const int height
-        = std::max(spec.minimumHeight, std::min(spec.height, available.height() - frameRoom));
-    const int x = available.x() + std::clamp(spec.x, 0, std::max(0, available.width() - width));
+        = std::max(wanted.minimumHeight, std::min(wanted.height, available.height() - frameRoom));
+    const int x = available.x() + std::clamp(wanted.x, 0, std::max(0, available.width() - width));
     const int y = available.y()
-        + std::clamp(spec.y, 0, std::max(0, available.height() - height - frameRoom / 2));
+        + std::clamp(wanted.y, 0, std::max(0, available.height() - height - frameRoom / 2));
     return QRect(x, y, width, height);
 }
 
@@ -114,7 +114,8 @@ public:
         m_qml.reset();
     }
 
-    bool start(const EngineStartConfig &config, const WindowSpec &spec, std::string &error) override
+    bool start(
+        const EngineStartConfig &config, const WindowSpec &wanted, std::string &error) override
     {
         const QString libraryPath
             = QDir(QString::fromStdString(config.dataPath)).filePath(QStringLiteral("app.so"));
@@ -147,9 +148,9 @@ public:
 
         m_qml = std::make_unique<QQmlEngine>();
         m_window = std::make_unique<QQuickWindow>();
-        m_window->setTitle(QString::fromStdString(spec.title));
-        m_window->setGeometry(fittedGeometry(spec, m_window->screen()));
-        m_window->setMinimumSize(QSize(spec.minimumWidth, spec.minimumHeight));
+        m_window->setTitle(QString::fromStdString(wanted.title));
+        m_window->setGeometry(fittedGeometry(wanted, m_window->screen()));
+        m_window->setMinimumSize(QSize(wanted.minimumWidth, wanted.minimumHeight));
         QObject::connect(
             m_qml.get(), &QQmlEngine::quit, &m_app, &QCoreApplication::quit, Qt::QueuedConnection);
 
