@@ -19,7 +19,7 @@ inline QString text(const Json &value)
 
 inline QString shareText(const char *json)
 {
-    return CompressionUtils::compressJson(Json::parse(json));
+    return CompressionUtils::compressJson(Json::parse(json)).value();
 }
 
 // Runs what the current event queued, such as its coalesced save.
