@@ -169,15 +169,22 @@ private Q_SLOTS:
     void malformedEscapesAreRefused_data()
     {
         QTest::addColumn<QString>("query");
-        QTest::newRow("not hex") << u"data=%ZZ"_s;
-        QTest::newRow("cut short") << u"data=%4"_s;
-        QTest::newRow("lone byte of UTF-8") << u"data=%C3"_s;
+        QTest::addColumn<QString>("line");
+        const QString escape = u"Illegal percent encoding in the link's query"_s;
+        const QString utf8 = u"Malformed UTF-8 in the link's query"_s;
+        QTest::newRow("not hex") << u"data=%ZZ"_s << escape;
+        QTest::newRow("cut short") << u"data=%4"_s << escape;
+        QTest::newRow("lone byte of UTF-8") << u"data=%C3"_s << utf8;
+        QTest::newRow("in another parameter's name") << u"x%Z=1&data=v"_s << escape;
     }
 
     void malformedEscapesAreRefused()
     {
         QFETCH(QString, query);
-        QVERIFY(!DeepLinkService::queryParameter(query, u"data"));
+        QFETCH(QString, line);
+        const Result<std::optional<QString>> read = DeepLinkService::queryParameter(query, u"data");
+        QVERIFY(!read);
+        QCOMPARE(read.error().message, line);
     }
 
     void linksWaitingBeforeStartUpArriveInOrder()
