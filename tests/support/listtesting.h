@@ -30,7 +30,7 @@ inline void endEvent()
 
 inline TimerEntry row(qint64 seconds, bool step, const QString &name)
 {
-    return { seconds, step, name };
+    return { std::chrono::seconds(seconds), step, name };
 }
 
 } // namespace listtesting
