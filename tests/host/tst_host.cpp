@@ -86,7 +86,7 @@ class TestHost : public QObject
     {
         PreferencesStore store(m_config->filePath(u"rudozu/preferences.ini"_s));
         const auto text = store.getString(SavedState::stateKey);
-        return text ? CompressionUtils::decompressToJson(*text).at("current")
+        return text ? CompressionUtils::decompressToJson(*text).value().at("current")
                     : nlohmann::ordered_json();
     }
     int storedRowCount() const
@@ -324,8 +324,8 @@ private Q_SLOTS:
             payload["timers"].push_back({ { "duration", 60 * i }, { "step", false },
                 { "name", "Shared " + std::to_string(i) } });
         const QString link = u"https://"_s + QStringLiteral(RUDOZU_SHARE_HOST) + u"/rudozu?data="_s
-            + QString::fromLatin1(
-                QUrl::toPercentEncoding(CompressionUtils::compressJson(payload), "-_.!~*'()"));
+            + QString::fromLatin1(QUrl::toPercentEncoding(
+                CompressionUtils::compressJson(payload).value(), "-_.!~*'()"));
         const QString window
             = startProgram(u"en_US.UTF-8"_s, QStringLiteral(RUDOZU_PATH), { link });
         QVERIFY(!window.isEmpty());

@@ -42,7 +42,7 @@ public:
             TimerEntry &row = rows.back();
             try {
                 TimerEntry::readMembers(
-                    entry, [&row](qint64 seconds) { row.durationSeconds = seconds; },
+                    entry, [&row](std::chrono::seconds duration) { row.duration = duration; },
                     [&row](bool step) { row.step = step; },
                     [&row](const QString &text) { row.name = text; });
                 onSave();
@@ -56,7 +56,7 @@ public:
     {
         TimerEntry row = defaultRow();
         if (!rows.empty())
-            row.durationSeconds = rows.back().durationSeconds;
+            row.duration = rows.back().duration;
         rows.push_back(row);
         onSave();
     }
@@ -68,7 +68,7 @@ public:
 private:
     [[nodiscard]] TimerEntry defaultRow() const
     {
-        return { TimerEntry::defaultDurationSeconds, true,
+        return { TimerEntry::defaultDuration, true,
             QStringLiteral("Timer %1").arg(rows.size() + 1) };
     }
 };

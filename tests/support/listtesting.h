@@ -19,7 +19,7 @@ inline QString text(const Json &value)
 
 inline QString shareText(const char *json)
 {
-    return CompressionUtils::compressJson(Json::parse(json));
+    return CompressionUtils::compressJson(Json::parse(json)).value();
 }
 
 // Runs what the current event queued, such as its coalesced save.
@@ -30,7 +30,7 @@ inline void endEvent()
 
 inline TimerEntry row(qint64 seconds, bool step, const QString &name)
 {
-    return { seconds, step, name };
+    return { std::chrono::seconds(seconds), step, name };
 }
 
 } // namespace listtesting

@@ -172,7 +172,7 @@ void CountdownTimerWidgetState::stopBlinking()
 
 nlohmann::ordered_json CountdownTimerWidgetState::toJson() const
 {
-    return TimerEntry { initialDuration().count(), m_step, m_timerName }.toJson();
+    return TimerEntry { initialDuration(), m_step, m_timerName }.toJson();
 }
 
 void CountdownTimerWidgetState::fromJson(const nlohmann::ordered_json &entry)
@@ -181,10 +181,10 @@ void CountdownTimerWidgetState::fromJson(const nlohmann::ordered_json &entry)
         return;
     TimerEntry::readMembers(
         entry,
-        [this](qint64 durationSeconds) {
+        [this](seconds duration) {
             const bool wasRunning = isRunning();
             m_timerLogic->stop();
-            m_timerLogic = makeLogic(seconds(durationSeconds));
+            m_timerLogic = makeLogic(duration);
             syncCountdown();
             if (wasRunning)
                 Q_EMIT stopped();

@@ -93,7 +93,7 @@ std::vector<TimerEntry> MainWidgetState::timerEntries() const
     entries.reserve(std::size_t(m_chain.rowCount()));
     for (int i = 0; i < m_chain.rowCount(); ++i) {
         const CountdownTimerWidgetState *row = m_chain.rowAt(i);
-        entries.push_back({ row->initialDuration().count(), row->step(), row->timerName() });
+        entries.push_back({ row->initialDuration(), row->step(), row->timerName() });
     }
     return entries;
 }

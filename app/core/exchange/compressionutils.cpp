@@ -7,9 +7,24 @@
 #include <zlib.h>
 
 #include <array>
+#include <exception>
 #include <new>
 
 namespace {
+
+// Where a layer does not hold, deep inside the codec; the public functions
+// return the error it carries.
+class Failure : public std::exception
+{
+public:
+    Failure(CodecError::Layer layer, const std::string &detail)
+        : error(layer, detail)
+    { }
+
+    [[nodiscard]] const char *what() const noexcept override { return "share text codec failure"; }
+
+    CodecError error;
+};
 
 constexpr char base64Alphabet[]
     = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -76,7 +91,7 @@ QByteArray decodeBase64(const QString &text)
     using Layer = CodecError::Layer;
     const qsizetype length = text.size();
     if (length % 4 != 0)
-        throw CodecError(Layer::Base64, describe("length is not a multiple of four: ", length));
+        throw Failure(Layer::Base64, describe("length is not a multiple of four: ", length));
 
     const auto *in = reinterpret_cast<const char16_t *>(text.constData());
     qsizetype padding = 0;
@@ -92,7 +107,7 @@ QByteArray decodeBase64(const QString &text)
         const char16_t c = in[i];
         const int value = c < 128 ? base64Values[c] : -1;
         if (value < 0)
-            throw CodecError(Layer::Base64, describe("invalid character at position ", i));
+            throw Failure(Layer::Base64, describe("invalid character at position ", i));
         bits = bits << 6 | quint32(value);
         if (++count == 4) {
             out[0] = static_cast<unsigned char>(bits >> 16);
@@ -106,13 +121,13 @@ QByteArray decodeBase64(const QString &text)
     if (padding == 1) {
         // Three characters: 18 bits, two bytes and two spare bits.
         if (bits & 0x3)
-            throw CodecError(Layer::Base64, "non-zero bits before the padding");
+            throw Failure(Layer::Base64, "non-zero bits before the padding");
         out[0] = static_cast<unsigned char>(bits >> 10);
         out[1] = static_cast<unsigned char>(bits >> 2);
     } else if (padding == 2) {
         // Two characters: 12 bits, one byte and four spare bits.
         if (bits & 0xf)
-            throw CodecError(Layer::Base64, "non-zero bits before the padding");
+            throw Failure(Layer::Base64, "non-zero bits before the padding");
         out[0] = static_cast<unsigned char>(bits >> 4);
     }
     return bytes;
@@ -169,7 +184,7 @@ QByteArray gunzip(const QByteArray &compressed)
     // Deflate cannot expand data by more than a few bytes per 16 KiB block, so
     // a longer input either inflates beyond the cap or carries trailing bytes.
     if (compressed.size() > cap + cap / 1024 + 1024)
-        throw CodecError(Layer::Gzip, "too large");
+        throw Failure(Layer::Gzip, "too large");
 
     z_stream stream {};
     if (inflateInit2(&stream, gzipWindowBits) != Z_OK)
@@ -192,19 +207,19 @@ QByteArray gunzip(const QByteArray &compressed)
         if (result == Z_MEM_ERROR)
             throw std::bad_alloc();
         if (result != Z_OK && result != Z_BUF_ERROR)
-            throw CodecError(Layer::Gzip, stream.msg ? stream.msg : "corrupt data");
+            throw Failure(Layer::Gzip, stream.msg ? stream.msg : "corrupt data");
         if (stream.avail_out == 0) {
             if (inflated.size() > cap)
-                throw CodecError(Layer::Gzip, "too large");
+                throw Failure(Layer::Gzip, "too large");
             inflated.resize(qMin(inflated.size() * 2, cap + 1));
         } else if (stream.avail_in == 0) {
-            throw CodecError(Layer::Gzip, "unexpected end of data");
+            throw Failure(Layer::Gzip, "unexpected end of data");
         }
     }
     if (stream.total_out > uLong(cap))
-        throw CodecError(Layer::Gzip, "too large");
+        throw Failure(Layer::Gzip, "too large");
     if (stream.avail_in != 0)
-        throw CodecError(Layer::Gzip, describe("bytes after the gzip member: ", stream.avail_in));
+        throw Failure(Layer::Gzip, describe("bytes after the gzip member: ", stream.avail_in));
     inflated.resize(qsizetype(stream.total_out));
     return inflated;
 }
@@ -230,7 +245,7 @@ void checkNestingDepth(const char *begin, const char *end)
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > CompressionUtils::maxNestingDepth)
-                throw CodecError(CodecError::Layer::Json,
+                throw Failure(CodecError::Layer::Json,
                     describe("nested deeper than ", CompressionUtils::maxNestingDepth));
         } else if (c == ']' || c == '}') {
             --depth;
@@ -255,49 +270,59 @@ const char *layerName(CodecError::Layer layer)
     return "";
 }
 
-} // namespace
-
-CodecError::CodecError(Layer layer, const std::string &detail)
-    : std::runtime_error(layerName(layer) + detail)
-    , m_layer(layer)
-{ }
-
-QString CompressionUtils::compressJson(const nlohmann::ordered_json &object)
-{
-    if (!object.is_object())
-        throw CodecError(
-            CodecError::Layer::Type, std::string("expected an object, got ") + object.type_name());
-    std::string json;
-    try {
-        json = object.dump();
-    } catch (const nlohmann::json::type_error &error) {
-        throw CodecError(CodecError::Layer::Utf8, error.what());
-    }
-    const QByteArray compressed = gzip(json);
-    return encodeBase64(compressed.constData(), compressed.size());
-}
-
-nlohmann::ordered_json CompressionUtils::decompressToJson(const QString &text)
+// The text's object; throws Failure at the first layer that does not hold.
+nlohmann::ordered_json decode(const QString &text)
 {
     const QByteArray bytes = gunzip(decodeBase64(text));
     if (!bytes.isValidUtf8())
-        throw CodecError(CodecError::Layer::Utf8, "malformed UTF-8 sequence");
+        throw Failure(CodecError::Layer::Utf8, "malformed UTF-8 sequence");
 
     const char *begin = bytes.constData();
     const char *end = begin + bytes.size();
     // nlohmann skips a byte-order mark silently; U+FEFF is not JSON whitespace.
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        throw CodecError(CodecError::Layer::Json, "byte-order mark before the value");
+        throw Failure(CodecError::Layer::Json, "byte-order mark before the value");
     checkNestingDepth(begin, end);
 
     nlohmann::ordered_json value;
     try {
         value = nlohmann::ordered_json::parse(begin, end);
     } catch (const nlohmann::json::exception &error) {
-        throw CodecError(CodecError::Layer::Json, error.what());
+        throw Failure(CodecError::Layer::Json, error.what());
     }
     if (!value.is_object())
-        throw CodecError(
+        throw Failure(
             CodecError::Layer::Type, std::string("expected an object, got ") + value.type_name());
     return value;
+}
+
+} // namespace
+
+CodecError::CodecError(Layer layer, const std::string &detail)
+    : m_layer(layer)
+    , m_message(QString::fromUtf8(layerName(layer) + detail))
+{ }
+
+Result<QString, CodecError> CompressionUtils::compressJson(const nlohmann::ordered_json &object)
+{
+    if (!object.is_object())
+        return CodecError(
+            CodecError::Layer::Type, std::string("expected an object, got ") + object.type_name());
+    std::string json;
+    try {
+        json = object.dump();
+    } catch (const nlohmann::json::type_error &error) {
+        return CodecError(CodecError::Layer::Utf8, error.what());
+    }
+    const QByteArray compressed = gzip(json);
+    return encodeBase64(compressed.constData(), compressed.size());
+}
+
+Result<nlohmann::ordered_json, CodecError> CompressionUtils::decompressToJson(const QString &text)
+{
+    try {
+        return decode(text);
+    } catch (const Failure &failure) {
+        return failure.error;
+    }
 }

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "result.h"
+
 #include <QString>
 #include <QtGlobal>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
-#include <stdexcept>
 #include <string>
 
-// A share text that could not be decoded. layer() tells which of the nested
-// encodings did not hold; what() is a description for the debug log.
-class CodecError : public std::runtime_error
+// Why a share text could not be made or decoded. layer() tells which of the
+// nested encodings did not hold; message() is a description for the debug log.
+class CodecError
 {
 public:
     enum class Layer {
@@ -24,9 +25,11 @@ public:
     CodecError(Layer layer, const std::string &detail);
 
     [[nodiscard]] Layer layer() const noexcept { return m_layer; }
+    [[nodiscard]] const QString &message() const noexcept { return m_message; }
 
 private:
     Layer m_layer;
+    QString m_message;
 };
 
 // Turns a JSON object into share text and back: compact JSON, UTF-8, one gzip
@@ -41,11 +44,12 @@ public:
     // Decoding refuses JSON with arrays and objects nested deeper than this.
     static constexpr int maxNestingDepth = 512;
 
-    // Throws CodecError (layer Type) when object is not a JSON object, and
-    // (layer Utf8) when one of its strings is not valid UTF-8.
-    [[nodiscard]] static QString compressJson(const nlohmann::ordered_json &object);
+    // Fails with layer Type when object is not a JSON object, and with layer
+    // Utf8 when one of its strings is not valid UTF-8.
+    static Result<QString, CodecError> compressJson(const nlohmann::ordered_json &object);
 
     // Decodes the text exactly as given (no trimming, no percent-decoding).
-    // Throws CodecError at the first layer that does not hold.
-    [[nodiscard]] static nlohmann::ordered_json decompressToJson(const QString &text);
+    // Fails at the first layer that does not hold. Only running out of memory
+    // throws (std::bad_alloc).
+    static Result<nlohmann::ordered_json, CodecError> decompressToJson(const QString &text);
 };

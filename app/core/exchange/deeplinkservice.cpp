@@ -33,8 +33,9 @@ int hexValue(char c)
     return -1;
 }
 
-// One name or value of a query: "+" is a space, %XX a byte of UTF-8.
-QString decodeQueryComponent(QStringView encoded)
+// One name or value of a query: "+" is a space, %XX a byte of UTF-8. Fails
+// with the line for the debug log.
+Result<QString> decodeQueryComponent(QStringView encoded)
 {
     const QByteArray input = encoded.toUtf8();
     QByteArray bytes;
@@ -47,7 +48,7 @@ QString decodeQueryComponent(QStringView encoded)
             const int high = i + 2 < input.size() ? hexValue(input[i + 1]) : -1;
             const int low = high >= 0 ? hexValue(input[i + 2]) : -1;
             if (low < 0)
-                throw std::runtime_error("Illegal percent encoding in the link's query");
+                return Error { u"Illegal percent encoding in the link's query"_s };
             bytes.append(char(high * 16 + low));
             i += 2;
         } else {
@@ -55,7 +56,7 @@ QString decodeQueryComponent(QStringView encoded)
         }
     }
     if (!bytes.isValidUtf8())
-        throw std::runtime_error("Malformed UTF-8 in the link's query");
+        return Error { u"Malformed UTF-8 in the link's query"_s };
     return QString::fromUtf8(bytes);
 }
 
@@ -117,7 +118,13 @@ void DeepLinkService::handleAppLink(const QUrl &uri)
     }
     std::optional<QString> data;
     try {
-        data = queryParameter(uri.query(QUrl::FullyEncoded), u"data");
+        Result<std::optional<QString>> read
+            = queryParameter(uri.query(QUrl::FullyEncoded), u"data");
+        if (!read) {
+            logFailure(read.error().message);
+            return;
+        }
+        data = std::move(read).value();
     } catch (const std::exception &e) {
         logFailure(QString::fromUtf8(e.what()));
         return;
@@ -129,7 +136,13 @@ void DeepLinkService::handleAppLink(const QUrl &uri)
 void DeepLinkService::handleDeepLink(const QString &data)
 {
     try {
-        m_onListReceived(CompressionUtils::decompressToJson(data));
+        Result<nlohmann::ordered_json, CodecError> decoded
+            = CompressionUtils::decompressToJson(data);
+        if (!decoded) {
+            logFailure(decoded.error().message());
+            return;
+        }
+        m_onListReceived(std::move(decoded).value());
     } catch (const std::exception &e) {
         logFailure(QString::fromUtf8(e.what()));
     }
@@ -158,18 +171,28 @@ QCoro::Task<MethodResult> DeepLinkService::handleMethodCall(QString method, QVar
     co_return MethodResult::success();
 }
 
-std::optional<QString> DeepLinkService::queryParameter(QStringView encodedQuery, QStringView name)
+Result<std::optional<QString>> DeepLinkService::queryParameter(
+    QStringView encodedQuery, QStringView name)
 {
     std::optional<QString> value;
     for (const QStringView pair : encodedQuery.split(u'&')) {
         if (pair.isEmpty())
             continue;
         const qsizetype equals = pair.indexOf(u'=');
-        const QStringView key = equals < 0 ? pair : pair.first(equals);
-        if (decodeQueryComponent(key) != name)
+        const Result<QString> key = decodeQueryComponent(equals < 0 ? pair : pair.first(equals));
+        if (!key)
+            return key.error();
+        if (*key != name)
             continue;
         // The last occurrence counts.
-        value = equals < 0 ? u""_s : decodeQueryComponent(pair.sliced(equals + 1));
+        if (equals < 0) {
+            value = u""_s;
+            continue;
+        }
+        Result<QString> decoded = decodeQueryComponent(pair.sliced(equals + 1));
+        if (!decoded)
+            return decoded.error();
+        value = std::move(decoded).value();
     }
     return value;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "methodchannel.h"
+#include "result.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -62,8 +63,9 @@ public:
     // The value of the last parameter `name` in a percent-encoded query,
     // decoded as a query component ("+" is a space, %XX a byte of UTF-8); a
     // parameter without "=" has the empty value. Nothing when the parameter
-    // is absent. Throws std::runtime_error for a malformed escape or UTF-8.
-    [[nodiscard]] static std::optional<QString> queryParameter(
+    // is absent. Fails with the line for the debug log for a malformed escape
+    // or UTF-8.
+    static Result<std::optional<QString>> queryParameter(
         QStringView encodedQuery, QStringView name);
 
 private:

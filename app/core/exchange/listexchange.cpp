@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <optional>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -91,7 +92,14 @@ QCoro::Task<> ListExchange::handleExport()
     QString link;
     try {
         listName = m_host.listName();
-        shareText = CompressionUtils::compressJson(exportPayload(listName, m_host.timerEntries()));
+        Result<QString, CodecError> encoded
+            = CompressionUtils::compressJson(exportPayload(listName, m_host.timerEntries()));
+        if (!encoded) {
+            if (m_host.isMounted())
+                m_host.showMessage(messageFor(encoded.error().message()));
+            co_return;
+        }
+        shareText = std::move(encoded).value();
         link = shareLink(shareText);
     } catch (const std::exception &e) {
         if (m_host.isMounted())
@@ -128,21 +136,26 @@ QCoro::Task<> ListExchange::handleImport()
         const std::optional<ImportSource> source = co_await m_prompts.chooseImportSource();
         if (gone() || !source)
             co_return;
-        Json payload;
+        std::optional<Result<Json>> read;
         if (*source == ImportSource::File) {
             // Named: g++ 12 cannot keep a braced list in a coroutine frame.
             const QStringList extensions = QStringList() << u"json"_s << u"txt"_s;
             const std::optional<QString> path = co_await m_prompts.chooseFileToOpen(extensions);
             if (gone() || !path)
                 co_return;
-            payload = readImportFile(*path, m_host.locale().translations());
+            read = readImportFile(*path, m_host.locale().translations());
         } else {
             const std::optional<QString> text = co_await m_prompts.enterImportText();
             if (gone() || !text || text->isEmpty())
                 co_return;
-            payload = readImportText(*text, m_host.locale().translations());
+            read = readImportText(*text, m_host.locale().translations());
         }
-        co_await importTimerList(std::move(payload));
+        if (!*read) {
+            if (!gone())
+                m_host.showMessage(messageFor(read->error().message));
+            co_return;
+        }
+        co_await importTimerList(std::move(*read).value());
     } catch (const std::exception &e) {
         if (!gone())
             m_host.showMessage(messageFor(e));
@@ -212,40 +225,52 @@ QCoro::Task<> ListExchange::importReceivedLists()
     m_importingReceived = false;
 }
 
-Json ListExchange::readImportFile(const QString &path, const Translations &texts)
+Result<Json> ListExchange::readImportFile(const QString &path, const Translations &texts)
 {
-    const ImportError cannotOpen(texts.import_.error.cannotOpenFile);
+    const Error cannotOpen { texts.import_.error.cannotOpenFile };
     // Only regular files: a pipe or a device could block or never end.
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > maxImportFileSize)
-        throw cannotOpen;
+        return cannotOpen;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpen;
+        return cannotOpen;
     const QByteArray bytes = file.read(maxImportFileSize + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > maxImportFileSize
         || !bytes.isValidUtf8())
-        throw cannotOpen;
+        return cannotOpen;
 
     if (std::optional<Json> object = parseJsonObject(bytes))
         return std::move(*object);
     try {
-        return CompressionUtils::decompressToJson(QString::fromUtf8(bytes));
+        Result<Json, CodecError> decoded
+            = CompressionUtils::decompressToJson(QString::fromUtf8(bytes));
+        if (decoded)
+            return std::move(decoded).value();
     } catch (const std::exception &) {
-        throw cannotOpen;
+        // Out of memory: the file cannot be opened either.
     }
+    return cannotOpen;
 }
 
-Json ListExchange::readImportText(const QString &text, const Translations &texts)
+Result<Json> ListExchange::readImportText(const QString &text, const Translations &texts)
 {
     try {
-        return CompressionUtils::decompressToJson(text);
+        Result<Json, CodecError> decoded = CompressionUtils::decompressToJson(text);
+        if (decoded)
+            return std::move(decoded).value();
     } catch (const std::exception &) {
-        throw ImportError(texts.import_.error.cannotReadText);
+        // Out of memory: the text cannot be read either.
     }
+    return Error { texts.import_.error.cannotReadText };
 }
 
 QString ListExchange::messageFor(const std::exception &failure)
 {
-    return QString::fromUtf8(failure.what()).remove(u"Exception: "_s);
+    return messageFor(QString::fromUtf8(failure.what()));
+}
+
+QString ListExchange::messageFor(QString description)
+{
+    return description.remove(u"Exception: "_s);
 }

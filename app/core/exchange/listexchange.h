@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.h"
 #include "timerliststate.h"
 
 #include <QCoroTask>
@@ -70,18 +71,18 @@ public:
     void receiveList(nlohmann::ordered_json payload);
 
     // A file's content: a plain JSON object, or else a share text with nothing
-    // around it. Throws ImportError("Cannot open file", in the language of
-    // `texts`) otherwise.
-    [[nodiscard]] static nlohmann::ordered_json readImportFile(
-        const QString &path, const Translations &texts);
-    // Exactly one share text. Throws ImportError("Cannot read text")
+    // around it. Fails with "Cannot open file" (in the language of `texts`)
     // otherwise.
-    [[nodiscard]] static nlohmann::ordered_json readImportText(
+    static Result<nlohmann::ordered_json> readImportFile(
+        const QString &path, const Translations &texts);
+    // Exactly one share text. Fails with "Cannot read text" otherwise.
+    static Result<nlohmann::ordered_json> readImportText(
         const QString &text, const Translations &texts);
 
     // What the user is shown for a failure: its description without any
     // "Exception: ".
     [[nodiscard]] static QString messageFor(const std::exception &failure);
+    [[nodiscard]] static QString messageFor(QString description);
 
 private:
     QCoro::Task<> importReceivedLists();

@@ -5,6 +5,7 @@
 #include "localesettings.h"
 #include "preferencesstore.h"
 #include "prompts.h"
+#include "result.h"
 #include "translations.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -32,6 +35,44 @@ const Json &member(const Json &object, const char *key, const char *expected,
         throw std::runtime_error(std::string("saved state member \"") + key + "\" must be "
             + expected + ", got " + it->type_name());
     return *it;
+}
+
+// What a stored document holds, every check passed.
+struct StoredLists
+{
+    std::vector<TimerListState> history;
+    QString name;
+    std::vector<Json> timers;
+};
+
+// Fails with the reason that the log gives.
+Result<StoredLists> readStoredLists(const std::optional<QString> &stored)
+{
+    if (!stored)
+        return Error { u"the stored value is not a text"_s };
+    StoredLists lists;
+    try {
+        const Result<Json, CodecError> decoded = CompressionUtils::decompressToJson(*stored);
+        if (!decoded)
+            return Error { decoded.error().message() };
+        const Json &document = *decoded;
+        for (const Json &list : member(document, "history", "an array", &Json::is_array)) {
+            lists.history.push_back(TimerListState::fromJson(list));
+            if (lists.history.back().timers.size() > ListHost::maxListTimers)
+                throw std::runtime_error("a list of the history has more than "
+                    + std::to_string(ListHost::maxListTimers) + " timers");
+        }
+        const Json &current = member(document, "current", "an object", &Json::is_object);
+        lists.name = QString::fromStdString(
+            member(current, "name", "a string", &Json::is_string).get<std::string>());
+        lists.timers = member(current, "timers", "an array", &Json::is_array).get<Json::array_t>();
+        if (lists.timers.size() > ListHost::maxListTimers)
+            throw std::runtime_error("the current list has more than "
+                + std::to_string(ListHost::maxListTimers) + " timers");
+    } catch (const std::exception &e) {
+        return Error { QString::fromUtf8(e.what()) };
+    }
+    return lists;
 }
 
 } // namespace
@@ -109,7 +150,13 @@ void SavedState::writePending()
 void SavedState::write()
 {
     try {
-        if (!m_store.setString(stateKey, CompressionUtils::compressJson(document())))
+        const Result<QString, CodecError> encoded = CompressionUtils::compressJson(document());
+        if (!encoded) {
+            qCWarning(lcSavedState).noquote()
+                << u"Error saving state: "_s + encoded.error().message();
+            return;
+        }
+        if (!m_store.setString(stateKey, *encoded))
             throw std::runtime_error(
                 "the preferences file could not be written: " + m_store.filePath().toStdString());
         Q_EMIT stateWritten();
@@ -129,38 +176,20 @@ void SavedState::loadState()
     }
 
     const std::optional<QString> stored = m_store.getString(stateKey);
-    std::vector<TimerListState> history;
-    QString name;
-    std::vector<Json> timers;
-    try {
-        if (!stored)
-            throw std::runtime_error("the stored value is not a text");
-        const Json document = CompressionUtils::decompressToJson(*stored);
-        for (const Json &list : member(document, "history", "an array", &Json::is_array)) {
-            history.push_back(TimerListState::fromJson(list));
-            if (history.back().timers.size() > ListHost::maxListTimers)
-                throw std::runtime_error("a list of the history has more than "
-                    + std::to_string(ListHost::maxListTimers) + " timers");
-        }
-        const Json &current = member(document, "current", "an object", &Json::is_object);
-        name = QString::fromStdString(
-            member(current, "name", "a string", &Json::is_string).get<std::string>());
-        timers = member(current, "timers", "an array", &Json::is_array).get<Json::array_t>();
-        if (timers.size() > ListHost::maxListTimers)
-            throw std::runtime_error("the current list has more than "
-                + std::to_string(ListHost::maxListTimers) + " timers");
-    } catch (const std::exception &e) {
-        keepUnreadable(stored.value_or(QString()), QString::fromUtf8(e.what()));
+    Result<StoredLists> read = readStoredLists(stored);
+    if (!read) {
+        keepUnreadable(stored.value_or(QString()), read.error().message);
         m_loaded = true;
         m_host.addTimer();
         Q_EMIT loadFinished();
         return;
     }
 
-    setHistory(std::move(history));
+    StoredLists &lists = *read;
+    setHistory(std::move(lists.history));
     m_loaded = true;
-    m_host.replaceList(name, timers);
-    if (!timers.empty())
+    m_host.replaceList(lists.name, lists.timers);
+    if (!lists.timers.empty())
         saveState();
     Q_EMIT loadFinished();
 }

@@ -35,7 +35,7 @@ QString toQString(const Json &string)
 Json TimerEntry::toJson() const
 {
     Json entry = Json::object();
-    entry["duration"] = durationSeconds;
+    entry["duration"] = duration.count();
     entry["step"] = step;
     entry["name"] = name.toStdString();
     return entry;
@@ -45,14 +45,14 @@ TimerEntry TimerEntry::fromJson(const Json &entry)
 {
     TimerEntry result;
     readMembers(
-        entry, [&result](qint64 seconds) { result.durationSeconds = seconds; },
+        entry, [&result](std::chrono::seconds duration) { result.duration = duration; },
         [&result](bool step) { result.step = step; },
         [&result](const QString &name) { result.name = name; });
     return result;
 }
 
 void TimerEntry::readMembers(const Json &entry,
-    const std::function<void(qint64 durationSeconds)> &onDuration,
+    const std::function<void(std::chrono::seconds duration)> &onDuration,
     const std::function<void(bool step)> &onStep,
     const std::function<void(const QString &name)> &onName)
 {
@@ -71,8 +71,7 @@ void TimerEntry::readMembers(const Json &entry,
             && duration->get<std::int64_t>() <= maxDurationSeconds;
     if (!fits)
         throw TypeError("Timer entry member \"duration\" is out of range: " + duration->dump());
-    const auto seconds = duration->get<qint64>();
-    onDuration(seconds);
+    onDuration(std::chrono::seconds(duration->get<qint64>()));
 
     const Json *step = member(entry, "step");
     if (!step || !step->is_boolean())

@@ -23,9 +23,8 @@ struct TimerEntry
 {
     // The set duration of a new row; the one place that says so.
     static constexpr std::chrono::seconds defaultDuration { 180 };
-    static constexpr qint64 defaultDurationSeconds = defaultDuration.count();
 
-    qint64 durationSeconds = defaultDurationSeconds;
+    std::chrono::seconds duration = defaultDuration;
     bool step = true;
     QString name;
 
@@ -41,7 +40,7 @@ struct TimerEntry
     // "duration" must be a JSON integer (180.0 is not) whose value in
     // microseconds fits in a qint64. Other members are ignored.
     static void readMembers(const nlohmann::ordered_json &entry,
-        const std::function<void(qint64 durationSeconds)> &onDuration,
+        const std::function<void(std::chrono::seconds duration)> &onDuration,
         const std::function<void(bool step)> &onStep,
         const std::function<void(const QString &name)> &onName);
 

@@ -65,7 +65,8 @@ class TestMainWidgetStateLists : public QObject
     [[nodiscard]] Json stored() const
     {
         return CompressionUtils::decompressToJson(
-            store->getString(SavedState::stateKey).value_or(QString()));
+            store->getString(SavedState::stateKey).value_or(QString()))
+            .value();
     }
 
     CountdownTimerWidgetState *row(int index) const { return state->rowAt(index); }
@@ -178,7 +179,8 @@ private Q_SLOTS:
         QCOMPARE(stored()["current"]["timers"][0]["duration"].get<int>(), 42);
         // Disposed: nothing more is imported or saved.
         links->deliver(QUrl(ListExchange::shareLink(
-            CompressionUtils::compressJson(Json::parse(R"({"listName":"L","timers":[]})")))));
+            CompressionUtils::compressJson(Json::parse(R"({"listName":"L","timers":[]})"))
+                .value())));
         endEvent();
         QCOMPARE(state->listName(), u"Rudozu"_s);
     }
@@ -192,7 +194,8 @@ private Q_SLOTS:
         QCOMPARE(row(0)->remainingSeconds(), 10s);
         auto task = state->listExchange()->handleExport();
         QVERIFY(prompts.exportDialog);
-        QCOMPARE(text(CompressionUtils::decompressToJson(prompts.exportDialog->shareText())),
+        QCOMPARE(
+            text(CompressionUtils::decompressToJson(prompts.exportDialog->shareText()).value()),
             uR"({"listName":"Rudozu","timers":[{"duration":90,"step":true,"name":"Timer 1"}]})"_s);
         prompts.exportDialog->close();
         endEvent();
@@ -295,8 +298,10 @@ private Q_SLOTS:
         state.reset();
 
         // Given on the command line: the source keeps it until someone listens.
-        links->deliver(QUrl(ListExchange::shareLink(CompressionUtils::compressJson(Json::parse(
-            R"({"listName":"From a link","timers":[{"duration":5,"step":true,"name":"x"}]})")))));
+        links->deliver(QUrl(ListExchange::shareLink(CompressionUtils::compressJson(
+            Json::parse(
+                R"({"listName":"From a link","timers":[{"duration":5,"step":true,"name":"x"}]})"))
+                                                        .value())));
         start();
         QCOMPARE(state->listName(), u"Rudozu"_s);
         endEvent();
@@ -312,8 +317,8 @@ private Q_SLOTS:
         QSignalSpy messages(state.get(), &MainWidgetState::message);
         auto call = MethodChannel::invokeMethod(DeepLinkService::channelName(), u"handleDeepLink"_s,
             QVariantMap { { u"data"_s,
-                CompressionUtils::compressJson(
-                    Json::parse(R"({"listName":"Rudozu","timers":[]})")) } });
+                CompressionUtils::compressJson(Json::parse(R"({"listName":"Rudozu","timers":[]})"))
+                    .value() } });
         QVERIFY(call.isReady());
         // The same name: the import asks first.
         QCOMPARE(prompts.asked.size(), 1);

@@ -72,7 +72,7 @@ QString shareTextOf(const QByteArray &json)
 // The gzip bytes of a valid share text, for tampering with.
 QByteArray sampleGzip()
 {
-    return QByteArray::fromBase64(CompressionUtils::compressJson(sampleList).toLatin1());
+    return QByteArray::fromBase64(CompressionUtils::compressJson(sampleList).value().toLatin1());
 }
 
 QByteArray nested(int depth)
@@ -115,8 +115,8 @@ void TestCompressionUtils::roundTrip()
     QFETCH(QByteArray, json);
     const Json object = Json::parse(json.toStdString());
 
-    const QString text = CompressionUtils::compressJson(object);
-    const Json decoded = CompressionUtils::decompressToJson(text);
+    const QString text = CompressionUtils::compressJson(object).value();
+    const Json decoded = CompressionUtils::decompressToJson(text).value();
 
     // Comparing the dumps also tells 180 from 180.0 and catches reordering.
     QCOMPARE(QByteArray::fromStdString(decoded.dump()), QByteArray::fromStdString(object.dump()));
@@ -124,7 +124,7 @@ void TestCompressionUtils::roundTrip()
 
 void TestCompressionUtils::writesTheDocumentedLayers()
 {
-    const QString text = CompressionUtils::compressJson(sampleList);
+    const QString text = CompressionUtils::compressJson(sampleList).value();
 
     // One line of padded standard Base64.
     QVERIFY(text.size() % 4 == 0);
@@ -149,13 +149,14 @@ void TestCompressionUtils::acceptsUrlSafeAlphabet()
     // Find a share text that uses both characters that differ between the alphabets.
     QString text;
     for (int i = 0; i < 1000 && !(text.contains(u'+') && text.contains(u'/')); ++i)
-        text = CompressionUtils::compressJson(Json { { "n", i }, { "name", std::string(i, 'x') } });
+        text = CompressionUtils::compressJson(Json { { "n", i }, { "name", std::string(i, 'x') } })
+                   .value();
     QVERIFY(text.contains(u'+') && text.contains(u'/'));
 
     QString urlSafe = text;
     urlSafe.replace(u'+', u'-').replace(u'/', u'_');
-    QCOMPARE(QByteArray::fromStdString(CompressionUtils::decompressToJson(urlSafe).dump()),
-        QByteArray::fromStdString(CompressionUtils::decompressToJson(text).dump()));
+    QCOMPARE(QByteArray::fromStdString(CompressionUtils::decompressToJson(urlSafe).value().dump()),
+        QByteArray::fromStdString(CompressionUtils::decompressToJson(text).value().dump()));
 }
 
 void TestCompressionUtils::rejects_data()
@@ -163,13 +164,13 @@ void TestCompressionUtils::rejects_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<Layer>("layer");
 
-    const QString valid = CompressionUtils::compressJson(sampleList);
+    const QString valid = CompressionUtils::compressJson(sampleList).value();
     const QByteArray gzip = sampleGzip();
 
     // A valid share text that ends in padding.
     QString padded;
     for (int i = 0; !padded.endsWith(u'='); ++i)
-        padded = CompressionUtils::compressJson(Json { { "name", std::string(i, 'x') } });
+        padded = CompressionUtils::compressJson(Json { { "name", std::string(i, 'x') } }).value();
 
     QTest::newRow("line end after") << valid + u'\n' << Layer::Base64;
     QTest::newRow("CR LF after") << valid + u"\r\n" << Layer::Base64;
@@ -243,37 +244,33 @@ void TestCompressionUtils::rejects()
     QFETCH(QString, text);
     QFETCH(Layer, layer);
 
-    try {
-        const Json value = CompressionUtils::decompressToJson(text);
-        QFAIL(qPrintable(u"decoded to " + QString::fromStdString(value.dump()).left(80)));
-    } catch (const CodecError &error) {
-        QVERIFY2(error.layer() == layer, error.what());
-        QVERIFY(qstrlen(error.what()) > 0);
-    }
+    const Result<Json, CodecError> decoded = CompressionUtils::decompressToJson(text);
+    if (decoded)
+        QFAIL(qPrintable(u"decoded to " + QString::fromStdString(decoded->dump()).left(80)));
+    QVERIFY2(decoded.error().layer() == layer, qPrintable(decoded.error().message()));
+    QVERIFY(!decoded.error().message().isEmpty());
 }
 
 void TestCompressionUtils::nestingAtTheCapDecodes()
 {
-    const Json deepest = CompressionUtils::decompressToJson(
-        shareTextOf(nested(CompressionUtils::maxNestingDepth)));
+    const Json deepest
+        = CompressionUtils::decompressToJson(shareTextOf(nested(CompressionUtils::maxNestingDepth)))
+              .value();
     QVERIFY(deepest.is_object());
 
     // Brackets inside strings are text, not nesting.
     const QByteArray brackets(100000, '[');
     const Json text = CompressionUtils::decompressToJson(
-        shareTextOf("{\"s\":\"\\\"" + brackets + "\",\"t\":\"" + brackets + "\\\\\"}"));
+        shareTextOf("{\"s\":\"\\\"" + brackets + "\",\"t\":\"" + brackets + "\\\\\"}"))
+                          .value();
     QCOMPARE(text["t"].get<std::string>().size(), size_t(brackets.size() + 1));
 }
 
 void TestCompressionUtils::compressRejectsWhatIsNotAnObject()
 {
     const auto layerOf = [](const Json &value) {
-        try {
-            (void)CompressionUtils::compressJson(value);
-        } catch (const CodecError &error) {
-            return std::optional(error.layer());
-        }
-        return std::optional<Layer>();
+        const Result<QString, CodecError> encoded = CompressionUtils::compressJson(value);
+        return encoded ? std::optional<Layer>() : std::optional(encoded.error().layer());
     };
     QCOMPARE(layerOf(Json::array()), Layer::Type);
     QCOMPARE(layerOf(Json("{}")), Layer::Type);
@@ -306,7 +303,7 @@ sys.stdout.write(base64.b64encode(gzip.compress(data)).decode('ascii'))
         QByteArray::fromStdString(sampleList.dump()));
     QVERIFY(!theirs.isEmpty());
     QCOMPARE(QByteArray::fromStdString(
-                 CompressionUtils::decompressToJson(QString::fromLatin1(theirs)).dump()),
+                 CompressionUtils::decompressToJson(QString::fromLatin1(theirs)).value().dump()),
         QByteArray::fromStdString(sampleList.dump()));
 
     // We encode, Python decodes strictly and writes the JSON text it found.
@@ -317,7 +314,7 @@ obj = json.loads(data.decode('utf-8'))
 assert isinstance(obj, dict)
 sys.stdout.buffer.write(json.dumps(obj, separators=(',', ':'), ensure_ascii=False).encode('utf-8'))
 )",
-        CompressionUtils::compressJson(sampleList).toLatin1());
+        CompressionUtils::compressJson(sampleList).value().toLatin1());
     QCOMPARE(json, QByteArray::fromStdString(sampleList.dump()));
 }
 

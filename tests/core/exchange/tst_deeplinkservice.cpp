@@ -30,7 +30,7 @@ QString shareTextWithEveryEscape()
     for (int i = 0;; ++i) {
         Json list = payload;
         list["listName"] = "List " + std::to_string(i);
-        const QString text = CompressionUtils::compressJson(list);
+        const QString text = CompressionUtils::compressJson(list).value();
         if (text.contains(u'+') && text.contains(u'/') && text.contains(u'='))
             return text;
     }
@@ -76,7 +76,8 @@ private Q_SLOTS:
         QVERIFY(link.contains(u"%2B"_s) && link.contains(u"%2F"_s) && link.contains(u"%3D"_s));
         f.receive(link);
         QCOMPARE(int(f.received.size()), 1);
-        QCOMPARE(f.received.front().dump(), CompressionUtils::decompressToJson(text).dump());
+        QCOMPARE(
+            f.received.front().dump(), CompressionUtils::decompressToJson(text).value().dump());
     }
 
     void anyLinkWithDataIsRead_data()
@@ -92,8 +93,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, prefix);
         Fixture f;
-        f.receive(
-            prefix + ListExchange::encodeUriComponent(CompressionUtils::compressJson(payload)));
+        f.receive(prefix
+            + ListExchange::encodeUriComponent(CompressionUtils::compressJson(payload).value()));
         QCOMPARE(int(f.received.size()), 1);
         QCOMPARE(f.received.front().dump(), payload.dump());
     }
@@ -160,22 +161,30 @@ private Q_SLOTS:
     {
         QFETCH(QString, query);
         QFETCH(std::optional<QString>, data);
-        QCOMPARE(DeepLinkService::queryParameter(query, u"data"), data);
+        const Result<std::optional<QString>> read = DeepLinkService::queryParameter(query, u"data");
+        QVERIFY(read);
+        QCOMPARE(*read, data);
     }
 
     void malformedEscapesAreRefused_data()
     {
         QTest::addColumn<QString>("query");
-        QTest::newRow("not hex") << u"data=%ZZ"_s;
-        QTest::newRow("cut short") << u"data=%4"_s;
-        QTest::newRow("lone byte of UTF-8") << u"data=%C3"_s;
+        QTest::addColumn<QString>("line");
+        const QString escape = u"Illegal percent encoding in the link's query"_s;
+        const QString utf8 = u"Malformed UTF-8 in the link's query"_s;
+        QTest::newRow("not hex") << u"data=%ZZ"_s << escape;
+        QTest::newRow("cut short") << u"data=%4"_s << escape;
+        QTest::newRow("lone byte of UTF-8") << u"data=%C3"_s << utf8;
+        QTest::newRow("in another parameter's name") << u"x%Z=1&data=v"_s << escape;
     }
 
     void malformedEscapesAreRefused()
     {
         QFETCH(QString, query);
-        QVERIFY_THROWS_EXCEPTION(
-            std::runtime_error, DeepLinkService::queryParameter(query, u"data"));
+        QFETCH(QString, line);
+        const Result<std::optional<QString>> read = DeepLinkService::queryParameter(query, u"data");
+        QVERIFY(!read);
+        QCOMPARE(read.error().message, line);
     }
 
     void linksWaitingBeforeStartUpArriveInOrder()
@@ -204,13 +213,14 @@ private Q_SLOTS:
     void disposedServiceHandlesNoLinks()
     {
         Fixture f;
-        const QString link = ListExchange::shareLink(CompressionUtils::compressJson(payload));
+        const QString link
+            = ListExchange::shareLink(CompressionUtils::compressJson(payload).value());
         f.service->dispose();
         f.receive(link);
         QVERIFY(f.received.empty());
         // The channel still answers until the service goes away.
         call(u"handleDeepLink"_s,
-            QVariantMap { { u"data"_s, CompressionUtils::compressJson(payload) } });
+            QVariantMap { { u"data"_s, CompressionUtils::compressJson(payload).value() } });
         QCOMPARE(int(f.received.size()), 1);
     }
 
@@ -220,7 +230,8 @@ private Q_SLOTS:
         LinkSource other;
         QTest::ignoreMessage(QtWarningMsg, deepLinkError);
         QVERIFY(!f.service->initialize(other));
-        other.deliver(QUrl(ListExchange::shareLink(CompressionUtils::compressJson(payload))));
+        other.deliver(
+            QUrl(ListExchange::shareLink(CompressionUtils::compressJson(payload).value())));
         QCoreApplication::sendPostedEvents();
         QVERIFY(f.received.empty());
     }
@@ -230,7 +241,7 @@ private Q_SLOTS:
         Fixture f;
         QCOMPARE(
             DeepLinkService::channelName(), QStringLiteral(RUDOZU_APP_ID) + u"/app_lifecycle"_s);
-        const QString text = CompressionUtils::compressJson(payload);
+        const QString text = CompressionUtils::compressJson(payload).value();
 
         MethodResult result = call(u"handleDeepLink"_s, QVariantMap { { u"data"_s, text } });
         QCOMPARE(result.status, MethodResult::Status::Success);

@@ -59,7 +59,7 @@ struct Fixture
             + lists + u"]}"_s;
         [&] {
             QVERIFY(store.setString(SavedState::stateKey,
-                CompressionUtils::compressJson(Json::parse(document.toStdString()))));
+                CompressionUtils::compressJson(Json::parse(document.toStdString())).value()));
         }();
         if (load)
             state.loadState();
@@ -97,7 +97,8 @@ struct Fixture
     [[nodiscard]] Json stored() const
     {
         return CompressionUtils::decompressToJson(
-            store.getString(SavedState::stateKey).value_or(QString()));
+            store.getString(SavedState::stateKey).value_or(QString()))
+            .value();
     }
 
     // The current list as it was before any import.
@@ -192,7 +193,7 @@ private Q_SLOTS:
         auto task = f.exchange.handleExport();
         QVERIFY(f.prompts.exportDialog);
         ExportDialogState *dialog = f.prompts.exportDialog;
-        QCOMPARE(text(CompressionUtils::decompressToJson(dialog->shareText())),
+        QCOMPARE(text(CompressionUtils::decompressToJson(dialog->shareText()).value()),
             uR"({"listName":"Tea/Time","timers":[{"duration":90,"step":true,"name":"Steep"}]})"_s);
         QCOMPARE(dialog->shareLink(), ListExchange::shareLink(dialog->shareText()));
         QCOMPARE(dialog->listName(), u"Tea/Time"_s);
@@ -305,17 +306,12 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         Fixture f;
         const QString path = f.writeFile(content);
-        if (accepted) {
-            QCOMPARE(
-                ListExchange::readImportFile(path, english()).dump(), Json::parse(listA).dump());
-        } else {
-            QVERIFY_THROWS_EXCEPTION(ImportError, ListExchange::readImportFile(path, english()));
-            try {
-                (void)ListExchange::readImportFile(path, english());
-            } catch (const ImportError &e) {
-                QCOMPARE(QString::fromUtf8(e.what()), u"Cannot open file"_s);
-            }
-        }
+        const Result<Json> read = ListExchange::readImportFile(path, english());
+        QCOMPARE(read.hasValue(), accepted);
+        if (accepted)
+            QCOMPARE(read->dump(), Json::parse(listA).dump());
+        else
+            QCOMPARE(read.error().message, u"Cannot open file"_s);
     }
 
     void filesThatCannotBeReadAreRefused()
@@ -328,7 +324,9 @@ private Q_SLOTS:
         large.close();
         for (const QString &path :
             { tooLarge, f.dir.path(), f.dir.filePath(u"missing.txt"_s), u"/dev/zero"_s }) {
-            QVERIFY_THROWS_EXCEPTION(ImportError, ListExchange::readImportFile(path, english()));
+            const Result<Json> read = ListExchange::readImportFile(path, english());
+            QVERIFY2(!read, qPrintable(path));
+            QCOMPARE(read.error().message, u"Cannot open file"_s);
         }
     }
 
@@ -355,17 +353,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, pasted);
         QFETCH(bool, accepted);
-        if (accepted) {
-            QCOMPARE(
-                ListExchange::readImportText(pasted, english()).dump(), Json::parse(listA).dump());
-            return;
-        }
-        try {
-            (void)ListExchange::readImportText(pasted, english());
-            QFAIL("accepted");
-        } catch (const ImportError &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), u"Cannot read text"_s);
-        }
+        const Result<Json> read = ListExchange::readImportText(pasted, english());
+        QCOMPARE(read.hasValue(), accepted);
+        if (accepted)
+            QCOMPARE(read->dump(), Json::parse(listA).dump());
+        else
+            QCOMPARE(read.error().message, u"Cannot read text"_s);
     }
 
     // Import: the flow
@@ -456,7 +449,8 @@ private Q_SLOTS:
         Fixture f({ u"H1"_s, u"H2"_s });
         f.prompts.confirmAnswers = { ok };
         f.importText(CompressionUtils::compressJson(
-            { { "listName", name.toStdString() }, { "timers", Json::array() } }));
+            { { "listName", name.toStdString() }, { "timers", Json::array() } })
+                         .value());
         QCOMPARE(f.prompts.asked.filter(u"confirm"_s),
             QStringList { u"confirm: Update \"%1\"? / A timer list with the same name already "
                           u"exists. Do you want to update it?"_s.arg(name) });
@@ -503,7 +497,7 @@ private Q_SLOTS:
         QFETCH(QString, payload);
         QFETCH(QString, message);
         Fixture f({ u"H1"_s });
-        f.importText(CompressionUtils::compressJson(Json::parse(payload.toStdString())));
+        f.importText(CompressionUtils::compressJson(Json::parse(payload.toStdString())).value());
         QCOMPARE(f.host.messages, QStringList { message });
         QVERIFY(f.prompts.asked.filter(u"confirm"_s).isEmpty());
         f.verifyUnchanged();
@@ -533,7 +527,7 @@ private Q_SLOTS:
         for (int i = 0; i < 5000; ++i)
             payload["timers"].push_back(
                 { { "duration", i }, { "step", i % 2 == 0 }, { "name", std::to_string(i) } });
-        f.importText(CompressionUtils::compressJson(payload));
+        f.importText(CompressionUtils::compressJson(payload).value());
         QCOMPARE(int(f.host.rows.size()), 5000);
         QCOMPARE(f.host.rows.back(), row(4999, false, u"4999"_s));
         endEvent();
@@ -547,7 +541,7 @@ private Q_SLOTS:
         const Json entry = { { "duration", 1 }, { "step", true }, { "name", "" } };
         for (std::size_t i = 0; i <= ListHost::maxListTimers; ++i)
             payload["timers"].push_back(entry);
-        f.importText(CompressionUtils::compressJson(payload));
+        f.importText(CompressionUtils::compressJson(payload).value());
         QCOMPARE(f.host.messages, QStringList { u"Data is corrupted"_s });
         f.verifyUnchanged();
     }
@@ -643,7 +637,7 @@ data = base64.b64decode(sys.stdin.read(), validate=True)
 obj = json.loads(gzip.decompress(data).decode("utf-8"))
 sys.stdout.buffer.write(json.dumps(obj, separators=(",", ":"), ensure_ascii=False).encode("utf-8"))
 )"_s });
-        process.write(CompressionUtils::compressJson(payload).toLatin1());
+        process.write(CompressionUtils::compressJson(payload).value().toLatin1());
         process.closeWriteChannel();
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 0);

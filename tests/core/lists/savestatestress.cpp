@@ -33,8 +33,8 @@ public:
         name = u"gen %1"_s.arg(generation);
         rows.clear();
         for (int i = 0; i < 40; ++i)
-            rows.push_back(
-                { generation, i % 2 == 0, u"row %1 of generation %2"_s.arg(i).arg(generation) });
+            rows.push_back({ std::chrono::seconds(generation), i % 2 == 0,
+                u"row %1 of generation %2"_s.arg(i).arg(generation) });
     }
 
     [[nodiscard]] QString listName() const override { return name; }
@@ -47,7 +47,10 @@ public:
         for (const auto &entry : entries)
             rows.push_back(TimerEntry::fromJson(entry));
     }
-    void addTimer() override { rows.push_back({ 180, true, u"Timer 1"_s }); }
+    void addTimer() override
+    {
+        rows.push_back({ TimerEntry::defaultDuration, true, u"Timer 1"_s });
+    }
     [[nodiscard]] bool isMounted() const override { return true; }
     void showMessage(const QString &) override { }
     [[nodiscard]] const LocaleSettings &locale() const override { return language; }

@@ -48,7 +48,8 @@ struct Fixture
     [[nodiscard]] Json stored() const
     {
         return CompressionUtils::decompressToJson(
-            store->getString(SavedState::stateKey).value_or(QString()));
+            store->getString(SavedState::stateKey).value_or(QString()))
+            .value();
     }
 };
 
@@ -192,7 +193,7 @@ private Q_SLOTS:
             const Json entry = Json::parse(R"({"duration":1,"step":true,"name":""})");
             for (std::size_t i = 0; i <= ListHost::maxListTimers; ++i)
                 document["current"]["timers"].push_back(entry);
-            return CompressionUtils::compressJson(document);
+            return CompressionUtils::compressJson(document).value();
         }();
         // Every check runs before anything changes: the good history is not
         // taken either.

@@ -61,7 +61,7 @@ private Q_SLOTS:
                 qPrintable(u"stored %1, reported %2"_s.arg(host.name).arg(reported)));
             QCOMPARE(int(host.rows.size()), 40);
             for (std::size_t i = 0; i < host.rows.size(); ++i) {
-                QCOMPARE(host.rows[i].durationSeconds, generation);
+                QCOMPARE(host.rows[i].duration.count(), generation);
                 QCOMPARE(host.rows[i].name, u"row %1 of generation %2"_s.arg(i).arg(generation));
             }
             // The history holds earlier generations, most recent first.

@@ -122,7 +122,8 @@ void TestTimerListState::readEntry()
     QString error;
     try {
         TimerEntry::readMembers(
-            entry, [&seen](qint64 seconds) { seen << durationText(seconds); },
+            entry,
+            [&seen](std::chrono::seconds duration) { seen << durationText(duration.count()); },
             [&seen](bool step) { seen << stepText(step); },
             [&seen](const QString &name) { seen << nameText(name); });
     } catch (const TypeError &e) {
@@ -137,7 +138,7 @@ void TestTimerListState::readEntry()
     // As a whole.
     if (failure.isEmpty()) {
         const TimerEntry read = TimerEntry::fromJson(entry);
-        QCOMPARE((QStringList { durationText(read.durationSeconds), stepText(read.step),
+        QCOMPARE((QStringList { durationText(read.duration.count()), stepText(read.step),
                      nameText(read.name) }),
             applied);
     } else {
@@ -148,11 +149,11 @@ void TestTimerListState::readEntry()
 void TestTimerListState::writeEntry()
 {
     // A new first row of 2 minutes and 5 seconds.
-    const TimerEntry entry { 125, true, u"Timer 1"_s };
+    const TimerEntry entry { std::chrono::seconds(125), true, u"Timer 1"_s };
     QCOMPARE(
         dumped(entry.toJson()), QByteArray(R"({"duration":125,"step":true,"name":"Timer 1"})"));
 
-    const TimerEntry japanese { -3, false, u"タイマー 1 🍅"_s };
+    const TimerEntry japanese { std::chrono::seconds(-3), false, u"タイマー 1 🍅"_s };
     QCOMPARE(dumped(japanese.toJson()),
         QByteArray(R"({"duration":-3,"step":false,"name":"タイマー 1 🍅"})"));
     QCOMPARE(TimerEntry::fromJson(japanese.toJson()), japanese);
