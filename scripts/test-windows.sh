@@ -28,7 +28,7 @@ export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="msco
 export LANG=C.UTF-8
 
 # One display around every wine command: the prefix's first window needs it.
-xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 2560x1600x24" bash -c '
+xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 2560x1600x24 -noreset" bash -c '
     set -e
     # A server that stays up for the whole run spares every test its start.
     # Its output, and that of the services wineboot starts, goes nowhere: they

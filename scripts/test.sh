@@ -33,7 +33,9 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
 # A display number of its own, so that runs side by side do not share one.
-xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 1920x1200x24" \
+# -noreset: by default the server resets when its last client leaves, and a
+# program connecting during that reset is turned away.
+xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 1920x1200x24 -noreset" \
     dbus-run-session -- ctest --test-dir "$build" --output-on-failure "$@"
 [ "$build" = build ] || exit 0
 

@@ -118,13 +118,14 @@ void PasteAndDrop::importDropped(const QMimeData &data)
             importText(url.toString(QUrl::FullyEncoded));
             continue;
         }
-        try {
-            m_state->listExchange()->receiveList(
-                ListExchange::readImportFile(url.toLocalFile(), m_state->locale().translations()));
-        } catch (const std::exception &e) {
+        Result<nlohmann::ordered_json> read
+            = ListExchange::readImportFile(url.toLocalFile(), m_state->locale().translations());
+        if (!read) {
             qCInfo(lcPasteDrop) << "dropped file refused:" << url.toLocalFile();
-            m_state->showMessage(ListExchange::messageFor(e));
+            m_state->showMessage(ListExchange::messageFor(read.error().message));
+            continue;
         }
+        m_state->listExchange()->receiveList(std::move(read).value());
     }
 }
 
@@ -132,10 +133,10 @@ void PasteAndDrop::importText(const QString &text)
 {
     if (!m_state || !m_state->listExchange())
         return;
-    try {
-        m_state->listExchange()->receiveList(
-            PastedList::read(text, m_state->locale().translations()));
-    } catch (const std::exception &e) {
-        m_state->showMessage(ListExchange::messageFor(e));
+    Result<nlohmann::ordered_json> read = PastedList::read(text, m_state->locale().translations());
+    if (!read) {
+        m_state->showMessage(ListExchange::messageFor(read.error().message));
+        return;
     }
+    m_state->listExchange()->receiveList(std::move(read).value());
 }

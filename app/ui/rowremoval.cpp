@@ -30,7 +30,7 @@ bool RowRemoval::remove(int index)
     if (!row || !ScreenRules::canSwipe(m_state->rowCount(), row->isRunning()))
         return false;
     Removed removed { index,
-        TimerEntry { row->initialDuration().count(), row->step(), row->timerName() } };
+        TimerEntry { row->initialDuration(), row->step(), row->timerName() } };
     m_state->onRemove(index);
     const bool had = m_removed.has_value();
     m_removed = std::move(removed);

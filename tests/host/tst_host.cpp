@@ -107,8 +107,10 @@ class TestHost : public QObject
         PreferencesStore store(m_config->filePath(u"rudozu/preferences.ini"_s));
         QStringList names;
         if (const auto text = store.getString(SavedState::stateKey)) {
-            const nlohmann::ordered_json document = CompressionUtils::decompressToJson(*text);
-            for (const auto &list : document.at("history"))
+            const auto document = CompressionUtils::decompressToJson(*text);
+            if (!document)
+                return { u"unreadable: "_s + document.error().message() };
+            for (const auto &list : document->at("history"))
                 names.append(QString::fromStdString(list.at("name").get<std::string>()));
         }
         return names;
@@ -128,7 +130,7 @@ class TestHost : public QObject
         for (int i = 1; i <= rows; ++i)
             payload["timers"].push_back(
                 { { "duration", 60 }, { "step", false }, { "name", "Row " + std::to_string(i) } });
-        return CompressionUtils::compressJson(payload);
+        return CompressionUtils::compressJson(payload).value();
     }
 
     // Runs another start of the program to its end; its exit code, or -1

@@ -271,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(ui->state.rowCount(), 3);
         const std::vector<TimerEntry> entries = ui->state.timerEntries();
         QCOMPARE(entries.at(0).name, u"Tea"_s);
-        QCOMPARE(entries.at(0).durationSeconds, qint64(3));
+        QCOMPARE(entries.at(0).duration, 3s);
         QCOMPARE(entries.at(0).step, true);
         QCOMPARE(entries.at(1).name, u"Timer 1"_s);
         QCOMPARE(entries.at(2).name, u"Timer 2"_s);

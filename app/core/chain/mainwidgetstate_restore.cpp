@@ -11,7 +11,7 @@ CountdownTimerWidgetState *MainWidgetState::restoreRow(int index, const TimerEnt
     if (!canAddTimer() || m_disposed)
         return nullptr;
     CountdownTimerWidgetState *row = m_chain.appendRow();
-    row->setInitialDuration(std::chrono::seconds(entry.durationSeconds));
+    row->setInitialDuration(entry.duration);
     row->setStep(entry.step);
     row->rename(entry.name);
     const int last = m_chain.rowCount() - 1;

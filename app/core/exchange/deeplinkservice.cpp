@@ -109,11 +109,12 @@ void DeepLinkService::handleAppLink(const QUrl &uri)
     if (uri.isLocalFile()) {
         // Its failure is a log line, always in English.
         static const Translations logTexts = makeEnglishTranslations();
-        try {
-            m_onListReceived(ListExchange::readImportFile(uri.toLocalFile(), logTexts));
-        } catch (const std::exception &e) {
-            logFailure(QString::fromUtf8(e.what()));
-        }
+        Result<nlohmann::ordered_json> read
+            = ListExchange::readImportFile(uri.toLocalFile(), logTexts);
+        if (read)
+            m_onListReceived(std::move(read).value());
+        else
+            logFailure(read.error().message);
         return;
     }
     std::optional<QString> data;

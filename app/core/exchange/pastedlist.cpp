@@ -11,25 +11,30 @@
 
 namespace PastedList {
 
-nlohmann::ordered_json read(const QString &text, const Translations &texts)
+Result<nlohmann::ordered_json> read(const QString &text, const Translations &texts)
 {
     const QString trimmed = text.trimmed();
-    const ImportError cannotRead(texts.import_.error.cannotReadText);
+    const Error cannotRead { texts.import_.error.cannotReadText };
     if (trimmed.isEmpty())
-        throw cannotRead;
+        return cannotRead;
+    QString shareText = trimmed;
     const QUrl link(trimmed, QUrl::StrictMode);
-    try {
-        if (link.isValid() && !link.scheme().isEmpty() && !link.host().isEmpty()) {
-            const std::optional<QString> data
-                = DeepLinkService::queryParameter(link.query(QUrl::FullyEncoded), u"data");
-            if (!data)
-                throw cannotRead;
-            return CompressionUtils::decompressToJson(*data);
-        }
-        return CompressionUtils::decompressToJson(trimmed);
-    } catch (const std::exception &) {
-        throw cannotRead;
+    if (link.isValid() && !link.scheme().isEmpty() && !link.host().isEmpty()) {
+        Result<std::optional<QString>> data
+            = DeepLinkService::queryParameter(link.query(QUrl::FullyEncoded), u"data");
+        if (!data || !*data)
+            return cannotRead;
+        shareText = **data;
     }
+    try {
+        Result<nlohmann::ordered_json, CodecError> decoded
+            = CompressionUtils::decompressToJson(shareText);
+        if (decoded)
+            return std::move(decoded).value();
+    } catch (const std::exception &) {
+        // Out of memory: not readable either.
+    }
+    return cannotRead;
 }
 
 } // namespace PastedList

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -11,8 +13,8 @@ struct Translations;
 // one share text. Blanks around it (a copied line's end) do not count.
 namespace PastedList {
 
-// The decoded payload. Throws ImportError("Cannot read text", in the language
-// of `texts`) for anything else.
-[[nodiscard]] nlohmann::ordered_json read(const QString &text, const Translations &texts);
+// The decoded payload, or "Cannot read text" (in the language of `texts`) for
+// anything else.
+[[nodiscard]] Result<nlohmann::ordered_json> read(const QString &text, const Translations &texts);
 
 } // namespace PastedList
