@@ -39,9 +39,28 @@ class TestAppDrawer : public QObject
     QQuickItem *item(const QString &name) const { return ui->visibleItem(name); }
     QObject *popup(const char *name) const { return ui->rootObject(name); }
     bool isOpen(QObject *popup) const { return popup->property("opened").toBool(); }
+    // Shown, with the keyboard's focus inside.
+    bool hasFocus(QObject *popup) const
+    {
+        return popup->property("visible").toBool() && popup->property("activeFocus").toBool();
+    }
     // Closed and gone from the screen: a closing dialog still takes the
     // clicks and keys until its exit transition ends.
     bool isGone(QObject *popup) const { return !popup->property("visible").toBool(); }
+    // What a popup and the window's focus look like, for a failure's message.
+    QByteArray describe(QObject *popup) const
+    {
+        const QWindow *focus = QGuiApplication::focusWindow();
+        const QQuickItem *item = ui->window->activeFocusItem();
+        return QStringLiteral("opened=%1 visible=%2 title=%3 focusWindow=%4 activeFocusItem=%5")
+            .arg(popup->property("opened").toBool())
+            .arg(popup->property("visible").toBool())
+            .arg(popup->property("title").toString())
+            .arg(focus == ui->window.get() ? u"test window"_s : focus ? u"another"_s : u"none"_s)
+            .arg(item ? item->objectName() + u' ' + QString::fromUtf8(item->metaObject()->className())
+                      : u"none"_s)
+            .toUtf8();
+    }
     QObject *confirmDialog() const
     {
         for (QObject *o : ui->root->findChildren<QObject *>(u"confirmDialog"_s))
@@ -133,19 +152,24 @@ private Q_SLOTS:
         QCOMPARE(ui->visibleItems(u"historyEntry"_s).size(), 2);
 
         // The close button asks; Cancel keeps the entry and the drawer open,
-        // and nothing is restored.
+        // and nothing is restored. The keys go to the dialog as soon as it
+        // is shown with the focus.
         ui->click(ui->visibleItems(u"historyRemoveButton"_s).at(1));
-        QTRY_VERIFY(isOpen(confirmDialog()));
+        QTRY_VERIFY(hasFocus(confirmDialog()));
         QCOMPARE(confirmDialog()->property("title").toString(), u"Delete \"Rudozu\"?"_s);
+        const QByteArray before = describe(confirmDialog());
         ui->key(Qt::Key_Escape);
-        QTRY_VERIFY(isGone(confirmDialog()));
+        QTRY_VERIFY2(isGone(confirmDialog()),
+            QByteArray(before + " -> " + describe(confirmDialog())).constData());
         QVERIFY(ui->drawerOpen());
         QCOMPARE(ui->state->listName(), u"Rudozu 2"_s);
         QCOMPARE(ui->state->historyNames().size(), 2);
 
         // OK removes it; the drawer stays open and shows one entry less.
         ui->click(ui->visibleItems(u"historyRemoveButton"_s).at(1));
-        QTRY_VERIFY(isOpen(confirmDialog()));
+        // Enter counts once the dialog is open, so that a key held from
+        // before cannot answer it.
+        QTRY_VERIFY(isOpen(confirmDialog()) && hasFocus(confirmDialog()));
         ui->key(Qt::Key_Return);
         QTRY_COMPARE(ui->state->historyNames(), QStringList { u"Rudozu 1"_s });
         QVERIFY(ui->drawerOpen());

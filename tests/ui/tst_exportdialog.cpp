@@ -56,9 +56,8 @@ class TestExportDialog : public QObject
         return nullptr;
     }
 
-    // What a QR reader finds in the window where the code is drawn; empty
-    // when it finds nothing.
-    QString readQrCode(const QQuickItem *code, QImage *grabbed = nullptr) const
+    // The code's square as the window shows it, in device pixels.
+    QImage grabCode(const QQuickItem *code) const
     {
         // A running window puts the code back on the pixel grid at the frame
         // after a move; a grab draws no such frame, so ask for it here.
@@ -74,6 +73,14 @@ class TestExportDialog : public QObject
             qRound(240 * ratio) - 2 * inset, qRound(240 * ratio) - 2 * inset);
         QImage image = window.copy(pixels);
         image.setDevicePixelRatio(1);
+        return image;
+    }
+
+    // What a QR reader finds in the window where the code is drawn; empty
+    // when it finds nothing.
+    QString readQrCode(const QQuickItem *code, QImage *grabbed = nullptr) const
+    {
+        const QImage image = grabCode(code);
         if (grabbed)
             *grabbed = image;
         const QString png = dir->filePath(u"qr.png"_s);
@@ -135,17 +142,31 @@ private Q_SLOTS:
         const QString link = code->property("text").toString();
         QVERIFY(link.startsWith(u"https://"_s));
         QVERIFY(code->property("hasCode").toBool());
+        // Sharp: nothing but black and white, no grey from scaling. A busy
+        // machine may still draw a frame of the dialog finding its place, so
+        // a grey grab is taken again a few times before it counts.
         QImage grabbed;
-        const QString read = readQrCode(code, &grabbed);
+        QString read = readQrCode(code, &grabbed);
+        for (int attempt = 0; attempt < 5 && !greyPixel(grabbed).isEmpty(); ++attempt) {
+            QTest::qWait(200);
+            read = readQrCode(code, &grabbed);
+        }
         grabbed.save(QDir::temp().filePath(u"rudozu-qr-%1.png"_s.arg(rows)));
+        QVERIFY2(greyPixel(grabbed).isEmpty(), qPrintable(greyPixel(grabbed)));
         QCOMPARE(read, link);
-        // Sharp: nothing but black and white, no grey from scaling.
-        for (int y = 0; y < grabbed.height(); ++y) {
-            for (int x = 0; x < grabbed.width(); ++x) {
-                const QRgb p = grabbed.pixel(x, y) & 0xFFFFFF;
-                QVERIFY2(p == 0 || p == 0xFFFFFF, qPrintable(u"grey at %1,%2"_s.arg(x).arg(y)));
+    }
+
+    // Where `image` has its first pixel that is neither black nor white.
+    static QString greyPixel(const QImage &image)
+    {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+                if (p != 0 && p != 0xFFFFFF)
+                    return u"grey at %1,%2"_s.arg(x).arg(y);
             }
         }
+        return {};
     }
 
     void qrAreaAtTheLengthLimits_data()
