@@ -7,7 +7,9 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusMetaType>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -126,10 +128,17 @@ private Q_SLOTS:
         // A dock that comes later asks what the entry shows.
         QDBusMessage query = QDBusMessage::createMethodCall(m_client.baseService(),
             entry.objectPath(), u"com.canonical.Unity.LauncherEntry"_s, u"Query"_s);
-        const QDBusMessage answer = m_dockBus->call(query);
-        QCOMPARE(answer.type(), QDBusMessage::ReplyMessage);
+        // Asynchronous: the entry answers from this very thread.
+        QDBusPendingCallWatcher call(m_dockBus->asyncCall(query));
+        QSignalSpy answered(&call, &QDBusPendingCallWatcher::finished);
+        QVERIFY(answered.wait(5000));
+        const QDBusMessage answer = call.reply();
+        QVERIFY2(answer.type() == QDBusMessage::ReplyMessage, qPrintable(answer.errorMessage()));
         QCOMPARE(answer.signature(), u"sa{sv}"_s);
         QCOMPARE(answer.arguments().at(0).toString(), u"application://org.example.rudozu.desktop"_s);
+        const QVariantMap queried
+            = qdbus_cast<QVariantMap>(answer.arguments().at(1).value<QDBusArgument>());
+        QCOMPARE(queried.value(u"urgent"_s), QVariant(true));
 
         // Waiting at the step sends nothing more, however long it waits.
         m_dock.updates.clear();
