@@ -17,7 +17,6 @@ RowLayout {
         text: line.summary.totalText
         textFormat: Text.PlainText
         font.pixelSize: 13
-        font.features: { "tnum": 1 }
         color: Theme.onSurfaceVariant
     }
 
@@ -26,7 +25,6 @@ RowLayout {
         text: line.summary.endText
         textFormat: Text.PlainText
         font.pixelSize: 13
-        font.features: { "tnum": 1 }
         color: Theme.onSurfaceVariant
         elide: Text.ElideRight
         Layout.fillWidth: true
