@@ -102,11 +102,11 @@ private Q_SLOTS:
         QVERIFY(end->property("text").toString().startsWith(u"Ends "_s));
 
         const QRectF bar = item(u"appBar"_s)->mapRectToScene(item(u"appBar"_s)->boundingRect());
-        const QRectF title = item(u"titleButton"_s)->mapRectToScene(
-            item(u"titleButton"_s)->boundingRect());
-        const QRectF line = total->mapRectToScene(total->boundingRect())
-                                .united(end->mapRectToScene(QRectF(0, 0, end->implicitWidth(),
-                                    end->height())));
+        const QRectF title
+            = item(u"titleButton"_s)->mapRectToScene(item(u"titleButton"_s)->boundingRect());
+        const QRectF line
+            = total->mapRectToScene(total->boundingRect())
+                  .united(end->mapRectToScene(QRectF(0, 0, end->implicitWidth(), end->height())));
         const QQuickItem *reset = item(u"resetAllButton"_s);
         QVERIFY(bar.contains(line));
         QCOMPARE_GE(line.top(), title.bottom());

@@ -21,9 +21,12 @@ ChainTotals computeChainTotals(
     for (int i = fresh ? 0 : position.current; i < count; ++i) {
         const ChainRowTime &row = rows.at(std::size_t(i));
         const bool isCurrent = !fresh && i == position.current;
-        const microseconds left = isCurrent
-            ? std::max(row.remaining, microseconds::zero())
-            : saturatingMicroseconds(std::max(row.duration, seconds::zero()));
+        microseconds left = saturatingMicroseconds(std::max(row.duration, seconds::zero()));
+        // A step holds the chain after the current row, which is done even if
+        // it was reset meanwhile: the start button goes on with the next one.
+        if (isCurrent)
+            left = position.waiting ? microseconds::zero()
+                                    : std::max(row.remaining, microseconds::zero());
         totals.remaining += TimerLogic::shownSeconds(left);
         exact = saturatingSubtract(exact, -left);
     }

@@ -46,8 +46,8 @@ struct ChainTotals
 };
 
 // Rows before the current one count nothing, the current one the time it has
-// left, the later ones their set durations; a fresh chain counts every row
-// in full. The end is only known while a row counts down: `now` plus the
+// left (nothing while a step waits after it), the later ones their set
+// durations; a fresh chain counts every row in full. The end is only known while a row counts down: `now` plus the
 // exact time the current row has left plus the later rows.
 [[nodiscard]] ChainTotals computeChainTotals(
     const std::vector<ChainRowTime> &rows, ChainPosition position, WallTime now);

@@ -71,8 +71,8 @@ void DBusNotificationService::initialize()
         SLOT(onNotificationClosed(uint, uint)));
     // Only the owner of the server's name is heard: the connection filters
     // the signal by its sender.
-    m_bus.connect(service, path, interface, u"ActionInvoked"_s, this,
-        SLOT(onActionInvoked(uint, QString)));
+    m_bus.connect(
+        service, path, interface, u"ActionInvoked"_s, this, SLOT(onActionInvoked(uint, QString)));
 }
 
 void DBusNotificationService::schedule(int id, const QString &title, const QString &body,

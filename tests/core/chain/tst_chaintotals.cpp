@@ -70,8 +70,8 @@ private Q_SLOTS:
         const auto full = [](seconds duration) { return ChainRowTime { duration, duration }; };
         const std::vector<ChainRowTime> three { full(60s), full(120s), full(180s) };
 
-        QTest::newRow("empty list") << std::vector<ChainRowTime> {} << ChainPosition {} << 0ll
-                                    << -1ll;
+        QTest::newRow("empty list")
+            << std::vector<ChainRowTime> {} << ChainPosition {} << 0ll << -1ll;
         QTest::newRow("all idle") << three << ChainPosition {} << 360ll << -1ll;
         QTest::newRow("running first")
             << std::vector { row(60s, 42'300ms), full(120s), full(180s) }
@@ -81,15 +81,17 @@ private Q_SLOTS:
             << ChainPosition { 1, true, false } << 281ll << qint64(280'500'000);
         QTest::newRow("running last") << std::vector { row(60s, 0s), row(120s, 0s), row(180s, 1ms) }
                                       << ChainPosition { 2, true, false } << 1ll << 1'000ll;
-        QTest::newRow("paused middle")
-            << std::vector { row(60s, 0s), row(120s, 30s), full(180s) }
-            << ChainPosition { 1, false, false } << 210ll << -1ll;
+        QTest::newRow("paused middle") << std::vector { row(60s, 0s), row(120s, 30s), full(180s) }
+                                       << ChainPosition { 1, false, false } << 210ll << -1ll;
         // Row 1 finished, row 2 blinks: the rest counts in full, no end.
-        QTest::newRow("waiting at a step")
-            << std::vector { row(60s, 0s), full(120s), full(180s) }
+        QTest::newRow("waiting at a step") << std::vector { row(60s, 0s), full(120s), full(180s) }
+                                           << ChainPosition { 0, false, true } << 300ll << -1ll;
+        QTest::newRow("waiting, the finished row reset")
+            << std::vector { full(60s), full(120s), full(180s) }
             << ChainPosition { 0, false, true } << 300ll << -1ll;
-        QTest::newRow("finished chain") << std::vector { row(60s, 0s), row(120s, 0s), row(180s, 0s) }
-                                        << ChainPosition { 2, false, false } << 0ll << -1ll;
+        QTest::newRow("finished chain")
+            << std::vector { row(60s, 0s), row(120s, 0s), row(180s, 0s) }
+            << ChainPosition { 2, false, false } << 0ll << -1ll;
         // A row started by hand: the rows above it are behind the chain.
         QTest::newRow("started third by hand")
             << std::vector { full(60s), full(120s), row(180s, 180s), full(30s) }
@@ -143,8 +145,8 @@ private Q_SLOTS:
             << (6 * 60 + 15) * minute << QByteArray("UTC") << u"en_GB"_s << u"00:15"_s;
         QTest::newRow("across midnight, 12 hours")
             << (6 * 60 + 15) * minute << QByteArray("UTC") << u"en_US"_s << u"12:15 AM"_s;
-        QTest::newRow("other zone") << 42 * minute << QByteArray("Asia/Tokyo") << u"ja_JP"_s
-                                    << u"3:42"_s;
+        QTest::newRow("other zone")
+            << 42 * minute << QByteArray("Asia/Tokyo") << u"ja_JP"_s << u"3:42"_s;
     }
     void endTimeFormat()
     {
@@ -154,8 +156,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const QTimeZone tz(zone);
         QVERIFY(tz.isValid());
-        QCOMPARE(formatEndTime(evening + microseconds(afterEvening), tz, QLocale(locale)),
-            expected);
+        QCOMPARE(
+            formatEndTime(evening + microseconds(afterEvening), tz, QLocale(locale)), expected);
     }
 
     // The line follows the chain through its course, in English and
@@ -231,8 +233,8 @@ private Q_SLOTS:
         QCOMPARE(summary.endText(), u"Ends 18:01"_s);
         changed.clear();
         QStringList ends;
-        connect(&summary, &ChainSummary::textChanged, this,
-            [&] { ends.append(summary.endText()); });
+        connect(
+            &summary, &ChainSummary::textChanged, this, [&] { ends.append(summary.endText()); });
         services->scheduler.advance(10s);
         QCOMPARE(changed.count(), 10);
         QCOMPARE(summary.totalText(), u"Total 01:20"_s);

@@ -64,16 +64,14 @@ private Q_SLOTS:
         QTest::addColumn<QList<bool>>("steps");
         QTest::addColumn<bool>("japanese");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("step: start next")
-            << QList { true, true } << false
-            << QStringList { u"default=Open"_s, u"start-next=Start next"_s };
+        QTest::newRow("step: start next") << QList { true,
+            true } << false << QStringList { u"default=Open"_s, u"start-next=Start next"_s };
         QTest::newRow("no step: stop")
             << QList { false, true } << false << QStringList { u"default=Open"_s, u"stop=Stop"_s };
         QTest::newRow("last row: nothing follows")
             << QList { true } << false << QStringList { u"default=Open"_s };
-        QTest::newRow("japanese")
-            << QList { true, true } << true
-            << QStringList { u"default=開く"_s, u"start-next=次を開始"_s };
+        QTest::newRow("japanese") << QList { true, true } << true
+                                  << QStringList { u"default=開く"_s, u"start-next=次を開始"_s };
     }
     void offers()
     {

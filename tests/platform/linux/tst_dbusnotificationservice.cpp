@@ -392,13 +392,13 @@ private Q_SLOTS:
         const uint serverId = shown.last().at(1).toUInt();
         QDBusConnection stranger = m_bus.connect(u"stranger"_s);
         for (const QString &destination : { QString(), m_client.baseService() }) {
-            QDBusMessage signal = QDBusMessage::createTargetedSignal(destination,
-                notificationsPath, notificationsService, u"ActionInvoked"_s);
+            QDBusMessage signal = QDBusMessage::createTargetedSignal(
+                destination, notificationsPath, notificationsService, u"ActionInvoked"_s);
             signal << serverId << u"start-next"_s;
             QVERIFY(stranger.send(signal));
         }
-        QVERIFY(roundTrip(stranger, m_client.baseService(), u"/"_s,
-            u"org.freedesktop.DBus.Peer"_s, u"Ping"_s));
+        QVERIFY(roundTrip(
+            stranger, m_client.baseService(), u"/"_s, u"org.freedesktop.DBus.Peer"_s, u"Ping"_s));
         QCOMPARE(invoked.size(), 1);
 
         // Taken away: the answer comes too late.

@@ -7,8 +7,8 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
-#include <QDBusPendingCallWatcher>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -80,8 +80,8 @@ private Q_SLOTS:
             QSKIP(qPrintable(failure));
         m_client = m_bus.connect(u"client"_s);
         m_dockBus = std::make_unique<QDBusConnection>(m_bus.connect(u"dock"_s));
-        QVERIFY(m_dockBus->registerObject(
-            u"/recorder"_s, &m_dock, QDBusConnection::ExportAllSlots));
+        QVERIFY(
+            m_dockBus->registerObject(u"/recorder"_s, &m_dock, QDBusConnection::ExportAllSlots));
         QVERIFY(m_dockBus->connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_s,
             u"Update"_s, &m_dock, SLOT(onUpdate(QString, QVariantMap))));
     }
@@ -122,8 +122,8 @@ private Q_SLOTS:
         QCOMPARE(first.appUri, u"application://org.example.rudozu.desktop"_s);
         QCOMPARE(first.path, u"/org/example/rudozu/LauncherEntry"_s);
         QCOMPARE(first.properties.value(u"progress"_s).metaType(), QMetaType::fromType<double>());
-        QCOMPARE(first.properties.value(u"progress-visible"_s).metaType(),
-            QMetaType::fromType<bool>());
+        QCOMPARE(
+            first.properties.value(u"progress-visible"_s).metaType(), QMetaType::fromType<bool>());
 
         // A dock that comes later asks what the entry shows.
         QDBusMessage query = QDBusMessage::createMethodCall(m_client.baseService(),
@@ -135,7 +135,8 @@ private Q_SLOTS:
         const QDBusMessage answer = call.reply();
         QVERIFY2(answer.type() == QDBusMessage::ReplyMessage, qPrintable(answer.errorMessage()));
         QCOMPARE(answer.signature(), u"sa{sv}"_s);
-        QCOMPARE(answer.arguments().at(0).toString(), u"application://org.example.rudozu.desktop"_s);
+        QCOMPARE(
+            answer.arguments().at(0).toString(), u"application://org.example.rudozu.desktop"_s);
         const QVariantMap queried
             = qdbus_cast<QVariantMap>(answer.arguments().at(1).value<QDBusArgument>());
         QCOMPARE(queried.value(u"urgent"_s), QVariant(true));
