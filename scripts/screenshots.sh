@@ -160,6 +160,21 @@ start dark en "${narrow[@]}" --blink
 shot blinking-dark-en 420 760
 stop
 
+# The list's total and end time under its name, in the other layouts,
+# languages and themes: running ("Ends ...") and waiting ("+ waiting").
+start dark ja "${wide[@]}" --run 1
+shot totals-running-dark-ja 1000 760
+stop
+start light en "${narrow[@]}" --run 1
+shot totals-running-light-en 420 760
+stop
+start dark ja "${wide[@]}" --blink
+shot totals-waiting-dark-ja 1000 760
+stop
+start light ja "${narrow[@]}" --blink
+shot totals-waiting-light-ja 420 760
+stop
+
 start light en "${wide[@]}"
 click display0
 shot picker-light-en 1000 760

@@ -153,6 +153,15 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
         delete object;
         return false;
     }
+    // A click on a notification brings the window forward.
+    QObject::connect(root->mainState(), &MainWidgetState::raiseRequested, window, [window] {
+        if (window->visibility() == QWindow::Minimized)
+            window->showNormal();
+        else
+            window->show();
+        window->raise();
+        window->requestActivate();
+    });
     // Lists pasted with Ctrl+V or dropped onto the window.
     new PasteAndDrop(*window, *root->mainState(), app);
     item->setParentItem(window->contentItem());

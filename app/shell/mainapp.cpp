@@ -34,6 +34,7 @@ MainApp::MainApp(const PlatformServices &platform, PreferencesStore &preferences
     services.wakeLock = platform.wakeLock;
     m_mainState = std::make_unique<MainWidgetState>(services);
     QQmlEngine::setObjectOwnership(m_mainState.get(), QQmlEngine::CppOwnership);
+    m_launcher = std::make_unique<LauncherProgress>(m_mainState->chain(), platform.taskbar);
 
     // The saved list, or one default row on the first run.
     MainWidgetState::ListServices lists;

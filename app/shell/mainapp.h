@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "dialogprompts.h"
+#include "launcherprogress.h"
 #include "mainwidgetstate.h"
 #include "settings.h"
 #include "tutorialstate.h"
@@ -57,4 +58,6 @@ private:
     TutorialState *m_tutorial;
     // Declared after what it uses, so it goes first.
     std::unique_ptr<MainWidgetState> m_mainState;
+    // Goes before the chain it shows.
+    std::unique_ptr<LauncherProgress> m_launcher;
 };

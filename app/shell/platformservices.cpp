@@ -9,6 +9,8 @@
 #include "soundplayer.h"
 #include "soundservice.h"
 #include "systemclipboard.h"
+#include "taskbarprogress.h"
+#include "unitylauncherentry.h"
 #include "wakelock.h"
 
 #include <QLoggingCategory>
@@ -56,6 +58,7 @@ void PlatformServices::registerAll(QObject *owner)
     registerGuarded("notifications", [&] { notifications = new DBusNotificationService(owner); });
     registerGuarded("sound", [&] { soundPlayer = new SoundService(owner); });
     registerGuarded("wake lock", [&] { wakeLock = new ScreenSaverWakeLock(owner); });
+    registerGuarded("launcher entry", [&] { taskbar = new UnityLauncherEntry(owner); });
     registerGuarded("clipboard", [&] { clipboard = new SystemClipboard(owner); });
     registerGuarded("app links", [&] { appLinks = new LinkSource(owner); });
 
@@ -68,4 +71,6 @@ void PlatformServices::registerAll(QObject *owner)
         soundPlayer = new NullSoundPlayer(owner);
     if (!wakeLock)
         wakeLock = new NullWakeLock(owner);
+    if (!taskbar)
+        taskbar = new NullTaskbarProgress(owner);
 }

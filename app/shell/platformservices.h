@@ -12,6 +12,7 @@ class Clipboard;
 class LinkSource;
 class NotificationService;
 class SoundPlayer;
+class TaskbarProgress;
 class WakeLock;
 
 // The platform's side of the services the application uses. Each is
@@ -35,6 +36,8 @@ public:
     QPointer<NotificationService> notifications;
     QPointer<SoundPlayer> soundPlayer;
     QPointer<WakeLock> wakeLock;
+    // The program's entry on the dock or taskbar.
+    QPointer<TaskbarProgress> taskbar;
     QPointer<Clipboard> clipboard;
     // Incoming links; start-up hands it those of the command line.
     QPointer<LinkSource> appLinks;

@@ -3,6 +3,7 @@
 // The types of core that the views name, registered in the QML module. Core
 // itself knows nothing of QML.
 
+#include "chaintotals.h"
 #include "countdowntimerwidgetstate.h"
 #include "exportdialogstate.h"
 #include "mainwidgetstate.h"
@@ -10,6 +11,14 @@
 #include "timerrowmodel.h"
 
 #include <QtQml/qqml.h>
+
+struct ChainSummaryForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ChainSummary)
+    QML_NAMED_ELEMENT(ChainSummary)
+    QML_UNCREATABLE("Owned by the main screen's state")
+};
 
 struct CountdownTimerWidgetStateForeign
 {

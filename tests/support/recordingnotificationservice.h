@@ -16,18 +16,21 @@ public:
         QString title;
         QString body;
         std::chrono::microseconds delay {};
+        NotificationActions actions;
         friend bool operator==(const Scheduled &, const Scheduled &) = default;
     };
 
     using NotificationService::NotificationService;
 
-    void schedule(
-        int id, const QString &title, const QString &body, std::chrono::microseconds delay) override
+    void schedule(int id, const QString &title, const QString &body,
+        std::chrono::microseconds delay, const NotificationActions &actions = {}) override
     {
         pending.removeIf([id](const Scheduled &s) { return s.id == id; });
-        pending.append({ id, title, body, delay });
-        scheduled.append({ id, title, body, delay });
+        pending.append({ id, title, body, delay, actions });
+        scheduled.append({ id, title, body, delay, actions });
     }
+    // The user chose `key` on notification `id`.
+    void invoke(int id, const QString &key) { Q_EMIT actionInvoked(id, key); }
     void cancelAll() override
     {
         pending.clear();

@@ -80,6 +80,39 @@ private Q_SLOTS:
         QVERIFY(row(1)->isRunning());
     }
 
+    // The list's total and end time sit under its name in both layouts,
+    // clear of the app bar's buttons.
+    void totalsUnderTheListName_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 360;
+        QTest::newRow("wide") << 900;
+    }
+    void totalsUnderTheListName()
+    {
+        QFETCH(int, width);
+        QVERIFY(show(width, 600, 3));
+        const QQuickItem *total = item(u"totalText"_s);
+        const QQuickItem *end = item(u"endText"_s);
+        QCOMPARE(total->property("text").toString(), u"Total 09:00"_s);
+        QCOMPARE(end->property("text").toString(), QString());
+        ui->state.handleFabPress();
+        ui->services.scheduler.advance(1s);
+        QCOMPARE(total->property("text").toString(), u"Total 08:59"_s);
+        QVERIFY(end->property("text").toString().startsWith(u"Ends "_s));
+
+        const QRectF bar = item(u"appBar"_s)->mapRectToScene(item(u"appBar"_s)->boundingRect());
+        const QRectF title
+            = item(u"titleButton"_s)->mapRectToScene(item(u"titleButton"_s)->boundingRect());
+        const QRectF line
+            = total->mapRectToScene(total->boundingRect())
+                  .united(end->mapRectToScene(QRectF(0, 0, end->implicitWidth(), end->height())));
+        const QQuickItem *reset = item(u"resetAllButton"_s);
+        QVERIFY(bar.contains(line));
+        QCOMPARE_GE(line.top(), title.bottom());
+        QCOMPARE_LE(line.right(), reset->mapToScene(QPointF()).x());
+    }
+
     void menuButtonOpensTheDrawer()
     {
         QVERIFY(show(500, 600, 1));

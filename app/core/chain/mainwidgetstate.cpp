@@ -11,12 +11,14 @@ MainWidgetState::MainWidgetState(const ChainServices &services, QObject *parent)
     , m_services(services)
     , m_chain(services.timers)
     , m_policy(m_chain, *services.timers.locale, services.wakeLock, services.notifications)
+    , m_summary(m_chain, *services.timers.clock, *services.timers.locale)
     , m_listName(SavedState::defaultListName)
 {
     connect(&m_chain, &TimerChain::changed, this, &MainWidgetState::refresh);
     connect(&m_chain, &TimerChain::scrollToIndexRequested, this,
         &MainWidgetState::scrollToIndexRequested);
     connect(&m_chain, &TimerChain::saveRequested, this, &MainWidgetState::saveRequested);
+    connect(&m_policy, &ChainPolicy::raiseRequested, this, &MainWidgetState::raiseRequested);
     m_shown = snapshot();
 }
 

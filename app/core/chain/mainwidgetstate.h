@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chainpolicy.h"
+#include "chaintotals.h"
 #include "countdowntimerwidgetstate.h"
 #include "listhost.h"
 #include "notificationservice.h"
@@ -56,6 +57,7 @@ class MainWidgetState : public QObject, public ListHost
     Q_PROPERTY(int markerIndex READ markerIndex NOTIFY markerIndexChanged FINAL)
     Q_PROPERTY(QStringList historyNames READ historyNames NOTIFY historyNamesChanged FINAL)
     Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged FINAL)
+    Q_PROPERTY(ChainSummary *summary READ summary CONSTANT FINAL)
 
 public:
     static constexpr int maxRows = TimerChain::maxRows;
@@ -68,6 +70,8 @@ public:
     [[nodiscard]] TimerChain &chain() { return m_chain; }
     [[nodiscard]] const TimerChain &chain() const { return m_chain; }
     [[nodiscard]] ChainPolicy &policy() { return m_policy; }
+    // "Total 42:30" and "Ends 18:42" of the list.
+    [[nodiscard]] ChainSummary *summary() { return &m_summary; }
 
     [[nodiscard]] TimerRowModel *rows() const { return m_chain.rows(); }
     [[nodiscard]] int rowCount() const { return m_chain.rowCount(); }
@@ -178,6 +182,8 @@ Q_SIGNALS:
     void saveRequested();
     // The first-run tutorial is to be shown.
     void tutorialRequested();
+    // The user clicked a notification: the window is to come forward.
+    void raiseRequested();
 
 private:
     struct Snapshot
@@ -199,6 +205,7 @@ private:
     TimerChain m_chain;
     // After the chain: it goes first and switches the wake lock off.
     ChainPolicy m_policy;
+    ChainSummary m_summary;
     QString m_listName;
     QStringList m_historyNames;
     bool m_disposed = false;

@@ -76,6 +76,13 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"tutorial.start"_s, tr.tutorial.start);
 
     visit(u"notification.timerComplete"_s, tr.notification.timerComplete);
+    visit(u"notification.startNext"_s, tr.notification.startNext);
+    visit(u"notification.stop"_s, tr.notification.stop);
+    visit(u"notification.open"_s, tr.notification.open);
+
+    visit(u"totals.total"_s, tr.totals.total);
+    visit(u"totals.ends"_s, tr.totals.ends);
+    visit(u"totals.waiting"_s, tr.totals.waiting);
 }
 
 // Turns a member of the tree into what flatMapFunction hands out. The

@@ -159,13 +159,27 @@ struct TranslationsTutorial
 struct TranslationsNotification
 {
     QString timerComplete;
+    // The notification's buttons: start the row that waits at a step, stop
+    // the row that went on by itself; and the click on the notification.
+    QString startNext;
+    QString stop;
+    QString open;
+};
+
+// The line under the list's name: what is left of the whole list and when
+// it ends.
+struct TranslationsTotals
+{
+    std::function<QString(const QString &time)> total;
+    std::function<QString(const QString &time)> ends;
+    QString waiting;
 };
 
 struct Translations
 {
     // A text found by its key: the text itself, or for a parameterised key the
     // function that makes the text from the key's one argument (an int for
-    // "number" and "limit", a string for "name").
+    // "number" and "limit", a string for "name" and "time").
     using TextFunction = std::function<QString(const QVariant &argument)>;
     using FlatValue = std::variant<QString, TextFunction>;
 
@@ -181,6 +195,7 @@ struct Translations
     TranslationsSettings settings;
     TranslationsTutorial tutorial;
     TranslationsNotification notification;
+    TranslationsTotals totals;
 
     // The text under a dotted key, for callers that know a text only by its
     // key; nothing for a key that is not in the table.

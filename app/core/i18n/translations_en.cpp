@@ -114,6 +114,14 @@ Translations makeEnglishTranslations()
         },
         .notification = {
             .timerComplete = u"Timer Complete"_s,
+            .startNext = u"Start next"_s,
+            .stop = u"Stop"_s,
+            .open = u"Open"_s,
+        },
+        .totals = {
+            .total = [](const QString &time) -> QString { return u"Total "_s + time; },
+            .ends = [](const QString &time) -> QString { return u"Ends "_s + time; },
+            .waiting = u"+ waiting"_s,
         },
     };
 }

@@ -115,6 +115,14 @@ Translations makeJapaneseTranslations()
         },
         .notification = {
             .timerComplete = u"タイマー完了"_s,
+            .startNext = u"次を開始"_s,
+            .stop = u"停止"_s,
+            .open = u"開く"_s,
+        },
+        .totals = {
+            .total = [](const QString &time) -> QString { return u"合計 "_s + time; },
+            .ends = [](const QString &time) -> QString { return u"終了予定 "_s + time; },
+            .waiting = u"+ 待機中"_s,
         },
     };
 }

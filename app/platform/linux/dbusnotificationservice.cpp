@@ -69,10 +69,14 @@ void DBusNotificationService::initialize()
     // later cancel does not close whatever the server gave their ids to.
     m_bus.connect(service, path, interface, u"NotificationClosed"_s, this,
         SLOT(onNotificationClosed(uint, uint)));
+    // Only the owner of the server's name is heard: the connection filters
+    // the signal by its sender.
+    m_bus.connect(
+        service, path, interface, u"ActionInvoked"_s, this, SLOT(onActionInvoked(uint, QString)));
 }
 
-void DBusNotificationService::schedule(
-    int id, const QString &title, const QString &body, microseconds delay)
+void DBusNotificationService::schedule(int id, const QString &title, const QString &body,
+    microseconds delay, const NotificationActions &actions)
 {
     delete m_pending.take(id);
 
@@ -80,7 +84,8 @@ void DBusNotificationService::schedule(
     auto *timer = new QTimer(this);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
-    connect(timer, &QTimer::timeout, this, [this, timer, id, title, body, deadline] {
+    const Content content { title, body, actions };
+    connect(timer, &QTimer::timeout, this, [this, timer, id, content, deadline] {
         const system_clock::time_point now = m_clock();
         if (now < deadline) {
             timer->start(waitFor(deadline, now));
@@ -88,7 +93,7 @@ void DBusNotificationService::schedule(
         }
         m_pending.remove(id);
         timer->deleteLater();
-        send(id, title, body);
+        send(id, content);
     });
     m_pending.insert(id, timer);
     timer->start(waitFor(deadline, m_clock()));
@@ -99,29 +104,59 @@ void DBusNotificationService::cancelAll()
     ++m_generation;
     qDeleteAll(m_pending);
     m_pending.clear();
-    for (const uint serverId : std::as_const(m_shown))
-        close(serverId);
+    for (const Shown &shown : std::as_const(m_shown))
+        close(shown.serverId);
     m_shown.clear();
 }
 
-void DBusNotificationService::send(int id, const QString &title, const QString &body)
+void DBusNotificationService::send(int id, const Content &content)
 {
     if (!m_bus.isConnected()) {
         reportMissingServer(u"no session bus"_s);
         return;
+    }
+    if (content.actions.isEmpty()) {
+        notify(id, content, false);
+        return;
+    }
+    const QDBusMessage ask
+        = QDBusMessage::createMethodCall(service, path, interface, u"GetCapabilities"_s);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(ask), this);
+    const quint64 generation = m_generation;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, id, content, generation](QDBusPendingCallWatcher *call) {
+            call->deleteLater();
+            if (generation != m_generation)
+                return;
+            const QDBusPendingReply<QStringList> reply = *call;
+            // A server that cannot tell gets the notification without them.
+            const bool actions = !reply.isError() && reply.value().contains(u"actions"_s);
+            notify(id, content, actions);
+        });
+}
+
+void DBusNotificationService::notify(int id, const Content &content, bool withActions)
+{
+    QStringList actions;
+    QStringList keys;
+    if (withActions) {
+        for (const NotificationAction &action : content.actions) {
+            actions << action.key << action.label;
+            keys << action.key;
+        }
     }
     QDBusMessage notify = QDBusMessage::createMethodCall(service, path, interface, u"Notify"_s);
     // The icon of the desktop entry, and the entry itself so that the desktop
     // groups the notifications under the program.
     const QString appId = QStringLiteral(RUDOZU_APP_ID);
     const QVariantMap hints { { u"desktop-entry"_s, appId } };
-    notify << applicationName << m_shown.value(id, 0u) << appId << title << body << QStringList()
-           << hints << serverDefaultExpiry;
+    notify << applicationName << m_shown.value(id).serverId << appId << content.title
+           << content.body << actions << hints << serverDefaultExpiry;
 
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify), this);
     const quint64 generation = m_generation;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-        [this, id, generation](QDBusPendingCallWatcher *call) {
+        [this, id, generation, keys](QDBusPendingCallWatcher *call) {
             call->deleteLater();
             const QDBusPendingReply<uint> reply = *call;
             if (reply.isError()) {
@@ -134,7 +169,7 @@ void DBusNotificationService::send(int id, const QString &title, const QString &
                 close(serverId);
                 return;
             }
-            m_shown.insert(id, serverId);
+            m_shown.insert(id, { serverId, keys });
             qCDebug(lcNotifications) << "shown" << id << "as" << serverId;
             Q_EMIT shown(id, serverId);
         });
@@ -153,12 +188,31 @@ void DBusNotificationService::close(uint serverId)
 void DBusNotificationService::onNotificationClosed(uint serverId, uint reason)
 {
     for (auto it = m_shown.begin(); it != m_shown.end(); ++it) {
-        if (it.value() == serverId) {
+        if (it.value().serverId == serverId) {
             qCDebug(lcNotifications) << "closed" << it.key() << "reason" << reason;
             m_shown.erase(it);
             return;
         }
     }
+}
+
+void DBusNotificationService::onActionInvoked(uint serverId, const QString &key)
+{
+    for (auto it = m_shown.begin(); it != m_shown.end(); ++it) {
+        if (it.value().serverId != serverId)
+            continue;
+        // One answer per notification, and only one it offered.
+        if (!it.value().actionKeys.contains(key)) {
+            qCDebug(lcNotifications) << "ignored action" << key << "of" << it.key();
+            return;
+        }
+        it.value().actionKeys.clear();
+        const int id = it.key();
+        qCDebug(lcNotifications) << "action" << key << "of" << id;
+        Q_EMIT actionInvoked(id, key);
+        return;
+    }
+    qCDebug(lcNotifications) << "ignored action" << key << "of a notification not ours";
 }
 
 void DBusNotificationService::reportMissingServer(const QString &why)

@@ -15,6 +15,12 @@ class QTimer;
 // each pending notification is a timer of ours that sends it when the wall
 // clock reaches its moment. Every call to the server is asynchronous. A bus
 // without a server is reported once and otherwise ignored.
+//
+// Actions are offered only when the server lists the "actions" capability
+// (asked with GetCapabilities right before each notification, so that a
+// server that was replaced is asked again). The server's ActionInvoked
+// reaches actionInvoked() only for a notification of ours that is still
+// shown, and only once for each.
 class DBusNotificationService final : public NotificationService
 {
     Q_OBJECT
@@ -37,7 +43,7 @@ public:
 
     void initialize() override;
     void schedule(int id, const QString &title, const QString &body,
-        std::chrono::microseconds delay) override;
+        std::chrono::microseconds delay, const NotificationActions &actions = {}) override;
     void cancelAll() override;
 
     // Ids of notifications scheduled and not yet sent.
@@ -49,9 +55,24 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void onNotificationClosed(uint serverId, uint reason);
+    void onActionInvoked(uint serverId, const QString &key);
 
 private:
-    void send(int id, const QString &title, const QString &body);
+    struct Content
+    {
+        QString title;
+        QString body;
+        NotificationActions actions;
+    };
+    struct Shown
+    {
+        uint serverId = 0;
+        // The keys the notification offers; emptied once one was chosen.
+        QStringList actionKeys;
+    };
+
+    void send(int id, const Content &content);
+    void notify(int id, const Content &content, bool withActions);
     void close(uint serverId);
     void reportMissingServer(const QString &why);
 
@@ -59,8 +80,8 @@ private:
     WallClock m_clock;
     // Scheduled, not yet sent: our id -> its timer.
     QHash<int, QTimer *> m_pending;
-    // On screen: our id -> the server's id.
-    QHash<int, uint> m_shown;
+    // On screen: our id -> the server's id and what it offers.
+    QHash<int, Shown> m_shown;
     // Counts cancelAll() calls, so that a reply to a Notify sent before the
     // last cancel closes what it opened.
     quint64 m_generation = 0;

@@ -40,8 +40,9 @@ public:
         : NotificationService(parent)
         , m_core(window)
     { }
-    void schedule(
-        int id, const QString &title, const QString &body, std::chrono::microseconds delay) override
+    // The tray's balloons have no buttons: the actions are not offered.
+    void schedule(int id, const QString &title, const QString &body,
+        std::chrono::microseconds delay, const NotificationActions & = {}) override
     {
         delete m_pending.take(id);
         auto *timer = new QTimer(this);

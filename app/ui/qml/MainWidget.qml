@@ -276,32 +276,45 @@ Item {
                     onClicked: drawer.open()
                 }
 
-                ToolButton {
-                    id: titleButton
-                    objectName: "titleButton"
+                ColumnLayout {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    Layout.topMargin: 8
-                    Layout.bottomMargin: 8
-                    contentItem: Label {
-                        text: ScreenRules.singleLine(screen.mainState.listName)
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        horizontalAlignment: Text.AlignLeft
-                        verticalAlignment: Text.AlignVCenter
-                        font.pixelSize: 22
-                        color: Theme.onSurface
-                    }
-                    Accessible.name: screen.mainState.listName
-                    onClicked: screen.showListNameDialog()
-                    Keys.onReturnPressed: titleButton.clicked()
-                    Keys.onEnterPressed: titleButton.clicked()
+                    spacing: 0
 
-                    FocusRing {
-                        objectName: "focusRing"
-                        anchors.margins: 0
-                        radius: 4
-                        shown: titleButton.visualFocus
+                    ToolButton {
+                        id: titleButton
+                        objectName: "titleButton"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.topMargin: 6
+                        contentItem: Label {
+                            text: ScreenRules.singleLine(screen.mainState.listName)
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                            verticalAlignment: Text.AlignVCenter
+                            font.pixelSize: 22
+                            color: Theme.onSurface
+                        }
+                        Accessible.name: screen.mainState.listName
+                        onClicked: screen.showListNameDialog()
+                        Keys.onReturnPressed: titleButton.clicked()
+                        Keys.onEnterPressed: titleButton.clicked()
+
+                        FocusRing {
+                            objectName: "focusRing"
+                            anchors.margins: 0
+                            radius: 4
+                            shown: titleButton.visualFocus
+                        }
+                    }
+
+                    ChainTotalsLine {
+                        objectName: "totals"
+                        summary: screen.mainState.summary
+                        Layout.fillWidth: true
+                        Layout.leftMargin: titleButton.leftPadding
+                        Layout.bottomMargin: 8
                     }
                 }
 

@@ -497,7 +497,8 @@ private Q_SLOTS:
         QVERIFY(!services->wakeLock.enabled);
         using Scheduled = RecordingNotificationService::Scheduled;
         QCOMPARE(services->notifications.pending,
-            (QList<Scheduled> { { 0, u"Timer Complete"_s, u"Tea"_s, 125'700ms } }));
+            (QList<Scheduled> { { 0, u"Timer Complete"_s, u"Tea"_s, 125'700ms,
+                { { u"default"_s, u"Open"_s }, { u"start-next"_s, u"Start next"_s } } } }));
         // Paused as well: scheduled again from scratch.
         state->onLifecycleChanged(Qt::ApplicationSuspended);
         QCOMPARE(services->notifications.pending.size(), 1);

@@ -1,4 +1,7 @@
+#include "countdowntimerwidgetstate.h"
 #include "dbusnotificationservice.h"
+#include "fakeservices.h"
+#include "mainwidgetstate.h"
 #include "privatebus.h"
 
 #include <QDBusConnection>
@@ -14,6 +17,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -47,6 +51,8 @@ public:
 
     QList<Notification> notified;
     QList<uint> closed;
+    // What GetCapabilities answers; nothing at all (an error) when empty.
+    std::optional<QStringList> capabilities;
     // Keeps Notify calls unanswered until answerHeld().
     bool holdReplies = false;
     QList<QDBusMessage> held;
@@ -54,6 +60,14 @@ public:
     void setConnection(const QDBusConnection &connection)
     {
         m_connection = std::make_unique<QDBusConnection>(connection);
+    }
+    // The user chose `key` on notification `id`.
+    void invokeAction(uint id, const QString &key)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            notificationsPath, notificationsService, u"ActionInvoked"_s);
+        signal << id << key;
+        m_connection->send(signal);
     }
     void answerHeld(uint id)
     {
@@ -75,6 +89,12 @@ public Q_SLOTS:
         return m_nextId++;
     }
     void CloseNotification(uint id) { closed.append(id); }
+    QStringList GetCapabilities()
+    {
+        if (!capabilities)
+            sendErrorReply(QDBusError::UnknownMethod, u"no capabilities here"_s);
+        return capabilities.value_or(QStringList());
+    }
     void Sync() { }
 
 private:
@@ -127,6 +147,11 @@ private:
             return {};
         }
         return process.readAllStandardOutput().trimmed();
+    }
+
+    static NotificationActions offer()
+    {
+        return { { u"default"_s, u"Open"_s }, { u"start-next"_s, u"Start next"_s } };
     }
 
     std::unique_ptr<NotificationRecorder> m_recorder;
@@ -302,6 +327,161 @@ private Q_SLOTS:
         sync();
         QCOMPARE(m_recorder->notified.size(), 1);
         QCOMPARE(m_recorder->notified.at(0).body, u"Tea"_s);
+    }
+
+    void actionsWhereTheServerHasThem_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QStringList>("capabilities");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("actions") << true << QStringList { u"body"_s, u"actions"_s }
+                                 << QStringList { u"default"_s, u"Open"_s, u"start-next"_s,
+                                        u"Start next"_s };
+        QTest::newRow("no actions") << true << QStringList { u"body"_s } << QStringList();
+        QTest::newRow("no answer") << false << QStringList() << QStringList();
+    }
+    void actionsWhereTheServerHasThem()
+    {
+        QFETCH(bool, answers);
+        QFETCH(QStringList, capabilities);
+        QFETCH(QStringList, expected);
+        publishRecorder();
+        if (answers)
+            m_recorder->capabilities = capabilities;
+        DBusNotificationService service(m_client);
+        service.initialize();
+        QSignalSpy shown(&service, &DBusNotificationService::shown);
+        service.schedule(0, u"Timer Complete"_s, u"Tea"_s, 0us, offer());
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(m_recorder->notified.size(), 1);
+        QCOMPARE(m_recorder->notified.at(0).actions, expected);
+        QCOMPARE(m_recorder->notified.at(0).body, u"Tea"_s);
+    }
+
+    // The server's answer counts only for a notification of ours that is
+    // shown, for an action it offers, once; and only the server is heard.
+    void actionAnswersItsOwnNotificationOnce()
+    {
+        publishRecorder();
+        m_recorder->capabilities = QStringList { u"actions"_s };
+        DBusNotificationService service(m_client);
+        service.initialize();
+        QSignalSpy shown(&service, &DBusNotificationService::shown);
+        QSignalSpy invoked(&service, &NotificationService::actionInvoked);
+        service.schedule(0, u"Timer Complete"_s, u"Tea"_s, 0us, offer());
+        QVERIFY(shown.wait(5000));
+        service.schedule(1, u"Timer Complete"_s, u"Plain"_s, 0us);
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(shown.at(0).at(1).toUInt(), 100u);
+        QCOMPARE(shown.at(1).at(1).toUInt(), 101u);
+
+        m_recorder->invokeAction(999, u"start-next"_s);
+        m_recorder->invokeAction(100, u"launch"_s);
+        m_recorder->invokeAction(101, u"default"_s);
+        m_recorder->invokeAction(100, u"start-next"_s);
+        m_recorder->invokeAction(100, u"start-next"_s);
+        m_recorder->invokeAction(100, u"default"_s);
+        sync();
+        QCOMPARE(invoked.size(), 1);
+        QCOMPARE(invoked.at(0), (QList<QVariant> { 0, u"start-next"_s }));
+
+        // Someone else on the bus speaking for the server, to everyone and
+        // to us alone.
+        service.schedule(2, u"Timer Complete"_s, u"Coffee"_s, 0us, offer());
+        QVERIFY(shown.wait(5000));
+        const uint serverId = shown.last().at(1).toUInt();
+        QDBusConnection stranger = m_bus.connect(u"stranger"_s);
+        for (const QString &destination : { QString(), m_client.baseService() }) {
+            QDBusMessage signal = QDBusMessage::createTargetedSignal(
+                destination, notificationsPath, notificationsService, u"ActionInvoked"_s);
+            signal << serverId << u"start-next"_s;
+            QVERIFY(stranger.send(signal));
+        }
+        QVERIFY(roundTrip(
+            stranger, m_client.baseService(), u"/"_s, u"org.freedesktop.DBus.Peer"_s, u"Ping"_s));
+        QCOMPARE(invoked.size(), 1);
+
+        // Taken away: the answer comes too late.
+        service.cancelAll();
+        m_recorder->invokeAction(serverId, u"start-next"_s);
+        sync();
+        QCOMPARE(invoked.size(), 1);
+        QDBusConnection::disconnectFromBus(stranger.name());
+    }
+
+    // With a real server: the completion notification of a stepped row
+    // offers "Start next", and choosing it in dunst's menu starts the row
+    // that waits, without asking for the window; a click on a notification
+    // asks for it.
+    void startNextFromDunst()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("dunst needs an X display (run under xvfb-run)");
+        if (QStandardPaths::findExecutable(u"dunst"_s).isEmpty()
+            || QStandardPaths::findExecutable(u"dunstctl"_s).isEmpty())
+            QSKIP("dunst is not installed (scripts/deps.sh installs it)");
+        QTemporaryDir dir;
+        // dunst's menu asks this "dmenu", which keeps the menu and picks the
+        // line of "Start next".
+        const QString menu = dir.filePath(u"menu.txt"_s);
+        QFile picker(dir.filePath(u"pick"_s));
+        QVERIFY(picker.open(QIODevice::WriteOnly));
+        picker.write("#!/bin/sh\ntee '" + menu.toUtf8() + "' | grep -m1 'Start next'\n");
+        picker.close();
+        picker.setPermissions(picker.permissions() | QFileDevice::ExeOwner);
+        QFile config(dir.filePath(u"dunstrc"_s));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("[global]\n    font = Monospace 8\n    dmenu = " + picker.fileName().toUtf8()
+            + "\n[urgency_normal]\n    timeout = 0\n");
+        config.close();
+        m_dunst.setProcessEnvironment(m_bus.environment());
+        endWithTest(m_dunst);
+        m_dunst.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_dunst.start(u"dunst"_s, { u"-config"_s, config.fileName() });
+        QVERIFY(m_dunst.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_client.interface()->isServiceRegistered(notificationsService), 10000);
+
+        // The chain in virtual time; the notifications read the same clock.
+        FakeServices services;
+        DBusNotificationService notifications(m_client, [&services] {
+            return std::chrono::system_clock::time_point(services.clock.now().time_since_epoch());
+        });
+        notifications.initialize();
+        MainWidgetState state({ services.timers(), &notifications, &services.wakeLock });
+        for (int i = 0; i < 2; ++i)
+            state.appendRow()->setInitialDuration(60s);
+        QSignalSpy raise(&state, &MainWidgetState::raiseRequested);
+        QSignalSpy shown(&notifications, &DBusNotificationService::shown);
+
+        state.handleFabPress();
+        services.scheduler.advance(20s);
+        state.onLifecycleChanged(Qt::ApplicationInactive);
+        services.scheduler.advance(40s);
+        QVERIFY(state.isWaitingForStart());
+        QVERIFY(shown.wait(5000));
+        QTRY_COMPARE(dunstctl({ u"count"_s, u"displayed"_s }), "1");
+        dunstctl({ u"context"_s });
+        QTRY_VERIFY(state.rowAt(1)->isRunning());
+        QCOMPARE(state.runningFlags(), (QList<bool> { false, true }));
+        QVERIFY(!state.isWaitingForStart());
+        QCOMPARE(raise.count(), 0);
+        QFile offered(menu);
+        QVERIFY(offered.open(QIODevice::ReadOnly));
+        const QString lines = QString::fromUtf8(offered.readAll());
+        QVERIFY2(lines.contains(u"#Start next (Timer Complete)"_s), qPrintable(lines));
+        QVERIFY2(lines.contains(u"#Open (Timer Complete)"_s), qPrintable(lines));
+
+        // The last row's notification: a click on it asks for the window.
+        state.onLifecycleChanged(Qt::ApplicationActive);
+        QTRY_COMPARE(dunstctl({ u"count"_s, u"displayed"_s }), "0");
+        state.onLifecycleChanged(Qt::ApplicationInactive);
+        services.scheduler.advance(60s);
+        QVERIFY(shown.wait(5000));
+        QTRY_COMPARE(dunstctl({ u"count"_s, u"displayed"_s }), "1");
+        dunstctl({ u"action"_s, u"0"_s });
+        QTRY_COMPARE(raise.count(), 1);
+        QCOMPARE(state.runningFlags(), (QList<bool> { false, false }));
     }
 
     void missingServerIsReportedOnce()

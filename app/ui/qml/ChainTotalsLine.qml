@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
+import Rudozu
+
+// The line under the list's name: what is left of the whole list, and when
+// it ends while it runs ("+ waiting" while a step waits).
+RowLayout {
+    id: line
+
+    required property ChainSummary summary
+
+    spacing: 12
+
+    Label {
+        objectName: "totalText"
+        text: line.summary.totalText
+        textFormat: Text.PlainText
+        font.pixelSize: 13
+        color: Theme.onSurfaceVariant
+    }
+
+    Label {
+        objectName: "endText"
+        text: line.summary.endText
+        textFormat: Text.PlainText
+        font.pixelSize: 13
+        color: Theme.onSurfaceVariant
+        elide: Text.ElideRight
+        Layout.fillWidth: true
+    }
+}

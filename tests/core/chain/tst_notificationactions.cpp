@@ -1,0 +1,177 @@
+#include "countdowntimerwidgetstate.h"
+#include "fakeservices.h"
+#include "mainwidgetstate.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+// The buttons of the completion notification and what choosing them does to
+// the chain, with the notification service as a recorder.
+class TestNotificationActions : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeServices> services;
+    std::unique_ptr<MainWidgetState> state;
+
+    void makeChain(const QList<bool> &steps)
+    {
+        for (const bool step : steps) {
+            CountdownTimerWidgetState *row = state->appendRow();
+            row->setInitialDuration(60s);
+            row->setStep(step);
+        }
+    }
+    // Starts the first row and puts the window in the background.
+    void runInTheBackground()
+    {
+        state->handleFabPress();
+        services->scheduler.advance(20s);
+        state->onLifecycleChanged(Qt::ApplicationInactive);
+    }
+    [[nodiscard]] QStringList offered(int id) const
+    {
+        QStringList keys;
+        for (const auto &scheduled : services->notifications.pending) {
+            if (scheduled.id != id)
+                continue;
+            for (const NotificationAction &action : scheduled.actions)
+                keys << action.key + u'=' + action.label;
+        }
+        return keys;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        services = std::make_unique<FakeServices>();
+        state = std::make_unique<MainWidgetState>(services->chain());
+    }
+    void cleanup()
+    {
+        state.reset();
+        services.reset();
+    }
+
+    void offers_data()
+    {
+        QTest::addColumn<QList<bool>>("steps");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("step: start next") << QList { true,
+            true } << false << QStringList { u"default=Open"_s, u"start-next=Start next"_s };
+        QTest::newRow("no step: stop")
+            << QList { false, true } << false << QStringList { u"default=Open"_s, u"stop=Stop"_s };
+        QTest::newRow("last row: nothing follows")
+            << QList { true } << false << QStringList { u"default=Open"_s };
+        QTest::newRow("japanese") << QList { true, true } << true
+                                  << QStringList { u"default=開く"_s, u"start-next=次を開始"_s };
+    }
+    void offers()
+    {
+        QFETCH(QList<bool>, steps);
+        QFETCH(bool, japanese);
+        QFETCH(QStringList, expected);
+        if (japanese)
+            services->locale.setLocale(AppLocale::ja);
+        makeChain(steps);
+        runInTheBackground();
+        QCOMPARE(offered(0), expected);
+    }
+
+    // "Start next" starts the row that waits, as the start button would, and
+    // does not ask for the window. Used once, it is spent.
+    void startNextStartsTheWaitingRow()
+    {
+        makeChain({ true, true, true });
+        QSignalSpy raise(state.get(), &MainWidgetState::raiseRequested);
+        runInTheBackground();
+        services->scheduler.advance(40s);
+        QVERIFY(state->isWaitingForStart());
+        services->notifications.invoke(0, u"start-next"_s);
+        QCOMPARE(state->runningFlags(), (QList<bool> { false, true, false }));
+        QVERIFY(!state->rowAt(1)->isBlinking());
+        QCOMPARE(raise.count(), 0);
+
+        // The same answer again, and after row 2 waits in turn: nothing.
+        services->scheduler.advance(60s);
+        QVERIFY(state->isWaitingForStart());
+        services->notifications.invoke(0, u"start-next"_s);
+        QCOMPARE(state->runningFlags(), (QList<bool> { false, false, false }));
+        QCOMPARE(state->currentIndex(), 1);
+    }
+
+    void stopPausesTheRowThatWentOn()
+    {
+        makeChain({ false, true });
+        runInTheBackground();
+        services->scheduler.advance(45s);
+        QCOMPARE(state->runningFlags(), (QList<bool> { false, true }));
+        services->notifications.invoke(0, u"stop"_s);
+        QCOMPARE(state->runningFlags(), (QList<bool> { false, false }));
+        QCOMPARE(state->rowAt(1)->remainingSeconds(), 55s);
+        services->notifications.invoke(0, u"stop"_s);
+        QCOMPARE(state->runningFlags(), (QList<bool> { false, false }));
+    }
+
+    void clickAsksForTheWindow()
+    {
+        makeChain({ true, true });
+        QSignalSpy raise(state.get(), &MainWidgetState::raiseRequested);
+        runInTheBackground();
+        services->scheduler.advance(40s);
+        services->notifications.invoke(0, u"default"_s);
+        QCOMPARE(raise.count(), 1);
+        QVERIFY(state->isWaitingForStart());
+        QCOMPARE(state->runningFlags(), (QList<bool> { false, false }));
+    }
+
+    // Answers that do not belong to the chain as it stands change nothing.
+    void strayAnswers_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("id never sent") << u"waiting"_s << 5 << u"start-next"_s;
+        QTest::newRow("key not offered") << u"waiting"_s << 0 << u"stop"_s;
+        QTest::newRow("unknown key") << u"waiting"_s << 0 << u"launch"_s;
+        QTest::newRow("before the row completed") << u"running"_s << 0 << u"start-next"_s;
+        QTest::newRow("after the window came back") << u"active"_s << 0 << u"start-next"_s;
+        QTest::newRow("after the row was removed") << u"removed"_s << 0 << u"start-next"_s;
+        QTest::newRow("after a reset") << u"reset"_s << 0 << u"start-next"_s;
+    }
+    void strayAnswers()
+    {
+        QFETCH(QString, situation);
+        QFETCH(int, id);
+        QFETCH(QString, key);
+        makeChain({ true, true, true });
+        runInTheBackground();
+        if (situation != u"running")
+            services->scheduler.advance(40s);
+        if (situation == u"active")
+            state->onLifecycleChanged(Qt::ApplicationActive);
+        if (situation == u"removed")
+            state->onRemove(0);
+        if (situation == u"reset")
+            state->resetAllTimers();
+        const QList<bool> flags = state->runningFlags();
+        const int current = state->currentIndex();
+        const bool waiting = state->isWaitingForStart();
+        const seconds left = state->rowAt(0)->remainingSeconds();
+        services->notifications.invoke(id, key);
+        QCOMPARE(state->runningFlags(), flags);
+        QCOMPARE(state->currentIndex(), current);
+        QCOMPARE(state->isWaitingForStart(), waiting);
+        QCOMPARE(state->rowAt(0)->remainingSeconds(), left);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNotificationActions)
+#include "tst_notificationactions.moc"
