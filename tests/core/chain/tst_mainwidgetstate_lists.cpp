@@ -13,7 +13,6 @@
 #include "savedstate.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -256,12 +255,13 @@ private Q_SLOTS:
         for (std::size_t i = 0; i < ListHost::maxListTimers; ++i)
             payload["timers"].push_back(
                 { { "duration", i + 1 }, { "step", false }, { "name", "r" } });
-        QElapsedTimer timer;
-        timer.start();
+        // Row by row refreshing made the load quadratic (about 17 s here):
+        // the screen hears of the new list once, not per row (the old list
+        // going counts once, the new one coming once).
+        QSignalSpy counted(state.get(), &MainWidgetState::rowCountChanged);
         auto task = state->listExchange()->importTimerList(std::move(payload));
         QVERIFY(task.isReady());
-        // Row by row refreshing took about 17 s here.
-        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(counted.count() <= 2, qPrintable(QString::number(counted.count())));
         QCOMPARE(state->rowCount(), int(ListHost::maxListTimers));
         QCOMPARE(row(state->rowCount() - 1)->initialDuration(),
             std::chrono::seconds(ListHost::maxListTimers));

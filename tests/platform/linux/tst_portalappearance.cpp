@@ -2,6 +2,7 @@
 #include "portalappearance.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +36,11 @@ private Q_SLOTS:
         if (!m_portal.waitForFinished(2000))
             m_portal.kill();
         m_portal.waitForFinished();
+        // The next case's portal takes the name only once this one's is gone
+        // from the bus: the connection drops a signal from an owner it has
+        // not heard of yet.
+        QDBusConnectionInterface *const bus = QDBusConnection::sessionBus().interface();
+        QTRY_VERIFY(!bus->isServiceRegistered(u"org.freedesktop.portal.Desktop"_s).value());
     }
 
     void readsTheSchemeAtStart_data()
