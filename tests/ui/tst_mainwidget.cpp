@@ -456,6 +456,44 @@ private Q_SLOTS:
         QCOMPARE(page->property("contentY").toReal(), newEnd);
     }
 
+    // Entries exist for what is on screen and a little around it; a row keeps
+    // its countdown while its entry is gone.
+    void longListMakesEntriesOnlyForWhatIsShown()
+    {
+        QVERIFY(show(800, 600, 2000));
+        QQuickItem *page = item(u"page"_s);
+        const auto entryCount = [this] {
+            int count = 0;
+            while (item(u"timerEntry"_s, count))
+                ++count;
+            return count;
+        };
+        QVERIFY2(entryCount() <= 15, qPrintable(QString::number(entryCount())));
+        row(1)->startTimer();
+        ui->services.scheduler.advance(5s);
+        QCOMPARE(ui->item(u"timeDisplay"_s, 0, ui->entry(1))->property("remainingText").toString(),
+            u"02:55"_s);
+
+        page->setProperty("contentY", page->property("contentHeight").toReal() - page->height());
+        ui->settle();
+        QVERIFY2(entryCount() <= 15, qPrintable(QString::number(entryCount())));
+        QVERIFY(!ui->entry(1));
+        QQuickItem *last = ui->entry(1999);
+        QVERIFY(last);
+        const auto sceneRect = [](const QQuickItem *i) {
+            return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+        };
+        QVERIFY(sceneRect(last).intersects(sceneRect(page)));
+        ui->services.scheduler.advance(5s);
+
+        page->setProperty("contentY", 0);
+        ui->settle();
+        QVERIFY(ui->entry(1));
+        QVERIFY(row(1)->isRunning());
+        QCOMPARE(ui->item(u"timeDisplay"_s, 0, ui->entry(1))->property("remainingText").toString(),
+            u"02:50"_s);
+    }
+
     void idleScreenDrawsNothing()
     {
         QVERIFY(show(800, 600, 25));

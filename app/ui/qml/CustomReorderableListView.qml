@@ -98,6 +98,11 @@ ListView {
     }
 
     clip: true
+    // Entries this far beyond the edges are made at once, not later with
+    // the cache, so that Tab always finds the row after or before the one
+    // in view.
+    displayMarginBeginning: 240
+    displayMarginEnd: 240
     boundsBehavior: Flickable.StopAtBounds
     // Keys are for the controls of the rows; the view only scrolls.
     keyNavigationEnabled: false
