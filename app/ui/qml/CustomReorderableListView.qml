@@ -12,9 +12,7 @@ import Rudozu
 //
 // The row holding the keyboard's focus is the view's current item, which
 // the view keeps while it is out of sight, so that the focus stays on it
-// when it scrolls away. While an entry is dragged, the view keeps every
-// entry between its own place and the scrolled page, so that the dragged
-// one stays too.
+// when it scrolls away.
 ListView {
     id: view
 
@@ -101,8 +99,11 @@ ListView {
     // Entries this far beyond the edges are made at once, not later with
     // the cache, so that Tab always finds the row after or before the one
     // in view.
-    displayMarginBeginning: 240
-    displayMarginEnd: 240
+    // While an entry is dragged and the list scrolls, the margins reach back
+    // to its own place: the view keeps it, and draws it where it follows the
+    // pointer.
+    displayMarginBeginning: 240 + (controller.active ? Math.max(0, dragState.scrolled) : 0)
+    displayMarginEnd: 240 + (controller.active ? Math.max(0, -dragState.scrolled) : 0)
     boundsBehavior: Flickable.StopAtBounds
     // Keys are for the controls of the rows; the view only scrolls.
     keyNavigationEnabled: false
@@ -110,7 +111,6 @@ ListView {
     // Follows the focus (below); the view itself keeps it on its row when
     // rows come, go or move.
     currentIndex: -1
-    cacheBuffer: 320 + (controller.active ? Math.ceil(Math.abs(view.contentY - dragState.startContentY)) : 0)
 
     QtObject {
         id: dragState
@@ -119,7 +119,8 @@ ListView {
         property real startContentY: 0
         // -1 near the top of the list, 1 near the bottom, 0 elsewhere.
         property int edge: 0
-        readonly property real offset: translation + view.contentY - startContentY
+        readonly property real scrolled: view.contentY - startContentY
+        readonly property real offset: translation + scrolled
     }
 
     ReorderController {
