@@ -98,10 +98,9 @@ ListView {
     clip: true
     // Entries this far beyond the edges are made at once, not later with
     // the cache, so that Tab always finds the row after or before the one
-    // in view.
-    // While an entry is dragged and the list scrolls, the margins reach back
-    // to its own place: the view keeps it, and draws it where it follows the
-    // pointer.
+    // in view. While an entry is dragged and the list scrolls, the margin
+    // reaches back to the entry's own place: the view keeps it, and draws it
+    // where it follows the pointer.
     displayMarginBeginning: 240 + (controller.active ? Math.max(0, dragState.scrolled) : 0)
     displayMarginEnd: 240 + (controller.active ? Math.max(0, -dragState.scrolled) : 0)
     boundsBehavior: Flickable.StopAtBounds

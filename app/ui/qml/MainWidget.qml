@@ -41,16 +41,18 @@ Item {
         if (index < 0 || index >= list.count)
             return
         scrollAnimation.stop()
-        list.forceLayout()
         const from = list.contentY
-        // A row out of sight has no entry yet: the list goes there first.
+        // A row far out of sight has no entry yet: the list jumps there, as
+        // an entry that the scrolling would make only at its end could not
+        // be pointed at meanwhile.
+        const near = list.entryAt(index) !== null
         const item = list.showEntry(index)
         if (!item)
             return
         const target = list.originY + ScreenRules.centredScrollY(item.y - list.originY,
                                                                  item.height, list.height,
                                                                  list.contentHeight)
-        if (ScreenRules.animations) {
+        if (ScreenRules.animations && near) {
             list.contentY = from
             scrollAnimation.to = target
             scrollAnimation.start()
