@@ -97,7 +97,7 @@ public:
     [[nodiscard]] QQuickItem *entry(int index) const
     {
         QVariant result;
-        QMetaObject::invokeMethod(screen->property("list").value<QObject *>(), "itemAt",
+        QMetaObject::invokeMethod(screen->property("list").value<QObject *>(), "entryAt",
             Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, index));
         return result.value<QQuickItem *>();
     }

@@ -319,6 +319,44 @@ private Q_SLOTS:
         QCOMPARE(ui->state.rowCount(), MainWidgetState::maxRows);
     }
 
+    // The row with the focus keeps it while it is scrolled out of sight and
+    // back; Tab then goes on to the next row.
+    void focusStaysOnARowScrolledAway()
+    {
+        QVERIFY(show(700, 400, 300));
+        QVERIFY(tabTo(u"stepBox"_s, 1));
+        QQuickItem *const box = focused();
+        key(Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(ui->entry(299));
+        QCOMPARE(focused(), box);
+        QVERIFY(box->hasActiveFocus());
+        key(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(focused(), box);
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), ui->item(u"timerName"_s, 0, ui->entry(2)));
+        key(Qt::Key_Backtab);
+        key(Qt::Key_Backtab);
+        QCOMPARE(focused(), ui->item(u"deleteButton"_s, 0, ui->entry(1)));
+    }
+
+    // Entries made while the list scrolls up come after the others; Tab
+    // still visits the rows in their order.
+    void tabFollowsTheRowsAfterScrollingUp()
+    {
+        QVERIFY(show(700, 400, 300));
+        key(Qt::Key_End, Qt::ControlModifier);
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_PageUp);
+        const int above = 295;
+        QVERIFY(ui->entry(above) && ui->entry(above + 1));
+        QVERIFY(tabTo(u"stepBox"_s, above));
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), ui->item(u"timerName"_s, 0, ui->entry(above + 1)));
+        key(Qt::Key_Backtab);
+        key(Qt::Key_Backtab);
+        QCOMPARE(focused(), ui->item(u"deleteButton"_s, 0, ui->entry(above)));
+    }
+
     void pageScrollsByKeys()
     {
         QVERIFY(show(700, 400, 12));

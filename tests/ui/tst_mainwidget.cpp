@@ -217,18 +217,37 @@ private Q_SLOTS:
         QCOMPARE(firstEntry->property("dragging").toBool(), false);
     }
 
+    void dragNearTheEdgeScrollsThePage_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<qreal>("distance");
+        QTest::newRow("short list") << 12 << 300.0;
+        // Far beyond the entries made around the screen: the dragged one
+        // stays and lands where it is dropped.
+        QTest::newRow("long list") << 300 << 1500.0;
+    }
+
     void dragNearTheEdgeScrollsThePage()
     {
-        QVERIFY(show(800, 600, 12));
+        QFETCH(int, rows);
+        QFETCH(qreal, distance);
+        QVERIFY(show(800, 600, rows));
         CountdownTimerWidgetState *const first = row(0);
         QQuickItem *page = item(u"page"_s);
-        const QPoint from = ui->centreOf(ui->item(u"dragHandle"_s, 0, ui->entry(0)));
+        QPointer<QQuickItem> dragged = ui->entry(0);
+        const QPoint from = ui->centreOf(ui->item(u"dragHandle"_s, 0, dragged));
         const QPoint bottom(from.x(), int(page->mapToScene(QPointF(0, page->height() - 10)).y()));
         ui->drag(from, bottom, false);
-        QTRY_VERIFY(page->property("contentY").toReal() > 300);
+        QTRY_VERIFY_WITH_TIMEOUT(page->property("contentY").toReal() > distance, 10000);
+        QVERIFY(dragged);
+        QVERIFY(dragged->property("dragging").toBool());
+        const QRectF shown = dragged->mapRectToScene(
+            QRectF(0, 0, dragged->width(), dragged->height()));
+        QVERIFY(shown.intersects(page->mapRectToScene(QRectF(0, 0, page->width(), page->height()))));
         ui->release(bottom);
-        QVERIFY(ui->state.rows()->indexOf(first) > 3);
-        QCOMPARE(ui->item(u"timerEntry"_s, 0)->property("dragging").toBool(), false);
+        const int landed = int(ui->state.rows()->indexOf(first));
+        QVERIFY2(landed > int(distance / 200), qPrintable(QString::number(landed)));
+        QCOMPARE(ui->entry(landed)->property("dragging").toBool(), false);
     }
 
     void dragStartsOnlyOnTheHandle()
@@ -487,6 +506,44 @@ private Q_SLOTS:
         const qreal newEnd = page->property("contentHeight").toReal() - page->height();
         QVERIFY(newEnd > end);
         QCOMPARE(page->property("contentY").toReal(), newEnd);
+    }
+
+    // Entries exist for what is on screen and a little around it; a row keeps
+    // its countdown while its entry is gone.
+    void longListMakesEntriesOnlyForWhatIsShown()
+    {
+        QVERIFY(show(800, 600, 2000));
+        QQuickItem *page = item(u"page"_s);
+        const auto entryCount = [this] {
+            int count = 0;
+            while (item(u"timerEntry"_s, count))
+                ++count;
+            return count;
+        };
+        QVERIFY2(entryCount() <= 15, qPrintable(QString::number(entryCount())));
+        row(1)->startTimer();
+        ui->services.scheduler.advance(5s);
+        QCOMPARE(ui->item(u"timeDisplay"_s, 0, ui->entry(1))->property("remainingText").toString(),
+            u"02:55"_s);
+
+        page->setProperty("contentY", page->property("contentHeight").toReal() - page->height());
+        ui->settle();
+        QVERIFY2(entryCount() <= 15, qPrintable(QString::number(entryCount())));
+        QVERIFY(!ui->entry(1));
+        QQuickItem *last = ui->entry(1999);
+        QVERIFY(last);
+        const auto sceneRect = [](const QQuickItem *i) {
+            return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+        };
+        QVERIFY(sceneRect(last).intersects(sceneRect(page)));
+        ui->services.scheduler.advance(5s);
+
+        page->setProperty("contentY", 0);
+        ui->settle();
+        QVERIFY(ui->entry(1));
+        QVERIFY(row(1)->isRunning());
+        QCOMPARE(ui->item(u"timeDisplay"_s, 0, ui->entry(1))->property("remainingText").toString(),
+            u"02:50"_s);
     }
 
     void idleScreenDrawsNothing()

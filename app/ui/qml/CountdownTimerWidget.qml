@@ -9,6 +9,7 @@ import Rudozu
 Item {
     id: rowView
 
+    // Null for a moment while a removed row's entry goes away.
     required property CountdownTimerWidgetState row
     // The row carries the next marker.
     property bool isNext
@@ -26,7 +27,7 @@ Item {
         id: nameLine
         objectName: "timerName"
         width: parent.width
-        name: rowView.row.timerName
+        name: rowView.row?.timerName ?? ""
         showMarker: rowView.isNext
         onRenamed: name => rowView.row.rename(name)
     }
@@ -48,8 +49,8 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 offeredWidth: leftHalf.width
-                remainingText: rowView.row.remainingText
-                durationText: rowView.row.durationText
+                remainingText: rowView.row?.remainingText ?? ""
+                durationText: rowView.row?.durationText ?? ""
                 onTapped: rowView.timeDisplayTapped()
             }
         }
@@ -73,13 +74,13 @@ Item {
                     // exists only while the row blinks.
                     property color pulse: Theme.primary
 
-                    fillColor: rowView.row.isBlinking ? pulse : Theme.primary
-                    glyph: rowView.row.isRunning ? Icons.pause : Icons.playArrow
+                    fillColor: rowView.row?.isBlinking ? pulse : Theme.primary
+                    glyph: rowView.row?.isRunning ? Icons.pause : Icons.playArrow
                     onClicked: rowView.row.isRunning ? rowView.row.stopTimer()
                                                      : rowView.row.startTimer()
 
                     ColorAnimation on pulse {
-                        running: rowView.row.isBlinking
+                        running: rowView.row?.isBlinking ?? false
                         from: Theme.primary
                         to: Theme.primaryContainer
                         duration: 500
@@ -110,10 +111,10 @@ Item {
                 leftPadding: 0
                 focusPolicy: Qt.TabFocus
                 text: Strings.tr.timer.setting.pause
-                checked: rowView.row.step
+                checked: rowView.row?.step ?? false
                 onToggled: {
                     rowView.row.setStep(checked)
-                    checked = Qt.binding(() => rowView.row.step)
+                    checked = Qt.binding(() => rowView.row?.step ?? false)
                 }
                 // Enter ticks or clears it like Space.
                 Keys.onReturnPressed: stepBox.toggleByKey()

@@ -17,7 +17,8 @@ Item {
     // The drawer's content; `isPermanent` tells it which layout holds it.
     property Component drawerContent
     readonly property bool wide: ScreenRules.isWide(width)
-    readonly property alias page: page
+    // The page that scrolls is the list of rows itself.
+    readonly property alias page: list
     readonly property alias list: list
     readonly property alias picker: picker
     readonly property alias listNameDialog: listNameDialog
@@ -37,18 +38,26 @@ Item {
     // Brings a row into view, its middle at the middle of the page as far as
     // the page allows.
     function scrollToIndex(index) {
-        list.forceLayout()
-        const item = list.itemAt(index)
+        if (index < 0 || index >= list.count)
+            return
+        scrollAnimation.stop()
+        const from = list.contentY
+        // A row far out of sight has no entry yet: the list jumps there, as
+        // an entry that the scrolling would make only at its end could not
+        // be pointed at meanwhile.
+        const near = list.entryAt(index) !== null
+        const item = list.showEntry(index)
         if (!item)
             return
-        const target = ScreenRules.centredScrollY(item.y, item.height, page.height,
-                                                  page.contentHeight)
-        scrollAnimation.stop()
-        if (ScreenRules.animations) {
+        const target = list.originY + ScreenRules.centredScrollY(item.y - list.originY,
+                                                                 item.height, list.height,
+                                                                 list.contentHeight)
+        if (ScreenRules.animations && near) {
+            list.contentY = from
             scrollAnimation.to = target
             scrollAnimation.start()
         } else {
-            page.contentY = target
+            list.contentY = target
         }
     }
 
@@ -58,26 +67,24 @@ Item {
         const item = screen.Window.activeFocusItem
         if (!item || !list.holds(list, item))
             return
-        const top = item.mapToItem(page.contentItem, 0, 0).y - 16
+        const top = item.mapToItem(list.contentItem, 0, 0).y - 16
         const bottom = top + item.height + 32
-        const visibleHeight = page.height - (startButton.height + 16)
-        const last = Math.max(0, page.contentHeight - page.height)
-        let target = page.contentY
-        if (top < page.contentY)
+        const visibleHeight = list.height - (startButton.height + 16)
+        let target = list.contentY
+        if (top < list.contentY)
             target = top
-        else if (bottom > page.contentY + visibleHeight)
+        else if (bottom > list.contentY + visibleHeight)
             target = Math.min(top, bottom - visibleHeight)
-        target = Math.max(0, Math.min(last, target))
-        if (target !== page.contentY) {
+        target = list.clampY(target)
+        if (target !== list.contentY) {
             scrollAnimation.stop()
-            page.contentY = target
+            list.contentY = target
         }
     }
 
     function scrollBy(distance) {
         scrollAnimation.stop()
-        const last = Math.max(0, page.contentHeight - page.height)
-        page.contentY = Math.max(0, Math.min(last, page.contentY + distance))
+        list.contentY = list.clampY(list.contentY + distance)
     }
 
     onWideChanged: {
@@ -155,16 +162,16 @@ Item {
             screen.mainState.handleFabPress()
             break
         case Qt.Key_PageUp:
-            screen.scrollBy(-page.height * 0.9)
+            screen.scrollBy(-list.height * 0.9)
             break
         case Qt.Key_PageDown:
-            screen.scrollBy(page.height * 0.9)
+            screen.scrollBy(list.height * 0.9)
             break
         case Qt.Key_Home:
-            screen.scrollBy(-page.contentHeight)
+            screen.scrollBy(-list.contentHeight)
             break
         case Qt.Key_End:
-            screen.scrollBy(page.contentHeight)
+            screen.scrollBy(list.contentHeight)
             break
         case Qt.Key_Escape:
             if (screen.activeFocus)
@@ -342,23 +349,28 @@ Item {
                 width: parent.width
                 height: 1
                 color: Theme.outlineVariant
-                visible: page.contentY > 0
+                visible: list.contentY > list.originY
             }
         }
 
-        Flickable {
-            id: page
+        RudozuList {
+            id: list
             objectName: "page"
             anchors.top: appBar.bottom
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            clip: true
-            contentWidth: width
-            // Room below the last row so that the start button never covers it.
-            contentHeight: list.height + startButton.height + 32
-            boundsBehavior: Flickable.StopAtBounds
+            mainState: screen.mainState
+            removal: removal
             ScrollBar.vertical: ScrollBar {}
+            onTimeDisplayTapped: row => picker.openFor(row)
+            onMovedByKey: Qt.callLater(screen.revealFocus)
+
+            // Room below the last row so that the start button never covers it.
+            footer: Item {
+                width: ListView.view ? ListView.view.width : 0
+                height: startButton.height + 32
+            }
 
             // A click beside the controls takes the keyboard's focus back to
             // the page, where Space runs the chain; a dialog that the click
@@ -371,20 +383,9 @@ Item {
                 }
             }
 
-            RudozuList {
-                id: list
-                objectName: "timerList"
-                width: page.width
-                mainState: screen.mainState
-                removal: removal
-                flickable: page
-                onTimeDisplayTapped: row => picker.openFor(row)
-                onMovedByKey: Qt.callLater(screen.revealFocus)
-            }
-
             NumberAnimation {
                 id: scrollAnimation
-                target: page
+                target: list
                 property: "contentY"
                 duration: ScreenRules.scrollDurationMs
                 easing.type: Easing.InOutQuad

@@ -34,7 +34,7 @@ CustomReorderableListView {
         const focused = list.Window.activeFocusItem
         // Only focus shown to the keyboard user moves on to the next row.
         const hadFocus = focused !== null && focused.visualFocus !== false
-            && list.holds(list.itemAt(index), focused)
+            && list.holds(list.entryAt(index), focused)
         const control = hadFocus ? focused.objectName : ""
         if (!list.removal.remove(index))
             return false
@@ -54,7 +54,7 @@ CustomReorderableListView {
     // Gives the keyboard's focus to the control named `control` of the row
     // at `index` (the last row when the list is shorter), or to its name.
     function focusRow(index, control) {
-        const entry = list.itemAt(Math.min(index, list.count - 1))
+        const entry = list.showEntry(Math.min(index, list.count - 1))
         if (!entry)
             return
         const target = (control ? list.findNamed(entry, control) : null)

@@ -51,9 +51,10 @@ FocusScope {
         const list = [{ id: "listName", item: screen.titleButton, circle: false,
                         text: Strings.tr.tutorial.listName, size: 16, bold: false,
                         align: "centre", beside: false }]
-        const entry = screen.mainState.rowCount > 0 ? screen.list.itemAt(0) : null
-        if (entry) {
+        if (screen.mainState.rowCount > 0)
             screen.scrollToIndex(0)
+        const entry = screen.mainState.rowCount > 0 ? screen.list.entryAt(0) : null
+        if (entry) {
             list.push({ id: "timerName", item: findChild(entry, "timerName"), circle: false,
                         text: Strings.tr.tutorial.timerName, size: 16, bold: false,
                         align: "centre", beside: false })
