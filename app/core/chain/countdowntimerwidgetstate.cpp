@@ -251,6 +251,10 @@ void CountdownTimerWidgetState::syncCountdown()
 
 void CountdownTimerWidgetState::onTimerComplete()
 {
-    syncCountdown();
+    // The chain hears of the completion first: it clears the row's running
+    // flag and starts the next row before anything is redrawn from this
+    // row's last value, so that what follows from the completion (the window
+    // title above all, an X round trip each time) changes once.
     Q_EMIT completed();
+    syncCountdown();
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import QtQuick.Layouts
 import Rudozu
 
@@ -232,6 +231,15 @@ Item {
         Material.accent: Theme.primary
         Material.primary: Theme.primary
         Material.foreground: Theme.onSurface
+        // The style's background lifts the drawer with a shader effect, which
+        // the software renderer leaves out together with the background.
+        background: Rectangle {
+            color: Theme.surface
+
+            Shadow {
+                elevation: drawer.position > 0 ? 16 : 0
+            }
+        }
         onOpened: {
             if (drawerLoader.item && drawerLoader.item.focusFirst)
                 drawerLoader.item.focusFirst()
@@ -394,8 +402,9 @@ Item {
             background: Rectangle {
                 radius: 28
                 color: Theme.primaryContainer
-                layer.enabled: true
-                layer.effect: ElevationEffect {
+
+                Shadow {
+                    radius: parent.radius
                     elevation: startButton.pressed ? 8 : 6
                 }
 
@@ -413,7 +422,7 @@ Item {
             }
             onClicked: screen.mainState.handleFabPress()
 
-            // Outside the shadowed background, which would cut it off.
+            // Outside the background, beside its shadow.
             FocusRing {
                 objectName: "focusRing"
                 gap: 4

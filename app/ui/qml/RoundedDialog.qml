@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Rudozu
 
 // A modal dialog in the middle of the window: rounded, in the surface
@@ -47,8 +46,9 @@ Dialog {
         color: Theme.surface
         border.width: Theme.dark ? 1 : 0
         border.color: Theme.outlineVariant
-        layer.enabled: true
-        layer.effect: ElevationEffect {
+
+        Shadow {
+            radius: parent.radius
             elevation: 24
         }
     }

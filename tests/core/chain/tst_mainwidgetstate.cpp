@@ -537,6 +537,23 @@ private Q_SLOTS:
         QCOMPARE(title.count(), 4);
     }
 
+    // Each title is one round trip to the window system: a row that hands
+    // over to the next changes it once, with no "00:00" in between.
+    void titleChangesOncePerShownSecond()
+    {
+        makeChain(2, 2, false);
+        row(0)->rename(u"Tea"_s);
+        row(1)->rename(u"Coffee"_s);
+        QStringList titles;
+        connect(state.get(), &MainWidgetState::windowTitleChanged, this,
+            [&] { titles.append(state->windowTitle()); });
+        state->handleFabPress();
+        advance(5s);
+        QCOMPARE(titles,
+            (QStringList { u"00:02 Tea"_s, u"00:01 Tea"_s, u"00:02 Coffee"_s, u"00:01 Coffee"_s,
+                QString() }));
+    }
+
     void notificationWhileInTheBackground()
     {
         makeChain(2, 180);
