@@ -162,6 +162,16 @@ FocusScope {
     // whose inner edge rounds them (by 8, or round). Only the small corner
     // frame is rounded, so that no renderer has to draw a shape the size of
     // the window (the software one keeps rounded shapes as images).
+    Item {
+        id: hole
+        objectName: "tutorialHole"
+        x: overlay.from.x + (overlay.to.x - overlay.from.x) * overlay.progress
+        y: overlay.from.y + (overlay.to.y - overlay.from.y) * overlay.progress
+        width: overlay.from.width + (overlay.to.width - overlay.from.width) * overlay.progress
+        height: overlay.from.height + (overlay.to.height - overlay.from.height) * overlay.progress
+        readonly property real radius: overlay.target && overlay.target.circle
+                                       ? Math.min(width, height) / 2 : 8
+    }
     readonly property color shade: Qt.rgba(0, 0, 0, 0.83)
     Rectangle {
         width: overlay.width
