@@ -12,8 +12,8 @@
 #include <QOpenGLFunctions>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QScreen>
 #include <QSGRendererInterface>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -59,7 +59,9 @@ QRect fittedGeometry(const WindowSpec &wanted, const QScreen *screen)
 bool hasHardwareOpenGL()
 {
 #if defined(Q_OS_LINUX)
-    if (QDir(QStringLiteral("/dev/dri")).entryList({ QStringLiteral("renderD*"), QStringLiteral("card*") }, QDir::System).isEmpty()) {
+    if (QDir(QStringLiteral("/dev/dri"))
+            .entryList({ QStringLiteral("renderD*"), QStringLiteral("card*") }, QDir::System)
+            .isEmpty()) {
         qCDebug(lcEngine) << "no GPU device: software rendering";
         return false;
     }
@@ -73,7 +75,8 @@ bool hasHardwareOpenGL()
         qCInfo(lcEngine) << "no OpenGL: software rendering";
         return false;
     }
-    const auto *name = reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
+    const auto *name
+        = reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
     const QByteArray renderer = name ? QByteArray(name).toLower() : QByteArray();
     context.doneCurrent();
     qCDebug(lcEngine) << "OpenGL renderer:" << renderer;

@@ -37,8 +37,7 @@ PortalAppearance::PortalAppearance(QObject *parent)
     QDBusMessage read
         = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, u"Read"_s);
     read << appearanceGroup << colorSchemeKey;
-    m_firstReading
-        = std::make_unique<QDBusPendingCallWatcher>(bus.asyncCall(read, readTimeoutMs));
+    m_firstReading = std::make_unique<QDBusPendingCallWatcher>(bus.asyncCall(read, readTimeoutMs));
     connect(m_firstReading.get(), &QDBusPendingCallWatcher::finished, this,
         &PortalAppearance::takeFirstReading);
 }

@@ -550,8 +550,8 @@ private Q_SLOTS:
         state->handleFabPress();
         advance(5s);
         QCOMPARE(titles,
-            (QStringList { u"00:02 Tea"_s, u"00:01 Tea"_s, u"00:02 Coffee"_s, u"00:01 Coffee"_s,
-                QString() }));
+            (QStringList {
+                u"00:02 Tea"_s, u"00:01 Tea"_s, u"00:02 Coffee"_s, u"00:01 Coffee"_s, QString() }));
     }
 
     void notificationWhileInTheBackground()

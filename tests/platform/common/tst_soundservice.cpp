@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -217,7 +217,8 @@ private Q_SLOTS:
             QVERIFY(!sound.isPlaying());
         }
         QCOMPARE(soundLines.size(), 1);
-        QVERIFY2(line.match(soundLines.constFirst()).hasMatch(), qPrintable(soundLines.constFirst()));
+        QVERIFY2(
+            line.match(soundLines.constFirst()).hasMatch(), qPrintable(soundLines.constFirst()));
     }
 };
 
