@@ -233,11 +233,13 @@ Item {
         Material.foreground: Theme.onSurface
         // The style's background lifts the drawer with a shader effect, which
         // the software renderer leaves out together with the background.
-        background: Rectangle {
-            color: Theme.surface
-
+        background: Item {
             Shadow {
                 elevation: drawer.position > 0 ? 16 : 0
+            }
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.surface
             }
         }
         onOpened: {
@@ -399,20 +401,22 @@ Item {
             Keys.onReturnPressed: startButton.clicked()
             Keys.onEnterPressed: startButton.clicked()
 
-            background: Rectangle {
-                radius: 28
-                color: Theme.primaryContainer
-
+            background: Item {
                 Shadow {
-                    radius: parent.radius
+                    radius: 28
                     elevation: startButton.pressed ? 8 : 6
                 }
-
                 Rectangle {
                     anchors.fill: parent
-                    radius: parent.radius
-                    color: Theme.onPrimaryContainer
-                    opacity: startButton.pressed ? 0.12 : (startButton.hovered ? 0.08 : 0)
+                    radius: 28
+                    color: Theme.primaryContainer
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: parent.radius
+                        color: Theme.onPrimaryContainer
+                        opacity: startButton.pressed ? 0.12 : (startButton.hovered ? 0.08 : 0)
+                    }
                 }
             }
             contentItem: MaterialIcon {

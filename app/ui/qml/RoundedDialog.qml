@@ -41,15 +41,17 @@ Dialog {
         color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)
     }
 
-    background: Rectangle {
-        radius: 28
-        color: Theme.surface
-        border.width: Theme.dark ? 1 : 0
-        border.color: Theme.outlineVariant
-
+    background: Item {
         Shadow {
-            radius: parent.radius
+            radius: 28
             elevation: 24
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 28
+            color: Theme.surface
+            border.width: Theme.dark ? 1 : 0
+            border.color: Theme.outlineVariant
         }
     }
 

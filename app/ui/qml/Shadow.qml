@@ -4,7 +4,7 @@ import QtQuick
 // every scene graph draws (the style's elevation effect is a shader, which
 // the software renderer leaves out, and with it the surface it lifts): rings
 // that grow fainter outwards, a little lower than the surface. Fills its
-// parent, behind it.
+// parent; the surface is its sibling, declared after it.
 Item {
     id: shadow
 
@@ -14,7 +14,6 @@ Item {
     property real elevation: 6
 
     anchors.fill: parent
-    z: -1
     visible: elevation > 0
 
     Repeater {
