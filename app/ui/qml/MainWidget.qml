@@ -233,13 +233,12 @@ Item {
         Material.foreground: Theme.onSurface
         // The style's background lifts the drawer with a shader effect, which
         // the software renderer leaves out together with the background.
-        background: Item {
+        background: Rectangle {
+            color: Theme.surface
+
             Shadow {
+                z: -1
                 elevation: drawer.position > 0 ? 16 : 0
-            }
-            Rectangle {
-                anchors.fill: parent
-                color: Theme.surface
             }
         }
         onOpened: {

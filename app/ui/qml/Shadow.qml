@@ -4,7 +4,9 @@ import QtQuick
 // every scene graph draws (the style's elevation effect is a shader, which
 // the software renderer leaves out, and with it the surface it lifts): rings
 // that grow fainter outwards, a little lower than the surface. Fills its
-// parent; the surface is its sibling, declared after it.
+// parent; the surface is best its sibling, declared after it (as a child
+// with z -1 under its surface, the software renderer blends it into what
+// the surface's popup draws above).
 Item {
     id: shadow
 
