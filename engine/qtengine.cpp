@@ -7,8 +7,12 @@
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QScreen>
 #include <QSocketNotifier>
 
@@ -20,6 +24,8 @@
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcEngine, "rudozu.engine", QtInfoMsg)
+// Every frame, for benchmarks that tell when the window has settled.
+Q_LOGGING_CATEGORY(lcFrames, "rudozu.engine.frames", QtWarningMsg)
 
 namespace rudozu {
 namespace {
@@ -44,6 +50,74 @@ QRect fittedGeometry(const WindowSpec &wanted, const QScreen *screen)
     const int y = available.y()
         + std::clamp(wanted.y, 0, std::max(0, available.height() - height - frameRoom / 2));
     return QRect(x, y, width, height);
+}
+
+// Whether an OpenGL driver that draws on a GPU is at hand. Without a render
+// node (a container, a virtual display) Mesa can only rasterize in software,
+// and that is known without loading it; otherwise a throw-away context tells
+// its renderer's name.
+bool hasHardwareOpenGL()
+{
+#if defined(Q_OS_LINUX)
+    if (QDir(QStringLiteral("/dev/dri"))
+            .entryList({ QStringLiteral("renderD*"), QStringLiteral("card*") }, QDir::System)
+            .isEmpty()) {
+        qCDebug(lcEngine) << "no GPU device: software rendering";
+        return false;
+    }
+#endif
+    if (qEnvironmentVariableIntValue("LIBGL_ALWAYS_SOFTWARE") != 0)
+        return false;
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    surface.create();
+    if (!context.create() || !context.makeCurrent(&surface)) {
+        qCInfo(lcEngine) << "no OpenGL: software rendering";
+        return false;
+    }
+    const auto *name
+        = reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
+    const QByteArray renderer = name ? QByteArray(name).toLower() : QByteArray();
+    context.doneCurrent();
+    qCDebug(lcEngine) << "OpenGL renderer:" << renderer;
+    for (const char *software : { "llvmpipe", "softpipe", "swrast", "software rasterizer" }) {
+        if (renderer.contains(software))
+            return false;
+    }
+    return !renderer.isEmpty();
+}
+
+// Picks Qt Quick's scene graph before the window exists: OpenGL on a GPU, the
+// software renderer otherwise. A software OpenGL rasterizer redraws the whole
+// window for every change and keeps threads busy with it, where the software
+// scene graph repaints only the rectangle that changed. RUDOZU_RENDERER
+// ("software" or "opengl") decides instead; Qt's own QT_QUICK_BACKEND, when
+// set, is left to Qt. The render loop stays Qt's choice for each: basic for
+// the software scene graph; for OpenGL on llvmpipe the threaded and the
+// basic loop cost the same while counting (about 30 context switches a
+// second, measured), so the default stands.
+void chooseRenderer()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        return;
+    const QByteArray forced = qgetenv("RUDOZU_RENDERER").toLower();
+    bool software = false;
+    if (forced == "software") {
+        software = true;
+    } else if (forced == "opengl") {
+        software = false;
+    } else {
+        if (!forced.isEmpty())
+            qCWarning(lcEngine) << "RUDOZU_RENDERER is" << forced
+                                << "- neither \"software\" nor \"opengl\"; choosing by the machine";
+        software = !hasHardwareOpenGL();
+    }
+    if (software) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    } else {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    }
+    qCDebug(lcEngine) << "renderer:" << (software ? "software" : "opengl");
 }
 
 // SIGTERM and SIGINT end the program like closing its window: the handler
@@ -146,6 +220,7 @@ public:
             return true;
         }
 
+        chooseRenderer();
         m_qml = std::make_unique<QQmlEngine>();
         m_window = std::make_unique<QQuickWindow>();
         m_window->setTitle(QString::fromStdString(wanted.title));
@@ -166,6 +241,10 @@ public:
             m_window.get(), &QQuickWindow::frameSwapped, m_window.get(),
             [this] { qCDebug(lcEngine) << "first frame after" << m_clock.elapsed() << "ms"; },
             Qt::SingleShotConnection);
+        if (lcFrames().isDebugEnabled()) {
+            QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(),
+                [this] { qCDebug(lcFrames) << "frame after" << m_clock.elapsed() << "ms"; });
+        }
         m_window->show();
         return true;
     }

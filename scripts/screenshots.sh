@@ -10,6 +10,11 @@
 #
 #   scripts/screenshots.sh [folder]     (default: screenshots/)
 #
+# Every shot is taken twice: with OpenGL into the folder, then with Qt
+# Quick's software renderer (RUDOZU_RENDERER=software) into its sub-folder
+# "software"; the two sets should look the same. RUDOZU_RENDERER=software
+# scripts/screenshots.sh takes the software set alone.
+#
 # The screens come from build/rudozu-screens, which starts the application as
 # the program does and puts the list into a known state; one more shot is of
 # the program itself. Mouse and keyboard go through xdotool.
@@ -40,6 +45,8 @@ export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 export QT_QPA_PLATFORM=xcb
+# The program would pick the software renderer on a display without a GPU.
+export RUDOZU_RENDERER=${RUDOZU_RENDERER:-opengl}
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -368,3 +375,9 @@ for scale in 1.5 2; do
     kill "$program"
     wait "$program" 2>/dev/null || true
 done
+
+if [ "$RUDOZU_RENDERER" != software ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+    RUDOZU_RENDERER=software "$0" "$out/software"
+fi

@@ -170,6 +170,9 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     fill();
     QObject::connect(window, &QWindow::widthChanged, item, fill);
     QObject::connect(window, &QWindow::heightChanged, item, fill);
+    // The desktop's light or dark, asked for while the screens loaded.
+    if (platform.appearance)
+        platform.appearance->settle();
     qCDebug(lcStartup) << "root view ready";
     return true;
 }

@@ -40,7 +40,8 @@ public:
         std::chrono::microseconds delay, std::function<void()> callback) override
     {
         auto pending = std::make_shared<Pending>();
-        pending->due = m_clock.now() + std::max(delay, std::chrono::microseconds::zero());
+        pending->due
+            = m_clock.now() + std::max(delay, std::chrono::microseconds::zero()) + m_lateness;
         pending->order = m_nextOrder++;
         pending->callback = std::move(callback);
         m_pending.push_back(pending);
@@ -76,6 +77,10 @@ public:
         advance(next->due - m_clock.now());
         return true;
     }
+
+    // Every wake-up asked for from now on fires `lateness` after its moment,
+    // as on a busy event loop.
+    void setLateness(std::chrono::microseconds lateness) { m_lateness = lateness; }
 
     [[nodiscard]] int pendingCount()
     {
@@ -135,4 +140,5 @@ private:
     std::vector<std::shared_ptr<Pending>> m_pending;
     long long m_nextOrder = 0;
     int m_fired = 0;
+    std::chrono::microseconds m_lateness {};
 };

@@ -30,6 +30,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -149,6 +150,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the tutorial's record was not written\n");
     }
 
+    // As the program does when RUDOZU_RENDERER asks for it.
+    if (qgetenv("RUDOZU_RENDERER") == "software")
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQmlEngine engine;
     QQuickWindow window;
     window.setGeometry(0, 0, size.value(0).toInt(), size.value(1).toInt());

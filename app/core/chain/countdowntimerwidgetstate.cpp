@@ -87,7 +87,22 @@ QString CountdownTimerWidgetState::durationText() const
     return formatMinutesSeconds(initialDuration());
 }
 
+std::optional<WallTime> CountdownTimerWidgetState::lastDeadline() const
+{
+    return m_timerLogic->lastDeadline();
+}
+
 void CountdownTimerWidgetState::startTimer()
+{
+    start(std::nullopt);
+}
+
+void CountdownTimerWidgetState::startTimerFrom(WallTime instant)
+{
+    start(instant);
+}
+
+void CountdownTimerWidgetState::start(std::optional<WallTime> instant)
 {
     if (m_disposed)
         return;
@@ -95,7 +110,10 @@ void CountdownTimerWidgetState::startTimer()
     if (remainingSeconds() < 1s)
         m_timerLogic->reset();
     Q_EMIT aboutToStart();
-    m_timerLogic->start();
+    if (instant)
+        m_timerLogic->startFrom(*instant);
+    else
+        m_timerLogic->start();
     syncCountdown();
     Q_EMIT started();
 }
@@ -233,6 +251,10 @@ void CountdownTimerWidgetState::syncCountdown()
 
 void CountdownTimerWidgetState::onTimerComplete()
 {
-    syncCountdown();
+    // The chain hears of the completion first: it clears the row's running
+    // flag and starts the next row before anything is redrawn from this
+    // row's last value, so that what follows from the completion (the window
+    // title above all, an X round trip each time) changes once.
     Q_EMIT completed();
+    syncCountdown();
 }

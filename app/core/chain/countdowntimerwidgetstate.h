@@ -45,6 +45,9 @@ public:
     [[nodiscard]] std::chrono::microseconds remainingTime() const;
     // The set duration.
     [[nodiscard]] std::chrono::seconds initialDuration() const;
+    // The instant at which the last run reached zero; none until the row
+    // completes, and again once it starts.
+    [[nodiscard]] std::optional<WallTime> lastDeadline() const;
     [[nodiscard]] QString remainingText() const;
     [[nodiscard]] QString durationText() const;
 
@@ -52,6 +55,9 @@ public:
     // left starts again from its set duration. The chain stops its running
     // row when this one is about to start.
     Q_INVOKABLE void startTimer();
+    // The same, counting from `instant` (see TimerLogic::startFrom): the
+    // chain starts the next row at the deadline of the one that completed.
+    void startTimerFrom(WallTime instant);
     // Pauses the count and reports a stop.
     Q_INVOKABLE void stopTimer();
     // Ends the blinking and restores the set duration; reports a stop only if
@@ -108,6 +114,7 @@ private:
     // Emits the change signals of the values that the countdown derives.
     void syncCountdown();
     void onTimerComplete();
+    void start(std::optional<WallTime> instant);
 
     const int m_key;
     TimerServices m_services;

@@ -157,8 +157,13 @@ void TimerChain::onTimerComplete(int index)
             next->startBlinking();
             m_isWaitingForStart = true;
             Q_EMIT scrollToIndexRequested(index + 1);
+        } else if (const std::optional<WallTime> deadline = finished->lastDeadline()) {
+            // The next row counts from the moment the finished one reached
+            // zero, not from whenever this code runs: however late the
+            // completion was handled, a chain without steps ends at the sum
+            // of its durations. Its start brings it into view.
+            next->startTimerFrom(*deadline);
         } else {
-            // Its start brings it into view.
             next->startTimer();
         }
     }

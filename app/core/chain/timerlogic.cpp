@@ -20,15 +20,32 @@ TimerLogic::~TimerLogic()
 
 void TimerLogic::start()
 {
+    startFrom(m_services.clock->now());
+}
+
+void TimerLogic::startFrom(WallTime instant)
+{
     const microseconds remaining = remainingTime();
     if (remaining <= microseconds::zero())
         m_remaining = saturatingMicroseconds(m_initialDuration);
     else
         m_remaining = remaining;
-    m_startTime = m_services.clock->now();
+    const WallTime now = m_services.clock->now();
+    const microseconds late = saturatingDifference(now, instant);
+    m_startTime = late >= microseconds::zero() && late < m_remaining ? instant : now;
+    m_lastDeadline.reset();
     if (m_onTick)
         m_onTick();
     arm();
+    // The alert at the end is made ready now, so that completing only has to
+    // start it.
+    if (m_services.soundPlayer && currentSettings().soundEnabled)
+        m_services.soundPlayer->prepareAlertSound();
+}
+
+Settings TimerLogic::currentSettings() const
+{
+    return m_services.settings ? m_services.settings() : Settings {};
 }
 
 void TimerLogic::stop()
@@ -103,11 +120,14 @@ void TimerLogic::wake()
 
 void TimerLogic::complete()
 {
-    m_remaining = remainingTime();
+    const WallTime now = m_services.clock->now();
+    m_remaining = saturatingSubtract(m_remaining, saturatingDifference(now, *m_startTime));
+    // The start plus the amount, reached from "now" so that nothing can
+    // overflow: the remaining time is 0 or less here.
+    m_lastDeadline = now + m_remaining;
     m_startTime.reset();
     m_wakeUp.reset();
-    const Settings settings = m_services.settings ? m_services.settings() : Settings {};
-    if (settings.soundEnabled && m_services.soundPlayer)
+    if (m_services.soundPlayer && currentSettings().soundEnabled)
         m_services.soundPlayer->playAlertSound();
     // There is no vibrator on the desktop, so vibrationEnabled is never set.
     if (m_onComplete)

@@ -52,6 +52,12 @@ public:
     // its set duration; one whose set duration is 0 or less completes on the
     // next turn of the event loop.
     void start();
+    // The same, but counting as if started at `instant` (the deadline of the
+    // timer before it in a chain), so that a late start loses no time. An
+    // instant in the future, or one so long ago that no time would be left,
+    // counts from now instead: a machine that slept does not rush through
+    // what follows.
+    void startFrom(WallTime instant);
     // Pauses, keeping the time left at this moment.
     void stop();
     // Stops without completing and restores the set duration.
@@ -70,6 +76,10 @@ public:
     // time is left.
     [[nodiscard]] std::chrono::seconds remainingSeconds() const;
 
+    // The instant at which the last run reached zero, kept until the next
+    // start; none for a timer that has not completed.
+    [[nodiscard]] std::optional<WallTime> lastDeadline() const { return m_lastDeadline; }
+
     // Whole seconds rounded up, never below 0.
     [[nodiscard]] static std::chrono::seconds shownSeconds(std::chrono::microseconds remaining);
 
@@ -77,6 +87,7 @@ private:
     void arm();
     void wake();
     void complete();
+    [[nodiscard]] Settings currentSettings() const;
 
     TimerServices m_services;
     std::function<void()> m_onComplete;
@@ -86,6 +97,7 @@ private:
     std::chrono::microseconds m_remaining;
     // Present exactly while running.
     std::optional<WallTime> m_startTime;
+    std::optional<WallTime> m_lastDeadline;
     std::unique_ptr<WakeUp> m_wakeUp;
 };
 

@@ -10,6 +10,9 @@ class Appearance : public QObject
 public:
     using QObject::QObject;
     [[nodiscard]] virtual bool prefersDark() const = 0;
+    // Waits for a preference still being asked for: called once, just
+    // before the first frame, which is to have the right colours.
+    virtual void settle() { }
 
 Q_SIGNALS:
     void prefersDarkChanged();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMediaPlayer>
+#include <QTimer>
 #include <QUrl>
 
 #if defined(Q_OS_UNIX)
@@ -15,6 +16,8 @@ using namespace Qt::StringLiterals;
 Q_LOGGING_CATEGORY(lcSound, "rudozu.sound", QtInfoMsg)
 
 namespace {
+
+const QString missingFile = u"the file is missing"_s;
 
 // An address inside this library, for asking the loader where it came from.
 const char libraryMarker = 0;
@@ -40,15 +43,18 @@ SoundService::SoundService(const QString &alertPath, QObject *parent)
     , m_alertPath(alertPath)
 {
     // Said at start, so that a broken installation shows before the first alert.
-    if (QFileInfo::exists(m_alertPath))
+    if (QFileInfo::exists(m_alertPath)) {
         qCDebug(lcSound).noquote() << "alert sound:" << m_alertPath;
-    else
-        qCWarning(lcSound).noquote() << "the alert sound is missing:" << m_alertPath;
+    } else {
+        qCWarning(lcSound).noquote() << "no alert sound:" << m_alertPath << "-" << missingFile;
+        m_logged.append(missingFile);
+    }
 }
 
 SoundService::~SoundService()
 {
-    releasePlayer();
+    release(m_ready);
+    release(m_sounding);
 }
 
 QString SoundService::defaultAlertPath()
@@ -67,12 +73,25 @@ QString SoundService::defaultAlertPath()
 
 bool SoundService::isPlaying() const
 {
-    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_sounding.player && m_sounding.player->playbackState() == QMediaPlayer::PlayingState;
 }
 
 std::chrono::milliseconds SoundService::position() const
 {
-    return std::chrono::milliseconds(m_player ? m_player->position() : 0);
+    return std::chrono::milliseconds(m_sounding.player ? m_sounding.player->position() : 0);
+}
+
+void SoundService::prepareAlertSound()
+{
+    if (m_ready.player || m_preparing)
+        return;
+    m_preparing = true;
+    // Not now: the caller is starting a timer and its screen is to be drawn.
+    QTimer::singleShot(0, this, [this] {
+        m_preparing = false;
+        if (!m_ready.player)
+            makeReady();
+    });
 }
 
 void SoundService::playAlertSound()
@@ -81,39 +100,62 @@ void SoundService::playAlertSound()
     // one player back to the start instead (or replaying it once it reached
     // the end) now and then leaves the GStreamer back end stuck "playing",
     // never reaching the end.
-    releasePlayer();
-    createPlayer();
-    m_player->play();
-}
-
-void SoundService::releasePlayer()
-{
-    if (!m_player)
+    if (!m_ready.player) {
+        qCDebug(lcSound) << "no alert was prepared; making one now";
+        makeReady();
+    }
+    release(m_sounding);
+    m_sounding = std::exchange(m_ready, Player {});
+    if (!m_sounding.error.isEmpty()) {
+        // Told after the caller has moved on.
+        QTimer::singleShot(0, this, [this, message = m_sounding.error] { report(message); });
         return;
-    m_player->disconnect(this);
-    delete m_player;
-    delete m_output;
-    m_player = nullptr;
-    m_output = nullptr;
+    }
+    m_sounding.player->play();
 }
 
-void SoundService::createPlayer()
+void SoundService::report(const QString &message)
 {
-    m_output = new QAudioOutput(this);
-    m_player = new QMediaPlayer(this);
-    m_player->setAudioOutput(m_output);
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this,
-        [this](QMediaPlayer::PlaybackState state) {
-            Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
+    if (!m_logged.contains(message)) {
+        m_logged.append(message);
+        qCWarning(lcSound).noquote() << "no alert sound:" << m_alertPath << "-" << message;
+    }
+    Q_EMIT errorOccurred(message);
+}
+
+void SoundService::release(Player &player)
+{
+    if (!player.player)
+        return;
+    player.player->disconnect(this);
+    delete player.player;
+    delete player.output;
+    player = Player {};
+}
+
+void SoundService::makeReady()
+{
+    auto *output = new QAudioOutput(this);
+    auto *player = new QMediaPlayer(this);
+    player->setAudioOutput(output);
+    m_ready = Player { player, output, {} };
+    connect(player, &QMediaPlayer::playbackStateChanged, this,
+        [this, player](QMediaPlayer::PlaybackState state) {
+            if (player == m_sounding.player)
+                Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
         });
-    connect(m_player, &QMediaPlayer::errorOccurred, this,
-        [this](QMediaPlayer::Error, const QString &message) {
-            qCWarning(lcSound).noquote() << "cannot play" << m_alertPath << "-" << message;
+    connect(player, &QMediaPlayer::errorOccurred, this,
+        [this, player](QMediaPlayer::Error, const QString &message) {
             // Left as it is, the player would still claim to be playing.
-            m_player->stop();
-            Q_EMIT errorOccurred(message);
+            player->stop();
+            if (player == m_ready.player)
+                m_ready.error = message.isEmpty() ? u"the media back end failed"_s : message;
+            else if (player == m_sounding.player)
+                report(message);
         });
     if (!QFileInfo::exists(m_alertPath))
-        qCWarning(lcSound).noquote() << "the alert sound is missing:" << m_alertPath;
-    m_player->setSource(QUrl::fromLocalFile(m_alertPath));
+        m_ready.error = missingFile;
+    else
+        player->setSource(QUrl::fromLocalFile(m_alertPath));
+    Q_EMIT prepared();
 }

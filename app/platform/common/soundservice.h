@@ -3,6 +3,7 @@
 #include "soundplayer.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 
@@ -10,10 +11,14 @@ class QAudioOutput;
 class QMediaPlayer;
 
 // Plays the alert of a finished timer, sounds/alert.mp3 beside the
-// application library. One media player sounds at a time: each alert makes
-// its own and ends the one before, so a new alert replaces one still
-// sounding. Nothing of the audio back end is made before the first alert, so
-// start-up does not pay for it.
+// application library. One media player sounds at a time: each alert has a
+// player of its own and ends the one before, so a new alert replaces one
+// still sounding. The player for the next alert is made when a timer starts,
+// on the next turn of the event loop (making one costs from ~10 ms up to
+// half a second with a cold GStreamer cache), so that completing only starts
+// it; nothing of the audio back end is made before the first start, so
+// start-up does not pay for it. A failure to play is logged once for each
+// reason and reported through errorOccurred; it never blocks the caller.
 class SoundService final : public SoundPlayer
 {
     Q_OBJECT
@@ -33,18 +38,37 @@ public:
     [[nodiscard]] QString alertPath() const { return m_alertPath; }
     [[nodiscard]] bool isPlaying() const;
     [[nodiscard]] std::chrono::milliseconds position() const;
+    // Whether a player for the next alert is made and loaded.
+    [[nodiscard]] bool isPrepared() const { return m_ready.player != nullptr; }
 
+    void prepareAlertSound() override;
     void playAlertSound() override;
 
 Q_SIGNALS:
     void playingChanged(bool playing);
     void errorOccurred(const QString &message);
+    // A player for the next alert is ready.
+    void prepared();
 
 private:
-    void createPlayer();
-    void releasePlayer();
+    struct Player
+    {
+        QMediaPlayer *player = nullptr;
+        QAudioOutput *output = nullptr;
+        // What the back end said while loading, before anyone listened.
+        QString error;
+    };
+
+    void makeReady();
+    void release(Player &player);
+    void report(const QString &message);
 
     QString m_alertPath;
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_output = nullptr;
+    // Made ahead for the next alert.
+    Player m_ready;
+    // The alert that sounds, or sounded last.
+    Player m_sounding;
+    bool m_preparing = false;
+    // The reasons already logged.
+    QStringList m_logged;
 };

@@ -2,6 +2,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
@@ -32,18 +34,37 @@ PortalAppearance::PortalAppearance(QObject *parent)
     bus.connect(portalService, portalPath, settingsInterface, u"SettingChanged"_s, this,
         SLOT(onSettingChanged(QString, QString, QDBusVariant)));
 
-    // Read once, synchronously, so that the first frame has the right colours.
     QDBusMessage read
         = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, u"Read"_s);
     read << appearanceGroup << colorSchemeKey;
-    const QDBusMessage reply = bus.call(read, QDBus::Block, readTimeoutMs);
+    m_firstReading = std::make_unique<QDBusPendingCallWatcher>(bus.asyncCall(read, readTimeoutMs));
+    connect(m_firstReading.get(), &QDBusPendingCallWatcher::finished, this,
+        &PortalAppearance::takeFirstReading);
+}
+
+PortalAppearance::~PortalAppearance() = default;
+
+void PortalAppearance::settle()
+{
+    if (!m_firstReading)
+        return;
+    m_firstReading->waitForFinished();
+    takeFirstReading();
+}
+
+void PortalAppearance::takeFirstReading()
+{
+    if (!m_firstReading)
+        return;
+    const QDBusMessage reply = m_firstReading->reply();
+    m_firstReading.release()->deleteLater();
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         qCInfo(lcAppearance) << "no settings portal, using the light theme:"
                              << reply.errorMessage();
         return;
     }
-    m_dark = isDarkScheme(reply.arguments().constFirst());
-    qCDebug(lcAppearance) << "color-scheme" << reply.arguments().constFirst() << "dark:" << m_dark;
+    qCDebug(lcAppearance) << "color-scheme" << reply.arguments().constFirst();
+    setDark(isDarkScheme(reply.arguments().constFirst()));
 }
 
 bool PortalAppearance::isDarkScheme(const QVariant &value)
@@ -60,8 +81,12 @@ bool PortalAppearance::isDarkScheme(const QVariant &value)
 void PortalAppearance::onSettingChanged(
     const QString &group, const QString &key, const QDBusVariant &value)
 {
-    if (group == appearanceGroup && key == colorSchemeKey)
-        setDark(isDarkScheme(value.variant()));
+    if (group != appearanceGroup || key != colorSchemeKey)
+        return;
+    // Newer than any first reading still on its way.
+    if (m_firstReading)
+        m_firstReading.release()->deleteLater();
+    setDark(isDarkScheme(value.variant()));
 }
 
 void PortalAppearance::setDark(bool dark)

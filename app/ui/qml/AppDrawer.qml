@@ -220,6 +220,13 @@ FocusScope {
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
 
+        // A plain state layer instead of the style's ripple, which the
+        // software renderer draws unclipped, as a disc over the drawer.
+        background: Rectangle {
+            color: Theme.onSurface
+            opacity: entry.down ? 0.12 : (entry.hovered || entry.visualFocus ? 0.08 : 0)
+        }
+
         contentItem: RowLayout {
             id: row
             spacing: 16

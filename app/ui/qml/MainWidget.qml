@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import QtQuick.Layouts
 import Rudozu
 
@@ -239,6 +238,16 @@ Item {
         Material.accent: Theme.primary
         Material.primary: Theme.primary
         Material.foreground: Theme.onSurface
+        // The style's background lifts the drawer with a shader effect, which
+        // the software renderer leaves out together with the background.
+        background: Rectangle {
+            color: Theme.surface
+
+            Shadow {
+                z: -1
+                elevation: drawer.position > 0 ? 16 : 0
+            }
+        }
         onOpened: {
             if (drawerLoader.item && drawerLoader.item.focusFirst)
                 drawerLoader.item.focusFirst()
@@ -405,19 +414,22 @@ Item {
             Keys.onReturnPressed: startButton.clicked()
             Keys.onEnterPressed: startButton.clicked()
 
-            background: Rectangle {
-                radius: 28
-                color: Theme.primaryContainer
-                layer.enabled: true
-                layer.effect: ElevationEffect {
+            background: Item {
+                Shadow {
+                    radius: 28
                     elevation: startButton.pressed ? 8 : 6
                 }
-
                 Rectangle {
                     anchors.fill: parent
-                    radius: parent.radius
-                    color: Theme.onPrimaryContainer
-                    opacity: startButton.pressed ? 0.12 : (startButton.hovered ? 0.08 : 0)
+                    radius: 28
+                    color: Theme.primaryContainer
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: parent.radius
+                        color: Theme.onPrimaryContainer
+                        opacity: startButton.pressed ? 0.12 : (startButton.hovered ? 0.08 : 0)
+                    }
                 }
             }
             contentItem: MaterialIcon {
@@ -427,7 +439,7 @@ Item {
             }
             onClicked: screen.mainState.handleFabPress()
 
-            // Outside the shadowed background, which would cut it off.
+            // Outside the background, beside its shadow.
             FocusRing {
                 objectName: "focusRing"
                 gap: 4

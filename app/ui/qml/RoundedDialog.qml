@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Rudozu
 
 // A modal dialog in the middle of the window: rounded, in the surface
@@ -42,14 +41,17 @@ Dialog {
         color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)
     }
 
-    background: Rectangle {
-        radius: 28
-        color: Theme.surface
-        border.width: Theme.dark ? 1 : 0
-        border.color: Theme.outlineVariant
-        layer.enabled: true
-        layer.effect: ElevationEffect {
+    background: Item {
+        Shadow {
+            radius: 28
             elevation: 24
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 28
+            color: Theme.surface
+            border.width: Theme.dark ? 1 : 0
+            border.color: Theme.outlineVariant
         }
     }
 

@@ -38,6 +38,10 @@ RoundedDialog {
                 checked: dialog.settings ? dialog.settings.soundEnabled : true
                 Material.accent: Theme.primary
                 Accessible.name: Strings.tr.settings.sound
+                // A flat handle: the style's shadow under it is a shader
+                // effect, which the software renderer leaves out together
+                // with the handle.
+                Component.onCompleted: indicator.Material.elevation = 0
                 onToggled: {
                     if (dialog.settings)
                         dialog.settings.toggleSound()

@@ -159,8 +159,10 @@ FocusScope {
     onWidthChanged: follow()
     onHeightChanged: follow()
 
-    // The shade: a frame so wide that it covers the whole window, its inner
-    // edge the cut-out, rounded by 8 or round.
+    // The shade: four bands around the cut-out, and in its corners a frame
+    // whose inner edge rounds them (by 8, or round). Only the small corner
+    // frame is rounded, so that no renderer has to draw a shape the size of
+    // the window (the software one keeps rounded shapes as images).
     Item {
         id: hole
         objectName: "tutorialHole"
@@ -171,16 +173,50 @@ FocusScope {
         readonly property real radius: overlay.target && overlay.target.circle
                                        ? Math.min(width, height) / 2 : 8
     }
+    readonly property color shade: Qt.rgba(0, 0, 0, 0.83)
     Rectangle {
-        readonly property real frame: Math.max(overlay.width, overlay.height) * 2 + 100
-        x: hole.x - frame
-        y: hole.y - frame
-        width: hole.width + 2 * frame
-        height: hole.height + 2 * frame
-        radius: hole.radius + frame
-        color: "transparent"
-        border.width: frame
-        border.color: Qt.rgba(0, 0, 0, 0.83)
+        width: overlay.width
+        height: Math.max(0, hole.y)
+        color: overlay.shade
+    }
+    Rectangle {
+        y: hole.y + hole.height
+        width: overlay.width
+        height: Math.max(0, overlay.height - y)
+        color: overlay.shade
+    }
+    Rectangle {
+        y: hole.y
+        width: Math.max(0, hole.x)
+        height: hole.height
+        color: overlay.shade
+    }
+    Rectangle {
+        x: hole.x + hole.width
+        y: hole.y
+        width: Math.max(0, overlay.width - x)
+        height: hole.height
+        color: overlay.shade
+    }
+    Item {
+        x: hole.x
+        y: hole.y
+        width: hole.width
+        height: hole.height
+        clip: true
+
+        Rectangle {
+            // Wide enough that its outer rounding stays outside the cut-out.
+            readonly property real frame: Math.ceil(hole.radius * 0.42) + 2
+            x: -frame
+            y: -frame
+            width: hole.width + 2 * frame
+            height: hole.height + 2 * frame
+            radius: hole.radius + frame
+            color: "transparent"
+            border.width: frame
+            border.color: overlay.shade
+        }
     }
 
     // The pulse: a white ring that leaves the cut-out and fades, every 500 ms.

@@ -151,6 +151,56 @@ private Q_SLOTS:
         QCOMPARE(state->currentIndex(), 0);
     }
 
+    // Rows without a step follow one another at their deadlines, however
+    // late the event loop delivers the wake-ups and however long the alert
+    // player takes to prepare or start: the chain ends at the sum of the
+    // durations after the press.
+    void chainRunsFromDeadlineToDeadline_data()
+    {
+        QTest::addColumn<int>("latenessMs");
+        QTest::addColumn<int>("soundCostMs");
+
+        QTest::newRow("on time") << 0 << 0;
+        QTest::newRow("late event loop") << 30 << 0;
+        QTest::newRow("slow sound") << 0 << 500;
+        QTest::newRow("both") << 30 << 500;
+        QTest::newRow("very late event loop") << 900 << 0;
+    }
+    void chainRunsFromDeadlineToDeadline()
+    {
+        QFETCH(int, latenessMs);
+        QFETCH(int, soundCostMs);
+        services->scheduler.setLateness(milliseconds(latenessMs));
+        services->sound.busy = [this, soundCostMs] {
+            services->clock.set(services->clock.now() + milliseconds(soundCostMs));
+        };
+        makeChain(3, 2, false);
+        const WallTime pressed = services->clock.now();
+        state->handleFabPress();
+        advance(10s);
+        QCOMPARE(services->sound.plays, 3);
+        QVERIFY(!state->anyRunning());
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(row(i)->lastDeadline(), std::optional(pressed + seconds(2 * (i + 1))));
+    }
+
+    // A press starts from the moment of the press, also after a step.
+    void stepAndPauseStartFromThePress()
+    {
+        makeChain(2, 2, true);
+        state->handleFabPress();
+        advance(2s);
+        QVERIFY(row(1)->isBlinking());
+        advance(1'300ms);
+        state->handleFabPress();
+        QCOMPARE(row(1)->remainingTime(), microseconds(2s));
+        advance(700ms);
+        state->handleFabPress();
+        advance(5s);
+        state->handleFabPress();
+        QCOMPARE(row(1)->remainingTime(), microseconds(1'300ms));
+    }
+
     void pauseAndResumeLoseNoTime()
     {
         makeChain(2, 180);
@@ -485,6 +535,23 @@ private Q_SLOTS:
         state->setListName(u"Morning"_s);
         QCOMPARE(state->windowTitle(), QString());
         QCOMPARE(title.count(), 4);
+    }
+
+    // Each title is one round trip to the window system: a row that hands
+    // over to the next changes it once, with no "00:00" in between.
+    void titleChangesOncePerShownSecond()
+    {
+        makeChain(2, 2, false);
+        row(0)->rename(u"Tea"_s);
+        row(1)->rename(u"Coffee"_s);
+        QStringList titles;
+        connect(state.get(), &MainWidgetState::windowTitleChanged, this,
+            [&] { titles.append(state->windowTitle()); });
+        state->handleFabPress();
+        advance(5s);
+        QCOMPARE(titles,
+            (QStringList {
+                u"00:02 Tea"_s, u"00:01 Tea"_s, u"00:02 Coffee"_s, u"00:01 Coffee"_s, QString() }));
     }
 
     void notificationWhileInTheBackground()

@@ -125,6 +125,69 @@ private Q_SLOTS:
         QCOMPARE(c.completions, 1);
     }
 
+    // A start at an earlier instant counts from it, unless that instant lies
+    // in the future or so long ago that nothing would be left.
+    void startFromCountsFromTheInstant_data()
+    {
+        QTest::addColumn<qint64>("agoMicroseconds");
+        QTest::addColumn<qint64>("expectedRemaining");
+
+        QTest::newRow("now") << qint64(0) << qint64(10'000'000);
+        QTest::newRow("a moment ago") << qint64(1'500) << qint64(9'998'500);
+        QTest::newRow("half a second ago") << qint64(500'000) << qint64(9'500'000);
+        QTest::newRow("just under the duration ago") << qint64(9'999'999) << qint64(1);
+        QTest::newRow("the whole duration ago") << qint64(10'000'000) << qint64(10'000'000);
+        QTest::newRow("an hour ago") << qint64(3'600'000'000) << qint64(10'000'000);
+        QTest::newRow("in the future") << qint64(-2'000'000) << qint64(10'000'000);
+    }
+    void startFromCountsFromTheInstant()
+    {
+        QFETCH(qint64, agoMicroseconds);
+        QFETCH(qint64, expectedRemaining);
+        Countdown c(10s);
+        const WallTime now = c.services.clock.now();
+        c.logic.startFrom(now - microseconds(agoMicroseconds));
+        QCOMPARE(c.logic.remainingTime(), microseconds(expectedRemaining));
+        QCOMPARE(c.ticks, 1);
+        // It completes at its own deadline, and keeps that deadline.
+        QVERIFY(!c.logic.lastDeadline());
+        c.services.scheduler.advance(microseconds(expectedRemaining) - 1us);
+        QCOMPARE(c.completions, 0);
+        c.services.scheduler.advance(1us);
+        QCOMPARE(c.completions, 1);
+        QCOMPARE(c.logic.lastDeadline(), std::optional(now + microseconds(expectedRemaining)));
+        c.logic.start();
+        QVERIFY(!c.logic.lastDeadline());
+    }
+
+    void deadlineIsKeptWhenTheWakeUpComesLate()
+    {
+        Countdown c(3s);
+        c.services.scheduler.setLateness(250ms);
+        const WallTime started = c.services.clock.now();
+        c.logic.start();
+        c.services.scheduler.advance(5s);
+        QCOMPARE(c.completions, 1);
+        QCOMPARE(c.logic.lastDeadline(), std::optional(started + microseconds(3s)));
+        QCOMPARE(c.logic.remainingTime(), -microseconds(250ms));
+    }
+
+    void soundIsPreparedAtTheStartWhenSoundIsOn_data()
+    {
+        QTest::addColumn<bool>("soundEnabled");
+        QTest::newRow("sound on") << true;
+        QTest::newRow("sound off") << false;
+    }
+    void soundIsPreparedAtTheStartWhenSoundIsOn()
+    {
+        QFETCH(bool, soundEnabled);
+        Countdown c(2s);
+        c.services.settings.soundEnabled = soundEnabled;
+        c.logic.start();
+        QCOMPARE(c.services.sound.prepares, soundEnabled ? 1 : 0);
+        QCOMPARE(c.services.sound.plays, 0);
+    }
+
     void pauseKeepsTheTimeLeftAtThePause()
     {
         Countdown c;

@@ -2,9 +2,12 @@
 #include "soundservice.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -150,18 +153,72 @@ private Q_SLOTS:
         QCOMPARE(errors.count(), 0);
     }
 
-    void missingFileIsReported()
+    // A player made ahead is ready on the next turn of the event loop; the
+    // alert then only starts it, and the next start makes a new one.
+    void alertIsPreparedAhead()
     {
-        QTemporaryDir dir;
-        SoundService sound(dir.filePath(u"nothing.mp3"_s));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"alert sound is missing"_s));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot play"_s));
-        // What the media back end itself says about it.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"pipeline"_s));
-        QSignalSpy errors(&sound, &SoundService::errorOccurred);
+        SoundService sound(SoundService::defaultAlertPath());
+        QSignalSpy prepared(&sound, &SoundService::prepared);
+        sound.prepareAlertSound();
+        sound.prepareAlertSound();
+        QVERIFY(!sound.isPrepared());
+        QVERIFY(prepared.wait(10000));
+        QVERIFY(sound.isPrepared());
         sound.playAlertSound();
-        QVERIFY(errors.wait(10000));
-        QVERIFY(!sound.isPlaying());
+        QVERIFY(!sound.isPrepared());
+        QCOMPARE(prepared.count(), 1);
+        sound.prepareAlertSound();
+        QVERIFY(prepared.wait(10000));
+        QCOMPARE(prepared.count(), 2);
+    }
+
+    // Whatever is wrong with the sound, playing returns at once and each
+    // reason is logged once, however many alerts fail for it.
+    void brokenSoundIsLoggedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("missing file") << QByteArray() << u"the file is missing"_s;
+        QTest::newRow("corrupt file")
+            << QByteArray("ID3 this is not an mp3 at all").repeated(200) << QString();
+    }
+    void brokenSoundIsLoggedOnce()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, logged);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"alert.mp3"_s);
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const QRegularExpression line(u"^no alert sound: "_s + QRegularExpression::escape(path)
+            + u" - "_s + (logged.isEmpty() ? u".+"_s : QRegularExpression::escape(logged)));
+        // The media back end says more in its own words; only ours count.
+        static QStringList soundLines;
+        soundLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                if (qstrcmp(context.category, "rudozu.sound") == 0)
+                    soundLines.append(message);
+            });
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+        SoundService sound(path);
+        QSignalSpy errors(&sound, &SoundService::errorOccurred);
+        for (int alert = 0; alert < 3; ++alert) {
+            sound.prepareAlertSound();
+            QTest::qWait(50);
+            QElapsedTimer played;
+            played.start();
+            sound.playAlertSound();
+            QVERIFY(played.elapsed() < 100);
+            QTRY_COMPARE_WITH_TIMEOUT(errors.count(), alert + 1, 10000);
+            QVERIFY(!sound.isPlaying());
+        }
+        QCOMPARE(soundLines.size(), 1);
+        QVERIFY2(
+            line.match(soundLines.constFirst()).hasMatch(), qPrintable(soundLines.constFirst()));
     }
 };
 

@@ -58,7 +58,13 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QVERIFY(startPortal(scheme));
         PortalAppearance appearance;
+        // Asked for, not waited for: the answer is taken before the first
+        // frame, or whenever it comes.
+        QSignalSpy changed(&appearance, &Appearance::prefersDarkChanged);
+        QVERIFY(!appearance.prefersDark());
+        appearance.settle();
         QCOMPARE(appearance.prefersDark(), dark);
+        QCOMPARE(changed.count(), dark ? 1 : 0);
 
         MaterialTheme theme(nullptr);
         theme.follow(&appearance);
@@ -70,6 +76,7 @@ private Q_SLOTS:
     {
         QVERIFY(startPortal(u"0"_s));
         PortalAppearance appearance;
+        appearance.settle();
         MaterialTheme theme(nullptr);
         theme.follow(&appearance);
         QVERIFY(!theme.isDark());
@@ -90,6 +97,7 @@ private Q_SLOTS:
     void withoutAPortalItIsLight()
     {
         PortalAppearance appearance;
+        appearance.settle();
         QVERIFY(!appearance.prefersDark());
     }
 };
