@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material.impl
 import Rudozu
 
 // The rows of the current list, in running order: one card per row with its
@@ -110,6 +109,13 @@ CustomReorderableListView {
             itemCount: list.mainState.rowCount
             onRemoveRequested: list.removeRow(entry.index)
 
+            // Lifted while it is dragged.
+            Shadow {
+                anchors.fill: card
+                radius: card.radius
+                elevation: entry.dragging ? 8 : 0
+            }
+
             Rectangle {
                 id: card
                 objectName: "timerCard"
@@ -119,11 +125,6 @@ CustomReorderableListView {
                 color: entry.isRunning ? Theme.primaryContainer : Theme.surface
                 border.width: entry.isRunning ? 0 : 1
                 border.color: Theme.outlineVariant
-                // Lifted while it is dragged.
-                layer.enabled: entry.dragging
-                layer.effect: ElevationEffect {
-                    elevation: 8
-                }
 
                 DragHandle {
                     objectName: "dragHandle"
