@@ -37,16 +37,9 @@ const Json &member(const Json &object, const char *key, const char *expected,
     return *it;
 }
 
-// What a stored document holds, every check passed.
-struct StoredLists
-{
-    std::vector<TimerListState> history;
-    QString name;
-    std::vector<Json> timers;
-};
+} // namespace
 
-// Fails with the reason that the log gives.
-Result<StoredLists> readStoredLists(const std::optional<QString> &stored)
+Result<SavedState::StoredLists> SavedState::readStoredLists(const std::optional<QString> &stored)
 {
     if (!stored)
         return Error { u"the stored value is not a text"_s };
@@ -74,8 +67,6 @@ Result<StoredLists> readStoredLists(const std::optional<QString> &stored)
     }
     return lists;
 }
-
-} // namespace
 
 SavedState::SavedState(PreferencesStore &store, ListHost &host, Prompts &prompts, QObject *parent)
     : QObject(parent)

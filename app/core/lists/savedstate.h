@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.h"
 #include "timerliststate.h"
 
 #include <QCoroTask>
@@ -39,8 +40,21 @@ public:
     static inline const QString defaultListName = QStringLiteral("Rudozu");
     static constexpr std::size_t historyCapacity = 4;
 
+    // What a stored document holds, every check passed; the timers of the
+    // current list are still the JSON values they were.
+    struct StoredLists
+    {
+        std::vector<TimerListState> history;
+        QString name;
+        std::vector<nlohmann::ordered_json> timers;
+    };
+
     SavedState(
         PreferencesStore &store, ListHost &host, Prompts &prompts, QObject *parent = nullptr);
+
+    // Reads the text stored under stateKey without changing anything. Fails
+    // with the reason that the log gives.
+    [[nodiscard]] static Result<StoredLists> readStoredLists(const std::optional<QString> &stored);
 
     [[nodiscard]] const std::vector<TimerListState> &history() const { return m_history; }
     [[nodiscard]] QStringList historyNames() const;
