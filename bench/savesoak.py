@@ -98,9 +98,11 @@ def main():
 
     if "RUDOZU_SOAK_INNER" not in os.environ:
         os.environ["RUDOZU_SOAK_INNER"] = "1"
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x800x24 -noreset",
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-n", str(300 + os.getpid() % 600), "-s", "-screen 0 1280x800x24 -noreset",
                                "dbus-run-session", "--", sys.executable, *sys.argv])
 
+    # SIGTERM ends the run early; the figures so far are still printed.
+    signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(KeyboardInterrupt()))
     binary = os.path.abspath(os.path.join(args.build, "rudozu"))
     rng = random.Random(args.seed)
     config = tempfile.mkdtemp(prefix="rudozu-soak-")
@@ -110,6 +112,7 @@ def main():
     log_path = os.path.join(config, "run.log")
 
     kills = unreadable = lost = hangs = stale = 0
+    stopped = False
     serial = 0
     window = 1.5  # seconds after start in which the kill falls; measured below
     started = time.monotonic()
@@ -130,7 +133,7 @@ def main():
         log.close()
         print(f"saves of one start end after {window / 1.2:.2f} s; kills fall in 0..{window:.2f} s")
 
-        while kills < args.kills:
+        while kills < args.kills and not stopped:
             before = stored_state(prefs)
             seen = names(before)
             links = []
@@ -170,8 +173,9 @@ def main():
                 # the third entry of the history now.
                 elif isinstance(before, dict) and before["current"]["name"] not in survivors:
                     lost += 1
-            if kills % 50 == 0:
-                print(f"{kills} kills, {time.monotonic() - started:.0f} s", flush=True)
+            if kills % 10 == 0:
+                print(f"{kills} kills, {unreadable} unreadable, {lost} lost, {hangs} hangs,"
+                      f" {time.monotonic() - started:.0f} s", flush=True)
 
         # A last start that ends normally: no lock may stay behind.
         process, log = start(binary, env, [], log_path)
@@ -186,6 +190,11 @@ def main():
         with open(log_path, errors="replace") as f:
             if "Error loading state" in f.read():
                 unreadable += 1
+    except KeyboardInterrupt:
+        print("stopped early")
+        if process.poll() is None:
+            process.kill()
+            process.wait()
     finally:
         shutil.rmtree(config, ignore_errors=True)
 
