@@ -22,6 +22,8 @@ packages=(
   xvfb xauth x11-utils dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
   desktop-file-utils appstream bc xclip lintian
   pulseaudio pulseaudio-utils sox
+  # fuzzing (scripts/test.sh --fuzz): clang and its libFuzzer runtime
+  clang libclang-rt-14-dev
   # the Windows side: cross compiler, Wine to run it, googletest sources, the icon
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest librsvg2-bin
 )

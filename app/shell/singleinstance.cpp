@@ -73,10 +73,10 @@ QList<QUrl> SingleInstance::acceptedUris(const QStringList &uris)
     QList<QUrl> accepted;
     for (const QString &text : uris) {
         const QUrl url(text, QUrl::StrictMode);
-        if (!url.isValid())
-            continue;
-        if ((url.isLocalFile() && url.scheme() == u"file")
-            || (!url.scheme().isEmpty() && !url.host().isEmpty()))
+        // A link that does not parse goes on too: the link service logs why
+        // it drops it.
+        if ((url.isValid() && url.isLocalFile() && url.scheme() == u"file")
+            || LinkSource::looksLikeLink(text))
             accepted.append(url);
     }
     return accepted;

@@ -39,8 +39,9 @@ public:
     // go to `links`.
     void serve(QWindow *window, LinkSource *links);
 
-    // The URIs of a request that may enter: links (scheme and host) and
-    // file: URLs, in order; anything else is left out.
+    // The URIs of a request that may enter: what looks like a link
+    // ("<scheme>://", kept even when it does not parse, for the link service
+    // to log) and file: URLs, in order; anything else is left out.
     [[nodiscard]] static QList<QUrl> acceptedUris(const QStringList &uris);
 
 private:

@@ -45,7 +45,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << false;
         QTest::newRow("javascript") << u"javascript:alert(1)"_s << false;
         QTest::newRow("data url") << u"data:text/plain,hello"_s << false;
-        QTest::newRow("malformed") << u"https://exa mple.org/%zz"_s << false;
+        // Handed on as an invalid URL: the link service logs why it drops it.
+        QTest::newRow("malformed link") << u"https://exa mple.org/%zz"_s << true;
     }
 
     void busUris()

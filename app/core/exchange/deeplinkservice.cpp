@@ -117,6 +117,11 @@ void DeepLinkService::handleAppLink(const QUrl &uri)
             logFailure(read.error().message);
         return;
     }
+    if (!uri.isValid()) {
+        // QUrl's reason goes on with the whole link; the reason is enough.
+        logFailure(u"the link is malformed: "_s + uri.errorString().section(u"; source was"_s, 0, 0));
+        return;
+    }
     std::optional<QString> data;
     try {
         Result<std::optional<QString>> read
@@ -130,8 +135,12 @@ void DeepLinkService::handleAppLink(const QUrl &uri)
         logFailure(QString::fromUtf8(e.what()));
         return;
     }
-    if (data)
-        handleDeepLink(*data);
+    if (!data) {
+        logFailure(u"the link has no \"data\" parameter: "_s
+            + uri.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo));
+        return;
+    }
+    handleDeepLink(*data);
 }
 
 void DeepLinkService::handleDeepLink(const QString &data)

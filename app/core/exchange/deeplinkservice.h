@@ -48,8 +48,9 @@ public:
     bool initialize(LinkSource &linkService);
 
     // A link with a query parameter `data` (scheme, host and path are not
-    // looked at); a link without one is ignored. A file: URL names a file
-    // that is read as an imported file is.
+    // looked at). A link that did not parse, or has no `data`, is dropped
+    // with the log line and its reason. A file: URL names a file that is
+    // read as an imported file is.
     void handleAppLink(const QUrl &uri);
     // A share text exactly as given.
     void handleDeepLink(const QString &data);

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaMethod>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
 
 LinkSource::LinkSource(QObject *parent)
     : QObject(parent)
@@ -20,13 +23,18 @@ void LinkSource::deliver(const QUrl &link)
         queueDelivery();
 }
 
+bool LinkSource::looksLikeLink(const QString &text)
+{
+    static const QRegularExpression link(u"^[A-Za-z][A-Za-z0-9+.-]*://"_s);
+    return link.match(text).hasMatch() && !text.startsWith(u"file:"_s, Qt::CaseInsensitive);
+}
+
 QList<QUrl> LinkSource::linksFromArguments(const QStringList &arguments)
 {
     QList<QUrl> links;
     for (const QString &argument : arguments) {
-        const QUrl url(argument, QUrl::StrictMode);
-        if (url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty())
-            links.append(url);
+        if (looksLikeLink(argument))
+            links.append(QUrl(argument, QUrl::StrictMode));
     }
     return links;
 }
@@ -42,7 +50,7 @@ QList<QUrl> LinkSource::incomingFromArguments(
         const QUrl url(argument, QUrl::StrictMode);
         if (url.isValid() && url.isLocalFile() && url.scheme() == u"file") {
             incoming.append(url);
-        } else if (url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty()) {
+        } else if (looksLikeLink(argument)) {
             incoming.append(url);
         } else if (const QFileInfo file(base.absoluteFilePath(argument)); file.exists()) {
             incoming.append(QUrl::fromLocalFile(file.absoluteFilePath()));

@@ -20,8 +20,12 @@ public:
     // Hands a link to the stream.
     void deliver(const QUrl &link);
 
-    // The arguments that are links: absolute URLs with a scheme and a host
-    // (so plain words and file paths are not).
+    // Whether a text is meant as a link: "<scheme>://..." with any scheme
+    // but file. Plain words, options and paths are not.
+    [[nodiscard]] static bool looksLikeLink(const QString &text);
+    // The arguments that look like links, each as a QUrl of strict parsing.
+    // One that does not parse stays in as an invalid QUrl, so that the link
+    // service can say why it drops it.
     [[nodiscard]] static QList<QUrl> linksFromArguments(const QStringList &arguments);
     // The links and the files among the arguments, in their order: links as
     // above, file: URLs, and paths of existing files (relative ones against

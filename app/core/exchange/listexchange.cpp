@@ -14,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
@@ -235,7 +236,21 @@ Result<Json> ListExchange::readImportFile(const QString &path, const Translation
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return cannotOpen;
-    const QByteArray bytes = file.read(maxImportFileSize + 1);
+    // As much memory as the file holds: its size, asked again of the open
+    // file, is known before reading.
+    const qint64 size = file.size();
+    if (size > maxImportFileSize)
+        return cannotOpen;
+    QByteArray bytes = file.read(size);
+    // A file that grew since is read on to its end, still within the limit.
+    while (file.error() == QFileDevice::NoError && !file.atEnd()
+        && bytes.size() <= maxImportFileSize) {
+        const QByteArray more
+            = file.read(std::min<qint64>(64 * 1024, maxImportFileSize + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (file.error() != QFileDevice::NoError || bytes.size() > maxImportFileSize
         || !bytes.isValidUtf8())
         return cannotOpen;

@@ -61,6 +61,8 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"messages.saved"_s, tr.messages.saved);
     visit(u"messages.loaded"_s, tr.messages.loaded);
     visit(u"messages.timerRemoved"_s, tr.messages.timerRemoved);
+    visit(u"messages.stateUnreadable"_s, tr.messages.stateUnreadable);
+    visit(u"messages.saveFailed"_s, tr.messages.saveFailed);
 
     visit(u"settings.title"_s, tr.settings.title);
     visit(u"settings.sound"_s, tr.settings.sound);

@@ -135,6 +135,9 @@ struct TranslationsMessages
     QString saved;
     QString loaded;
     QString timerRemoved;
+    // The stored lists could not be read; `name` is where their text is kept.
+    std::function<QString(const QString &name)> stateUnreadable;
+    QString saveFailed;
 };
 
 struct TranslationsSettings

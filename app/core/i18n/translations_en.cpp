@@ -96,6 +96,10 @@ Translations makeEnglishTranslations()
             .saved = u"Saved to file"_s,
             .loaded = u"Timer list loaded"_s,
             .timerRemoved = u"Timer removed"_s,
+            .stateUnreadable = [](const QString &name) -> QString {
+                return u"Saved timer lists could not be read. Their data is kept in "_s + name;
+            },
+            .saveFailed = u"Timer lists cannot be saved"_s,
         },
         .settings = {
             .title = u"Settings"_s,

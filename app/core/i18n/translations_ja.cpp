@@ -97,6 +97,10 @@ Translations makeJapaneseTranslations()
             .saved = u"ファイルに保存しました"_s,
             .loaded = u"タイマーリストを読み込みました"_s,
             .timerRemoved = u"タイマーを削除しました"_s,
+            .stateUnreadable = [](const QString &name) -> QString {
+                return u"保存されたタイマーリストを読み込めませんでした。データの保管場所: "_s + name;
+            },
+            .saveFailed = u"タイマーリストを保存できません"_s,
         },
         .settings = {
             .title = u"設定"_s,

@@ -37,16 +37,9 @@ const Json &member(const Json &object, const char *key, const char *expected,
     return *it;
 }
 
-// What a stored document holds, every check passed.
-struct StoredLists
-{
-    std::vector<TimerListState> history;
-    QString name;
-    std::vector<Json> timers;
-};
+} // namespace
 
-// Fails with the reason that the log gives.
-Result<StoredLists> readStoredLists(const std::optional<QString> &stored)
+Result<SavedState::StoredLists> SavedState::readStoredLists(const std::optional<QString> &stored)
 {
     if (!stored)
         return Error { u"the stored value is not a text"_s };
@@ -74,8 +67,6 @@ Result<StoredLists> readStoredLists(const std::optional<QString> &stored)
     }
     return lists;
 }
-
-} // namespace
 
 SavedState::SavedState(PreferencesStore &store, ListHost &host, Prompts &prompts, QObject *parent)
     : QObject(parent)
@@ -149,25 +140,54 @@ void SavedState::writePending()
 
 void SavedState::write()
 {
+    if (m_readOnly)
+        return;
+    QString failure;
     try {
         const Result<QString, CodecError> encoded = CompressionUtils::compressJson(document());
-        if (!encoded) {
-            qCWarning(lcSavedState).noquote()
-                << u"Error saving state: "_s + encoded.error().message();
-            return;
-        }
-        if (!m_store.setString(stateKey, *encoded))
-            throw std::runtime_error(
-                "the preferences file could not be written: " + m_store.filePath().toStdString());
-        Q_EMIT stateWritten();
+        if (!encoded)
+            failure = encoded.error().message();
+        else if (!m_store.setString(stateKey, *encoded))
+            failure = u"the preferences file could not be written: "_s + m_store.filePath();
     } catch (const std::exception &e) {
-        qCWarning(lcSavedState).noquote()
-            << u"Error saving state: "_s + QString::fromUtf8(e.what());
+        failure = QString::fromUtf8(e.what());
+    }
+    if (failure.isEmpty()) {
+        m_saveFailureShown = false;
+        Q_EMIT stateWritten();
+        return;
+    }
+    qCWarning(lcSavedState).noquote() << u"Error saving state: "_s + failure;
+    if (!m_saveFailureShown) {
+        m_saveFailureShown = true;
+        tellUser(m_host.locale().translations().messages.saveFailed);
     }
 }
 
 void SavedState::loadState()
 {
+    switch (m_store.readStatus()) {
+    case PreferencesStore::ReadStatus::Read:
+        break;
+    case PreferencesStore::ReadStatus::Unreadable:
+        // Whatever the file holds stays there for the user to recover.
+        m_readOnly = true;
+        failLoad(u"Error loading state: the preferences file cannot be read: "_s
+                + m_store.filePath() + u" (it is left as it is; nothing is saved in this run)"_s,
+            m_store.filePath());
+        return;
+    case PreferencesStore::ReadStatus::Malformed:
+        if (!m_store.contains(stateKey)) {
+            failLoad(u"Error loading state: the preferences file cannot be parsed: "_s
+                    + m_store.filePath() + u" (it is kept as "_s + m_store.keptAsidePath()
+                    + u")"_s,
+                m_store.keptAsidePath());
+            return;
+        }
+        // What could be parsed holds the lists: they load as usual.
+        break;
+    }
+
     if (!m_store.contains(stateKey)) {
         m_loaded = true;
         m_host.addTimer();
@@ -179,6 +199,8 @@ void SavedState::loadState()
     Result<StoredLists> read = readStoredLists(stored);
     if (!read) {
         keepUnreadable(stored.value_or(QString()), read.error().message);
+        tellUser(
+            m_host.locale().translations().messages.stateUnreadable(unreadableStatePlace()));
         m_loaded = true;
         m_host.addTimer();
         Q_EMIT loadFinished();
@@ -186,6 +208,10 @@ void SavedState::loadState()
     }
 
     StoredLists &lists = *read;
+    // The rows keep defaults for what they cannot read, and the save that
+    // follows would drop the stored text for good.
+    keepIfAnEntryIsUnreadable(
+        lists.timers, u"the current list \"%1\""_s.arg(lists.name), stored);
     setHistory(std::move(lists.history));
     m_loaded = true;
     m_host.replaceList(lists.name, lists.timers);
@@ -205,6 +231,50 @@ void SavedState::keepUnreadable(const QString &text, const QString &reason)
         line += u" (the unreadable state could not be kept under \""_s + unreadableStateKey
             + u"\")"_s;
     qCWarning(lcSavedState).noquote() << line;
+}
+
+void SavedState::failLoad(const QString &line, const QString &place)
+{
+    qCWarning(lcSavedState).noquote() << line;
+    tellUser(m_host.locale().translations().messages.stateUnreadable(place));
+    m_loaded = true;
+    m_host.addTimer();
+    Q_EMIT loadFinished();
+}
+
+void SavedState::keepIfAnEntryIsUnreadable(const std::vector<Json> &entries,
+    const QString &listDescription, const std::optional<QString> &stored)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        try {
+            (void)TimerEntry::fromJson(entries[i]);
+        } catch (const std::exception &e) {
+            keepUnreadable(stored.value_or(QString()),
+                u"timer entry %1 of %2 cannot be read: %3"_s.arg(i + 1).arg(
+                    listDescription, QString::fromUtf8(e.what())));
+            tellUser(m_host.locale().translations().messages.stateUnreadable(
+                unreadableStatePlace()));
+            return;
+        }
+    }
+}
+
+QString SavedState::unreadableStatePlace() const
+{
+    return m_store.filePath() + u" (\""_s + unreadableStateKey + u"\")"_s;
+}
+
+void SavedState::tellUser(const QString &text)
+{
+    // From the event loop: at start-up the screen that shows it is still to
+    // be made.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            if (m_host.isMounted())
+                m_host.showMessage(text);
+        },
+        Qt::QueuedConnection);
 }
 
 void SavedState::loadStateAndInitializeTutorial()
@@ -237,6 +307,8 @@ void SavedState::saveCurrentState()
 
 void SavedState::restoreTimerList(TimerListState list)
 {
+    keepIfAnEntryIsUnreadable(list.timers, u"the list \"%1\" of the history"_s.arg(list.name),
+        m_store.getString(stateKey));
     saveCurrentState();
     removeHistoryEntries(list.name);
     m_host.replaceList(list.name, list.timers);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.h"
 #include "timerliststate.h"
 
 #include <QCoroTask>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class ListHost;
@@ -38,8 +40,21 @@ public:
     static inline const QString defaultListName = QStringLiteral("Rudozu");
     static constexpr std::size_t historyCapacity = 4;
 
+    // What a stored document holds, every check passed; the timers of the
+    // current list are still the JSON values they were.
+    struct StoredLists
+    {
+        std::vector<TimerListState> history;
+        QString name;
+        std::vector<nlohmann::ordered_json> timers;
+    };
+
     SavedState(
         PreferencesStore &store, ListHost &host, Prompts &prompts, QObject *parent = nullptr);
+
+    // Reads the text stored under stateKey without changing anything. Fails
+    // with the reason that the log gives.
+    [[nodiscard]] static Result<StoredLists> readStoredLists(const std::optional<QString> &stored);
 
     [[nodiscard]] const std::vector<TimerListState> &history() const { return m_history; }
     [[nodiscard]] QStringList historyNames() const;
@@ -62,7 +77,11 @@ public:
     // Reads the stored document and makes it the current list and the
     // history. Every check runs before anything changes. When nothing is
     // stored, or what is stored cannot be read, the list gets one default row;
-    // an unreadable text is first kept under unreadableStateKey.
+    // an unreadable text is first kept under unreadableStateKey. A timer entry
+    // that cannot be read keeps the whole text there as well before the list
+    // that replaces it is saved. The user is told where an unreadable state
+    // is kept. A preferences file that cannot be read at all is left as it
+    // is: nothing is written to it in this run.
     void loadState();
     // loadState(), then asks for the first-run tutorial (tutorialRequested,
     // from the event loop) unless it has been shown.
@@ -74,6 +93,8 @@ public:
     void saveCurrentState();
     // Keeps the current list in the history and makes `list` (a copy of a
     // history entry) the current list; the restored list leaves the history.
+    // When one of its entries cannot be read, the stored text is kept under
+    // unreadableStateKey first.
     void restoreTimerList(TimerListState list);
     // Keeps the current list in the history and starts a list with one
     // default row, named defaultListName or, while the history holds that
@@ -98,6 +119,11 @@ private:
     void write();
     void setHistory(std::vector<TimerListState> history);
     void keepUnreadable(const QString &text, const QString &reason);
+    void keepIfAnEntryIsUnreadable(const std::vector<nlohmann::ordered_json> &entries,
+        const QString &listDescription, const std::optional<QString> &stored);
+    void failLoad(const QString &line, const QString &place);
+    void tellUser(const QString &text);
+    [[nodiscard]] QString unreadableStatePlace() const;
 
     PreferencesStore &m_store;
     ListHost &m_host;
@@ -105,4 +131,8 @@ private:
     std::vector<TimerListState> m_history;
     bool m_loaded = false;
     bool m_savePending = false;
+    // The preferences file could not be read: it is never written over.
+    bool m_readOnly = false;
+    // The user has been told that saving fails; again only after a success.
+    bool m_saveFailureShown = false;
 };

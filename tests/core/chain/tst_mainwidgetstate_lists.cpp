@@ -311,6 +311,27 @@ private Q_SLOTS:
         QCOMPARE(text(stored()["current"]["name"]), u"From a link"_s);
     }
 
+    // Refused before anything changes: the rows, the history and the stored
+    // document stay as they were, and the program is not kept busy.
+    void linkBeyondTheLimitChangesNothing()
+    {
+        start();
+        endEvent();
+        const std::optional<QString> before = store->getString(SavedState::stateKey);
+        Json payload = { { "listName", "Too many" }, { "timers", Json::array() } };
+        for (std::size_t i = 0; i <= ListHost::maxListTimers; ++i)
+            payload["timers"].push_back({ { "duration", 1 }, { "step", true }, { "name", "" } });
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(u"^\\[Rudozu\\] Deep link error: Data is corrupted$"_s));
+        links->deliver(
+            QUrl(ListExchange::shareLink(CompressionUtils::compressJson(payload).value())));
+        endEvent();
+        QCOMPARE(state->listName(), u"Rudozu"_s);
+        QCOMPARE(state->rowCount(), 1);
+        QVERIFY(state->historyNames().isEmpty());
+        QCOMPARE(store->getString(SavedState::stateKey), before);
+    }
+
     void nativeCodeCanSendAList()
     {
         start();

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -99,20 +100,51 @@ private Q_SLOTS:
         QCOMPARE(f.received.front().dump(), payload.dump());
     }
 
-    void linksWithoutDataAreIgnoredSilently_data()
+    // Command-line arguments as the program hands them to the service: each
+    // one that looks like a link and is dropped leaves the log line with its
+    // reason; anything else stays silent.
+    void droppedArgumentsLeaveTheirReason_data()
     {
-        QTest::addColumn<QString>("link");
-        QTest::newRow("no query") << u"https://rudozu.example/rudozu"_s;
-        QTest::newRow("empty query") << u"https://rudozu.example/rudozu?"_s;
-        QTest::newRow("other parameter") << u"https://rudozu.example/rudozu?datum=x"_s;
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("logged"); // empty: nothing is logged
+        const QString noData = uR"(^\[Rudozu\] Deep link error: the link has no "data" parameter: )"_s;
+        const QString malformed = u"^\\[Rudozu\\] Deep link error: the link is malformed: "_s;
+        QTest::newRow("bad escape") << u"https://rudozu.example/rudozu?data=%ZZ"_s
+                                    << malformed + u"Invalid query"_s;
+        QTest::newRow("escape cut short") << u"https://rudozu.example/rudozu?data=ab%4"_s
+                                          << malformed + u"Invalid query"_s;
+        QTest::newRow("bad host") << u"https://exa mple.org/rudozu?data=x"_s
+                                  << malformed + u"Invalid hostname"_s;
+        QTest::newRow("no query") << u"https://rudozu.example/rudozu"_s
+                                  << noData + u"https://rudozu.example/rudozu$"_s;
+        QTest::newRow("empty query") << u"https://rudozu.example/rudozu?"_s << noData;
+        QTest::newRow("other parameter") << u"https://rudozu.example/rudozu?datum=x"_s << noData;
+        QTest::newRow("other path") << u"https://rudozu.example/elsewhere"_s
+                                    << noData + u"https://rudozu.example/elsewhere$"_s;
+        QTest::newRow("other path, bad data")
+            << u"https://rudozu.example/elsewhere?data=hello"_s
+            << u"^\\[Rudozu\\] Deep link error: .+"_s;
+        QTest::newRow("other scheme") << u"rudozu://open"_s << noData;
+        QTest::newRow("word") << u"hello"_s << QString();
+        QTest::newRow("option") << u"--data=%ZZ"_s << QString();
+        QTest::newRow("missing file") << u"missing.txt"_s << QString();
+        QTest::newRow("mail address") << u"mailto:someone@example.org"_s << QString();
+        QTest::newRow("no scheme") << u"//rudozu.example/rudozu?data=%ZZ"_s << QString();
     }
 
-    void linksWithoutDataAreIgnoredSilently()
+    void droppedArgumentsLeaveTheirReason()
     {
-        QFETCH(QString, link);
+        QFETCH(QString, argument);
+        QFETCH(QString, logged);
+        QTemporaryDir dir;
         Fixture f;
-        QTest::failOnWarning(QRegularExpression(u".*"_s));
-        f.receive(link);
+        if (logged.isEmpty())
+            QTest::failOnWarning(QRegularExpression(u".*"_s));
+        else
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
+        for (const QUrl &url : LinkSource::incomingFromArguments({ argument }, dir.path()))
+            f.source.deliver(url);
+        QCoreApplication::sendPostedEvents();
         QVERIFY(f.received.empty());
     }
 

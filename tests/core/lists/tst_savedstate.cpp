@@ -5,8 +5,11 @@
 #include "listtesting.h"
 #include "preferencesstore.h"
 #include "savedstate.h"
+#include "translations.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -150,23 +153,112 @@ private Q_SLOTS:
         QCOMPARE(f.store->getString(SavedState::stateKey), u"kept as it is"_s);
     }
 
-    void failedWriteIsOnlyLogged()
+    void failedWritesAreLoggedAndShownOncePerRunOfFailures()
     {
         QTemporaryDir dir;
         // A path below a regular file can never be written, not even by root.
-        QFile blocker(dir.filePath(u"file"_s));
+        const QString folder = dir.filePath(u"file"_s);
+        QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        PreferencesStore store(dir.filePath(u"file/prefs.ini"_s));
+        PreferencesStore store(folder + u"/prefs.ini"_s);
         FakeListHost host;
         FakePrompts prompts;
         SavedState state(store, host, prompts);
         host.onSave = [&state] { state.saveState(); };
         state.loadState();
+        const QString failed = host.locale().translations().messages.saveFailed;
+        for (int i = 0; i < 2; ++i) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^cannot write"_s));
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(u"^Error saving state: .+prefs.ini$"_s));
+            state.saveState();
+            endEvent();
+        }
+        QCOMPARE(host.rows.size(), 1u);
+        QCOMPARE(host.messages, QStringList { failed });
+
+        // Writable again: a success, then a new failure is shown again.
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().mkdir(folder));
+        QSignalSpy written(&state, &SavedState::stateWritten);
+        state.saveState();
+        endEvent();
+        QCOMPARE(written.size(), 1);
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^cannot write"_s));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error saving state: .+"_s));
+        state.saveState();
         endEvent();
-        QCOMPARE(host.rows.size(), 1u);
+        endEvent(); // the message, queued by the write
+        QCOMPARE(host.messages, (QStringList { failed, failed }));
+    }
+
+    // QSettings reports a file it could not parse in full as a format error
+    // and keeps that status after every later write.
+    void garbagePreferencesAreKeptAsideAndSavesSucceed()
+    {
+        Fixture f;
+        f.store.reset();
+        const QString path = f.dir.filePath(u"prefs.ini"_s);
+        const QByteArray garbage("\x01\x02 garbage\n[broken\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(garbage);
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^cannot parse .+prefs.ini"_s));
+        f.open();
+        const QString aside = f.store->keptAsidePath();
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(u"^Error loading state: the preferences file cannot be parsed"_s));
+        QSignalSpy written(f.state.get(), &SavedState::stateWritten);
+        f.state->loadState();
+        endEvent();
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(f.host.messages,
+            QStringList { f.host.locale().translations().messages.stateUnreadable(aside) });
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), garbage);
+
+        f.host.name = u"Written after"_s;
+        f.state->saveState();
+        endEvent();
+        QCOMPARE(written.size(), 2);
+
+        f.open();
+        QCOMPARE(f.store->readStatus(), PreferencesStore::ReadStatus::Read);
+        f.state->loadState();
+        QCOMPARE(f.host.name, u"Written after"_s);
+        QCOMPARE(f.host.rows, std::vector { row(180, true, u"Timer 1"_s) });
+    }
+
+    void unreadablePreferencesAreLeftAlone()
+    {
+        Fixture f;
+        f.store.reset();
+        // Root reads a file of mode 000; nobody reads a folder as a file.
+        const QString path = f.dir.filePath(u"prefs.ini"_s);
+        QVERIFY(QDir().mkdir(path));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^cannot read .+prefs.ini"_s));
+        f.open();
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(u"^Error loading state: the preferences file cannot be read: "_s));
+        QSignalSpy written(f.state.get(), &SavedState::stateWritten);
+        f.state->loadState();
+        QCOMPARE(f.host.rows, std::vector { row(180, true, u"Timer 1"_s) });
+        f.state->saveState();
+        f.state->flush();
+        endEvent();
+        QCOMPARE(written.size(), 0);
+        QCOMPARE(f.host.messages,
+            QStringList { f.host.locale().translations().messages.stateUnreadable(path) });
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList { u"prefs.ini"_s });
     }
 
     void unreadableStateStartsOverAndIsKept_data()
@@ -214,11 +306,66 @@ private Q_SLOTS:
 
         QCOMPARE(f.store->getString(SavedState::unreadableStateKey), text);
         QCOMPARE(f.host.name, u"Rudozu"_s);
+        QVERIFY(f.host.messages.isEmpty()); // from the event loop, once the screen is there
         QCOMPARE(f.host.rows, std::vector { row(180, true, u"Timer 1"_s) });
         QVERIFY(f.state->history().empty());
         endEvent();
         QCOMPARE(int(f.stored()["current"]["timers"].size()), 1);
         QCOMPARE(f.store->getString(SavedState::unreadableStateKey), text);
+        QCOMPARE(f.host.messages,
+            QStringList { f.host.locale().translations().messages.stateUnreadable(
+                f.dir.filePath(u"prefs.ini"_s) + u" (\"rudozu_state_unreadable\")"_s) });
+    }
+
+    void unreadableEntryIsKeptBeforeTheListIsSaved_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::newRow("huge duration") << QByteArray(R"({"duration":1e300,"step":false,"name":"x"})");
+        QTest::newRow("fraction") << QByteArray(R"({"duration":3.5,"step":false,"name":"x"})");
+        QTest::newRow("duration as text") << QByteArray(R"({"duration":"60","step":false,"name":"x"})");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("no name") << QByteArray(R"({"duration":60,"step":false})");
+        QTest::newRow("step as number") << QByteArray(R"({"duration":60,"step":1,"name":"x"})");
+    }
+
+    void unreadableEntryIsKeptBeforeTheListIsSaved()
+    {
+        QFETCH(QByteArray, entry);
+        Fixture f;
+        const QByteArray document
+            = R"({"current":{"name":"A","timers":[{"duration":10,"step":true,"name":"a1"},)"
+            + entry + R"(]},"history":[]})";
+        const QString text = shareText(document.constData());
+        f.storeState(text);
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(uR"(^Error loading state: timer entry 2 of the current list "A" )"
+                               uR"(cannot be read: .+ \(the unreadable state is kept under )"
+                               uR"("rudozu_state_unreadable"\)$)"_s));
+        f.state->loadState();
+        QCOMPARE(f.store->getString(SavedState::unreadableStateKey), text);
+        QCOMPARE(f.host.rows.size(), 2u);
+        QCOMPARE(f.host.rows.front(), row(10, true, u"a1"_s));
+        endEvent();
+        QCOMPARE(f.store->getString(SavedState::unreadableStateKey), text);
+        QCOMPARE(f.host.messages.size(), 1);
+    }
+
+    void restoringAListWithAnUnreadableEntryKeepsTheStoredText()
+    {
+        Fixture f;
+        f.storeState(shareText(R"({"current":{"name":"A","timers":[]},)"
+                               R"("history":[{"name":"B","timers":[{"duration":"60"}]}]})"));
+        f.state->loadState();
+        endEvent();
+        const std::optional<QString> stored = f.store->getString(SavedState::stateKey);
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(
+                uR"(^Error loading state: timer entry 1 of the list "B" of the history )"_s));
+        f.state->restoreTimerList(f.state->history().front());
+        QCOMPARE(f.store->getString(SavedState::unreadableStateKey), stored);
+        QCOMPARE(f.host.name, u"B"_s);
+        endEvent();
+        QCOMPARE(f.store->getString(SavedState::unreadableStateKey), stored);
     }
 
     void tutorialIsAskedForUntilShown_data()
