@@ -383,13 +383,16 @@ private Q_SLOTS:
         QVERIFY(show(width));
         QCOMPARE(ui->mainWidget()->property("wide").toBool(), wide);
         ui->key(Qt::Key_F1);
-        const QRectF title = sceneRect(item(u"titleButton"_s));
+        // The list's name with its totals line under it, both uncut.
+        const QRectF title = sceneRect(item(u"titleBlock"_s));
         QCOMPARE(holeRect(), title.adjusted(-10, -10, 10, 10));
+        QVERIFY(title.contains(sceneRect(item(u"totals"_s))));
+        QVERIFY(title.contains(sceneRect(item(u"titleButton"_s))));
         // The wide layout's title starts right of the drawer column.
         QCOMPARE(title.left() > ScreenRules::kDrawerWidth, wide);
         // The cut-out follows a resize across the threshold.
         ui->resize(wide ? 600 : 1000, 700);
-        QTRY_COMPARE(holeRect(), sceneRect(item(u"titleButton"_s)).adjusted(-10, -10, 10, 10));
+        QTRY_COMPARE(holeRect(), sceneRect(item(u"titleBlock"_s)).adjusted(-10, -10, 10, 10));
     }
 
     void firstRowComesBackIntoView()

@@ -26,6 +26,8 @@ Item {
     readonly property alias removal: removal
     // The controls that the tutorial points at.
     readonly property alias titleButton: titleButton
+    // The list's name with the totals line under it.
+    readonly property alias titleBlock: titleBlock
     readonly property alias addTimerButton: addTimerButton
     readonly property alias startButton: startButton
 
@@ -293,6 +295,8 @@ Item {
                 }
 
                 ColumnLayout {
+                    id: titleBlock
+                    objectName: "titleBlock"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     spacing: 0

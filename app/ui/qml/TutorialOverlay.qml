@@ -48,7 +48,7 @@ FocusScope {
 
     // Builds the marks from the main screen as it is now and shows the first.
     function start() {
-        const list = [{ id: "listName", item: screen.titleButton, circle: false,
+        const list = [{ id: "listName", item: screen.titleBlock, circle: false,
                         text: Strings.tr.tutorial.listName, size: 16, bold: false,
                         align: "centre", beside: false }]
         if (screen.mainState.rowCount > 0)
