@@ -156,14 +156,18 @@ private Q_SLOTS:
         QCOMPARE(read, link);
     }
 
-    // Where `image` has its first pixel that is neither black nor white.
+    // Where `image` has its first pixel that is neither black nor white. A
+    // few levels off either end count as black or white: blending a nearly
+    // opaque surface turns 0 into 1, while a code that is scaled or off the
+    // pixel grid shows the greys in between at every module's edge.
     static QString greyPixel(const QImage &image)
     {
+        const auto extreme = [](int v) { return v <= 8 || v >= 247; };
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = image.pixel(x, y) & 0xFFFFFF;
-                if (p != 0 && p != 0xFFFFFF)
-                    return u"grey at %1,%2"_s.arg(x).arg(y);
+                const QRgb p = image.pixel(x, y);
+                if (!extreme(qRed(p)) || !extreme(qGreen(p)) || !extreme(qBlue(p)))
+                    return u"grey at %1,%2: %3"_s.arg(x).arg(y).arg(uint(p & 0xFFFFFF), 6, 16, QChar(u'0'));
             }
         }
         return {};
