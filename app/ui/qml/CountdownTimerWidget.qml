@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import Rudozu
 
 // One timer row: the name line, then two halves side by side: the time
@@ -123,6 +124,52 @@ Item {
                 function toggleByKey() {
                     stepBox.toggle()
                     stepBox.toggled()
+                }
+
+                // The style's square, less its bounce: the style plays that
+                // for 240 ms whenever a box is made ticked, so every row of a
+                // list with pauses kept the window drawing after the start.
+                // A tick by the user still eases in.
+                indicator: Rectangle {
+                    readonly property bool ticked: stepBox.checkState === Qt.Checked
+
+                    x: stepBox.leftPadding
+                    y: stepBox.topPadding + (stepBox.availableHeight - height) / 2
+                    implicitWidth: 18
+                    implicitHeight: 18
+                    radius: 2
+                    color: "transparent"
+                    border.color: !stepBox.enabled ? stepBox.Material.hintTextColor
+                        : ticked ? stepBox.Material.accentColor : stepBox.Material.secondaryTextColor
+                    border.width: ticked ? width / 2 : 2
+                    Behavior on border.width {
+                        NumberAnimation { duration: 100; easing.type: Easing.OutCubic }
+                    }
+
+                    Image {
+                        anchors.centerIn: parent
+                        width: 14
+                        height: 14
+                        source: "qrc:/qt-project.org/imports/QtQuick/Controls/Material/images/check.png"
+                        fillMode: Image.PreserveAspectFit
+                        scale: parent.ticked ? 1 : 0
+                        Behavior on scale {
+                            NumberAnimation { duration: 100 }
+                        }
+                    }
+
+                    Ripple {
+                        x: (parent.width - width) / 2
+                        y: (parent.height - height) / 2
+                        width: 28
+                        height: 28
+                        z: -1
+                        anchor: stepBox
+                        pressed: stepBox.pressed
+                        active: enabled && (stepBox.down || stepBox.visualFocus || stepBox.hovered)
+                        color: stepBox.checked ? stepBox.Material.highlightedRippleColor
+                                               : stepBox.Material.rippleColor
+                    }
                 }
 
                 FocusRing {
