@@ -53,7 +53,11 @@ public:
         screen->setParentItem(window->contentItem());
         resize(width, height);
         window->show();
-        return QTest::qWaitForWindowExposed(window.get());
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        // Keys reach the screen only in the active window.
+        window->requestActivate();
+        return QTest::qWaitForWindowActive(window.get());
     }
 
     void resize(int width, int height)
@@ -102,9 +106,15 @@ public:
         return result.value<QQuickItem *>();
     }
 
+    // A dialog of the screen; null until it was first needed.
     [[nodiscard]] QObject *popup(const char *name) const
     {
         return screen->property(name).value<QObject *>();
+    }
+    [[nodiscard]] bool isOpen(const char *name) const
+    {
+        const QObject *dialog = popup(name);
+        return dialog && dialog->property("opened").toBool();
     }
 
     [[nodiscard]] QPoint centreOf(const QQuickItem *item) const

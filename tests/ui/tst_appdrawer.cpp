@@ -38,18 +38,22 @@ class TestAppDrawer : public QObject
 
     QQuickItem *item(const QString &name) const { return ui->visibleItem(name); }
     QObject *popup(const char *name) const { return ui->rootObject(name); }
-    bool isOpen(QObject *popup) const { return popup->property("opened").toBool(); }
+    // Dialogs are made when first needed: one not yet made is not open.
+    bool isOpen(QObject *popup) const { return popup && popup->property("opened").toBool(); }
     // Shown, with the keyboard's focus inside.
     bool hasFocus(QObject *popup) const
     {
-        return popup->property("visible").toBool() && popup->property("activeFocus").toBool();
+        return popup && popup->property("visible").toBool()
+            && popup->property("activeFocus").toBool();
     }
     // Closed and gone from the screen: a closing dialog still takes the
     // clicks and keys until its exit transition ends.
-    bool isGone(QObject *popup) const { return !popup->property("visible").toBool(); }
+    bool isGone(QObject *popup) const { return !popup || !popup->property("visible").toBool(); }
     // What a popup and the window's focus look like, for a failure's message.
     QByteArray describe(QObject *popup) const
     {
+        if (!popup)
+            return "not made";
         const QWindow *focus = QGuiApplication::focusWindow();
         const QQuickItem *item = ui->window->activeFocusItem();
         return QStringLiteral("opened=%1 visible=%2 title=%3 focusWindow=%4 activeFocusItem=%5")
@@ -69,6 +73,10 @@ class TestAppDrawer : public QObject
     }
     QObject *tutorial() const { return popup("tutorial"); }
     int tutorialStep() const { return tutorial()->property("step").toInt(); }
+    bool tutorialRunning() const
+    {
+        return tutorial() && tutorial()->property("running").toBool();
+    }
     QStringList tutorialTargets() const
     {
         QStringList ids;
@@ -261,7 +269,7 @@ private Q_SLOTS:
         ui->key(Qt::Key_Escape);
         QTRY_VERIFY(isGone(settings));
         ui->key(Qt::Key_F1);
-        QVERIFY(tutorial()->property("running").toBool());
+        QVERIFY(tutorialRunning());
     }
 
     void idleWithTheDrawerOpenDrawsNoFrames()
@@ -307,27 +315,27 @@ private Q_SLOTS:
     void firstRunShowsTheTutorialUntilSkipped()
     {
         QVERIFY(show(900, 700, false));
-        QTRY_VERIFY(tutorial()->property("running").toBool());
+        QTRY_VERIFY(tutorialRunning());
         // One default row: all five marks.
         QCOMPARE(tutorialTargets(),
             (QStringList {
                 u"listName"_s, u"timerName"_s, u"timerDuration"_s, u"addTimer"_s, u"start"_s }));
         QVERIFY(!tutorialRecorded());
         ui->click(item(u"tutorialSkip"_s));
-        QVERIFY(!tutorial()->property("running").toBool());
+        QVERIFY(!tutorialRunning());
         QVERIFY(tutorialRecorded());
 
         ui.reset();
         ui = std::make_unique<AppHarness>(preferencesFile());
         QVERIFY(ui->show(900, 700));
         QTest::qWait(100);
-        QVERIFY(!tutorial()->property("running").toBool());
+        QVERIFY(!tutorialRunning());
     }
 
     void closingMidTutorialLeavesItUnseen()
     {
         QVERIFY(show(900, 700, false));
-        QTRY_VERIFY(tutorial()->property("running").toBool());
+        QTRY_VERIFY(tutorialRunning());
         ui->click(QPoint(450, 400));
         QCOMPARE(tutorialStep(), 1);
         ui.reset();
@@ -344,11 +352,7 @@ private Q_SLOTS:
         // A tap on the highlighted title does not open the name dialog.
         ui->click(item(u"titleButton"_s));
         QCOMPARE(tutorialStep(), 1);
-        QVERIFY(!ui->mainWidget()
-                     ->property("listNameDialog")
-                     .value<QObject *>()
-                     ->property("visible")
-                     .toBool());
+        QVERIFY(isGone(ui->mainWidget()->property("listNameDialog").value<QObject *>()));
         // Nor does one on Add Timer add a row.
         ui->click(item(u"addTimerButton"_s));
         QCOMPARE(ui->state->rowCount(), 0);
@@ -357,7 +361,7 @@ private Q_SLOTS:
         // tutorial without starting anything and records it as seen.
         QVERIFY(!item(u"tutorialSkip"_s));
         ui->click(item(u"fab"_s));
-        QVERIFY(!tutorial()->property("running").toBool());
+        QVERIFY(!tutorialRunning());
         QVERIFY(!ui->state->anyRunning());
         QVERIFY(tutorialRecorded());
         // Keys went to the tutorial too: Escape skips.
@@ -366,7 +370,7 @@ private Q_SLOTS:
         QCOMPARE(tutorialStep(), 1);
         QVERIFY(!ui->state->anyRunning());
         ui->key(Qt::Key_Escape);
-        QVERIFY(!tutorial()->property("running").toBool());
+        QVERIFY(!tutorialRunning());
     }
 
     void highlightsFollowTheLayout_data()

@@ -167,20 +167,20 @@ private Q_SLOTS:
         QCOMPARE(second->isRunning(), effect == Effect::StartsRow1);
         QCOMPARE(second->step() != step, effect == Effect::TogglesStep1);
         QTRY_COMPARE(openNameDialog() != nullptr, effect == Effect::OpensNameDialog);
-        QTRY_COMPARE(popup("picker")->property("opened").toBool(), effect == Effect::OpensPicker);
+        QTRY_COMPARE(ui->isOpen("picker"), effect == Effect::OpensPicker);
     }
 
     void dialogsTakeEnterAndEscape()
     {
         QVERIFY(show(700, 900, 2));
-        QObject *picker = popup("picker");
-        QObject *alert = picker->property("zeroAlert").value<QObject *>();
         row(0)->setInitialDuration(std::chrono::seconds(60));
 
         // Escape cancels the picker.
         QVERIFY(tabTo(u"timeDisplay"_s, 0));
         key(Qt::Key_Return);
-        QTRY_VERIFY(picker->property("opened").toBool());
+        QTRY_VERIFY(ui->isOpen("picker"));
+        QObject *picker = popup("picker");
+        QObject *alert = picker->property("zeroAlert").value<QObject *>();
         QCOMPARE(focusedName(), u"minuteWheel"_s);
         QVERIFY(focusRingShown());
         key(Qt::Key_Escape);

@@ -356,9 +356,9 @@ private Q_SLOTS:
         ui->services.scheduler.advance(167s);
         row(0)->stopTimer();
         ui->settle();
-        QObject *picker = ui->popup("picker");
         ui->click(ui->item(u"timeDisplay"_s, 0, ui->entry(0)));
-        QTRY_VERIFY(picker->property("opened").toBool());
+        QTRY_VERIFY(ui->isOpen("picker"));
+        QObject *picker = ui->popup("picker");
         QCOMPARE(item(u"minuteWheel"_s)->property("currentIndex").toInt(), 2);
         QCOMPARE(item(u"secondWheel"_s)->property("currentIndex").toInt(), 13);
         QSignalSpy saves(&ui->state, &MainWidgetState::saveRequested);
@@ -376,9 +376,9 @@ private Q_SLOTS:
         row(0)->startTimer();
         ui->services.scheduler.advance(3s);
         ui->settle();
-        QObject *picker = ui->popup("picker");
         ui->click(ui->item(u"timeDisplay"_s, 0, ui->entry(0)));
-        QTRY_VERIFY(picker->property("opened").toBool());
+        QTRY_VERIFY(ui->isOpen("picker"));
+        QObject *picker = ui->popup("picker");
         ui->click(item(u"setButton"_s));
         QObject *alert = picker->property("zeroAlert").value<QObject *>();
         QTRY_VERIFY(alert->property("opened").toBool());
@@ -581,7 +581,7 @@ private Q_SLOTS:
         row(0)->startTimer();
         ui->settle();
         ui->click(ui->item(u"timeDisplay"_s, 0, ui->entry(0)));
-        QVERIFY(!ui->popup("picker")->property("visible").toBool());
+        QVERIFY(!ui->isOpen("picker"));
     }
 };
 

@@ -11,8 +11,17 @@ Item {
     required property QtObject app
 
     readonly property alias mainWidget: mainWidget
-    readonly property alias settingsDialog: settingsDialog
-    readonly property alias tutorial: tutorial
+    // Made the first time they are needed; null before.
+    readonly property QtObject settingsDialog: settingsHolder.object
+    readonly property QtObject tutorial: tutorialHolder.object
+    readonly property QtObject promptDialogs: promptHolder.object
+
+    function openSettings() {
+        settingsHolder.get().open()
+    }
+    function startTutorial() {
+        tutorialHolder.get().start()
+    }
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
@@ -39,38 +48,69 @@ Item {
                 onCreateNewList: root.app.mainState.createNewList()
                 onImportList: root.app.mainState.handleImport()
                 onExportList: root.app.mainState.handleExport()
-                onOpenSettings: settingsDialog.open()
-                onShowTutorial: tutorial.start()
+                onOpenSettings: root.openSettings()
+                onShowTutorial: root.startTutorial()
                 onRestoreList: index => root.app.mainState.restoreTimerList(index)
                 onRemoveFromHistory: index => root.app.mainState.removeFromHistory(index)
             }
         }
     }
 
-    TutorialOverlay {
-        id: tutorial
-        objectName: "tutorial"
+    OnDemand {
+        id: tutorialHolder
         anchors.fill: parent
         z: 10
-        screen: mainWidget
-        onSeen: root.app.tutorial.markShown()
+        source: "TutorialOverlay.qml"
+        initialProperties: ({ objectName: "tutorial", screen: mainWidget })
+        onCreated: overlay => {
+            overlay.anchors.fill = tutorialHolder
+            overlay.seen.connect(root.app.tutorial.markShown)
+        }
     }
 
-    PromptDialogs {
+    // The dialogs that answer the list flows' questions, made with the first
+    // question, which they are handed; they take the later ones themselves.
+    OnDemand {
+        id: promptHolder
         anchors.fill: parent
-        prompts: root.app.prompts
+        source: "PromptDialogs.qml"
+        initialProperties: ({ prompts: root.app.prompts })
+        onCreated: dialogs => dialogs.anchors.fill = promptHolder
+    }
+    Connections {
+        target: root.app.prompts
+        enabled: !promptHolder.object
+        function onConfirmRequested(id, title, content) {
+            promptHolder.get()?.confirm(id, title, content)
+        }
+        function onImportSourceRequested(id) {
+            promptHolder.get()?.chooseImportSource(id)
+        }
+        function onImportTextRequested(id) {
+            promptHolder.get()?.askImportText(id)
+        }
+        function onOpenFileRequested(id, extensions) {
+            promptHolder.get()?.chooseFileToOpen(id, extensions)
+        }
+        function onSaveFileRequested(id, title, suggestedName, extensions) {
+            promptHolder.get()?.chooseFileToSave(id, title, suggestedName, extensions)
+        }
+        function onExportDialogRequested(state) {
+            promptHolder.get()?.showExport(state)
+        }
     }
 
-    SettingsDialog {
-        id: settingsDialog
-        settings: root.app.settings
+    OnDemand {
+        id: settingsHolder
+        source: "SettingsDialog.qml"
+        initialProperties: ({ settings: root.app.settings })
     }
 
     // The first run shows the tutorial once the saved list is on screen.
     Connections {
         target: root.app.mainState
         function onTutorialRequested() {
-            tutorial.start()
+            root.startTutorial()
         }
     }
 
@@ -78,11 +118,11 @@ Item {
     // them for itself.
     Shortcut {
         sequence: "Ctrl+,"
-        onActivated: settingsDialog.open()
+        onActivated: root.openSettings()
     }
     Shortcut {
         sequence: StandardKey.HelpContents
-        onActivated: tutorial.start()
+        onActivated: root.startTutorial()
     }
 
     // The usual way to end a program from the keyboard.

@@ -19,8 +19,9 @@ Item {
     // The page that scrolls is the list of rows itself.
     readonly property alias page: list
     readonly property alias list: list
-    readonly property alias picker: picker
-    readonly property alias listNameDialog: listNameDialog
+    // Made the first time they are needed; null before.
+    readonly property QtObject picker: pickerHolder.object
+    readonly property QtObject listNameDialog: listNameHolder.object
     readonly property alias drawer: drawer
     readonly property alias snackbar: snackbar
     readonly property alias removal: removal
@@ -32,8 +33,14 @@ Item {
     readonly property alias startButton: startButton
 
     function showListNameDialog() {
-        listNameDialog.initialText = screen.mainState.listName
-        listNameDialog.open()
+        const dialog = listNameHolder.get()
+        dialog.initialText = screen.mainState.listName
+        dialog.open()
+    }
+
+    // Opens the duration picker for a row; a running row opens nothing.
+    function showPicker(row) {
+        return pickerHolder.get().openFor(row)
     }
 
     // Brings a row into view, its middle at the middle of the page as far as
@@ -250,6 +257,9 @@ Item {
                 elevation: drawer.position > 0 ? 16 : 0
             }
         }
+        // The drawer has begun to open once: its content is made and kept.
+        property bool wanted: false
+        onAboutToShow: wanted = true
         onOpened: {
             if (drawerLoader.item && drawerLoader.item.focusFirst)
                 drawerLoader.item.focusFirst()
@@ -258,7 +268,8 @@ Item {
         Loader {
             id: drawerLoader
             anchors.fill: parent
-            active: !screen.wide && screen.drawerContent !== null
+            // In the sliding drawer, made when it first starts to open.
+            active: !screen.wide && screen.drawerContent !== null && drawer.wanted
             sourceComponent: screen.drawerContent
             property bool isPermanent: false
         }
@@ -376,7 +387,7 @@ Item {
             mainState: screen.mainState
             removal: removal
             ScrollBar.vertical: ScrollBar {}
-            onTimeDisplayTapped: row => picker.openFor(row)
+            onTimeDisplayTapped: row => screen.showPicker(row)
             onMovedByKey: Qt.callLater(screen.revealFocus)
 
             // Room below the last row so that the start button never covers it.
@@ -464,18 +475,21 @@ Item {
         }
     }
 
-    NameDialog {
-        id: listNameDialog
-        objectName: "listNameDialog"
-        kind: NameDialogState.ListName
-        title: Strings.tr.list.rename
-        hint: Strings.tr.list.name
-        currentName: screen.mainState.listName
-        takenNames: screen.mainState.historyNames
-        onNameChosen: name => screen.mainState.renameList(name)
+    OnDemand {
+        id: listNameHolder
+        source: "NameDialog.qml"
+        initialProperties: ({ objectName: "listNameDialog", kind: NameDialogState.ListName })
+        onCreated: dialog => {
+            dialog.title = Qt.binding(() => Strings.tr.list.rename)
+            dialog.hint = Qt.binding(() => Strings.tr.list.name)
+            dialog.currentName = Qt.binding(() => screen.mainState.listName)
+            dialog.takenNames = Qt.binding(() => screen.mainState.historyNames)
+            dialog.nameChosen.connect(name => screen.mainState.renameList(name))
+        }
     }
 
-    DurationPickerDialog {
-        id: picker
+    OnDemand {
+        id: pickerHolder
+        source: "DurationPickerDialog.qml"
     }
 }

@@ -87,27 +87,48 @@ Item {
         Qt.callLater(showNext)
     }
 
+    // The questions, as the prompts ask them. The first reaches the dialogs
+    // from whoever made them on that question; the rest come straight here.
+    function confirm(id, title, content) {
+        dialogs.enqueue("confirm", id, [title, content])
+    }
+    function chooseImportSource(id) {
+        dialogs.enqueue("source", id, [])
+    }
+    function askImportText(id) {
+        dialogs.enqueue("text", id, [])
+    }
+    function chooseFileToOpen(id, extensions) {
+        dialogs.enqueue("open", id, [extensions])
+    }
+    function chooseFileToSave(id, title, suggestedName, extensions) {
+        dialogs.enqueue("save", id, [title, suggestedName, extensions])
+    }
+    // Not queued: its save dialog opens above it.
+    function showExport(state) {
+        dialogs.exportState = state
+        exportDialog.open()
+    }
+
     Connections {
         target: dialogs.prompts
         function onConfirmRequested(id, title, content) {
-            dialogs.enqueue("confirm", id, [title, content])
+            dialogs.confirm(id, title, content)
         }
         function onImportSourceRequested(id) {
-            dialogs.enqueue("source", id, [])
+            dialogs.chooseImportSource(id)
         }
         function onImportTextRequested(id) {
-            dialogs.enqueue("text", id, [])
+            dialogs.askImportText(id)
         }
         function onOpenFileRequested(id, extensions) {
-            dialogs.enqueue("open", id, [extensions])
+            dialogs.chooseFileToOpen(id, extensions)
         }
         function onSaveFileRequested(id, title, suggestedName, extensions) {
-            dialogs.enqueue("save", id, [title, suggestedName, extensions])
+            dialogs.chooseFileToSave(id, title, suggestedName, extensions)
         }
-        // Not queued: its save dialog opens above it.
         function onExportDialogRequested(state) {
-            dialogs.exportState = state
-            exportDialog.open()
+            dialogs.showExport(state)
         }
     }
 
