@@ -332,6 +332,23 @@ private Q_SLOTS:
         QVERIFY(!tutorialRunning());
     }
 
+    // On a first run whose stored lists cannot be read, the message comes
+    // first; the tutorial's shade would hide it.
+    void unreadableListsAreToldBeforeTheTutorial()
+    {
+        {
+            PreferencesStore store(preferencesFile());
+            QVERIFY(store.setString(SavedState::stateKey, u"not a stored list"_s));
+        }
+        QVERIFY(show(900, 700, false));
+        QObject *const snackbar = ui->mainWidget()->property("snackbar").value<QObject *>();
+        QTRY_VERIFY(snackbar->property("shown").toBool());
+        QCoreApplication::processEvents();
+        QVERIFY(!tutorialRunning());
+        QVERIFY(QMetaObject::invokeMethod(snackbar, "hide"));
+        QTRY_VERIFY(tutorialRunning());
+    }
+
     void closingMidTutorialLeavesItUnseen()
     {
         QVERIFY(show(900, 700, false));

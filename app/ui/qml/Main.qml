@@ -106,10 +106,26 @@ Item {
         initialProperties: ({ settings: root.app.settings })
     }
 
-    // The first run shows the tutorial once the saved list is on screen.
+    // The first run shows the tutorial once the saved list is on screen. A
+    // message about the stored lists (they could not be read) goes first:
+    // the tutorial's shade would cover it.
     Connections {
         target: root.app.mainState
         function onTutorialRequested() {
+            if (mainWidget.snackbar.shown)
+                tutorialAfterMessage.enabled = true
+            else
+                root.startTutorial()
+        }
+    }
+    Connections {
+        id: tutorialAfterMessage
+        target: mainWidget.snackbar
+        enabled: false
+        function onShownChanged() {
+            if (mainWidget.snackbar.shown)
+                return
+            tutorialAfterMessage.enabled = false
             root.startTutorial()
         }
     }
