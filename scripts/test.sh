@@ -52,7 +52,9 @@ extra=()
 if [ "${1:-}" = "--sanitize" ]; then
     shift
     build=build-asan
-    extra=(-DRUDOZU_SANITIZE=ON)
+    # -O1 with line tables only: the build takes far less time, and every
+    # report still names file and line.
+    extra=(-DRUDOZU_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1")
     # Leak reports are left out: the toolkit's libraries keep caches for the
     # process's lifetime on purpose. Every other finding ends the program.
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
