@@ -1,5 +1,6 @@
 #include "soundservice.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -18,6 +19,7 @@ Q_LOGGING_CATEGORY(lcSound, "rudozu.sound", QtInfoMsg)
 namespace {
 
 const QString missingFile = u"the file is missing"_s;
+const QString noOutput = u"there is no audio output"_s;
 
 // An address inside this library, for asking the loader where it came from.
 const char libraryMarker = 0;
@@ -116,8 +118,13 @@ void SoundService::playAlertSound()
 
 void SoundService::report(const QString &message)
 {
-    if (!m_logged.contains(message)) {
-        m_logged.append(message);
+    // Each of our own reasons is told once. The back end words one failure
+    // differently from alert to alert (a corrupt file is a "stream error"
+    // one time, a tag that cannot be read the next), so only its first
+    // failure is told.
+    const QString reason = message == missingFile || message == noOutput ? message : QString();
+    if (!m_logged.contains(reason)) {
+        m_logged.append(reason);
         qCWarning(lcSound).noquote() << "no alert sound:" << m_alertPath << "-" << message;
     }
     Q_EMIT errorOccurred(message);
@@ -147,14 +154,23 @@ void SoundService::makeReady()
     connect(player, &QMediaPlayer::errorOccurred, this,
         [this, player](QMediaPlayer::Error, const QString &message) {
             // Left as it is, the player would still claim to be playing.
+            // A player's first error is its reason: a missing plugin, for
+            // one, is followed by a stream error.
             player->stop();
-            if (player == m_ready.player)
-                m_ready.error = message.isEmpty() ? u"the media back end failed"_s : message;
-            else if (player == m_sounding.player)
-                report(message);
+            const QString reason = message.isEmpty() ? u"the media back end failed"_s : message;
+            if (player == m_ready.player && m_ready.error.isEmpty()) {
+                m_ready.error = reason;
+            } else if (player == m_sounding.player && m_sounding.error.isEmpty()) {
+                m_sounding.error = reason;
+                report(reason);
+            }
         });
     if (!QFileInfo::exists(m_alertPath))
         m_ready.error = missingFile;
+    else if (output->device().isNull())
+        // No sound server and no sound card: the back end would "play" into
+        // nothing and end without a word.
+        m_ready.error = noOutput;
     else
         player->setSource(QUrl::fromLocalFile(m_alertPath));
     Q_EMIT prepared();

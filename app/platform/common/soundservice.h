@@ -69,6 +69,6 @@ private:
     // The alert that sounds, or sounded last.
     Player m_sounding;
     bool m_preparing = false;
-    // The reasons already logged.
+    // The reasons already logged; an empty one stands for the back end.
     QStringList m_logged;
 };

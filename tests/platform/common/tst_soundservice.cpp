@@ -52,8 +52,43 @@ private:
     }
 
 private Q_SLOTS:
+    // Three alerts: each returns at once and fails, and `line` is the only
+    // line of ours in the log.
+    static void alertsFailFastAndLogOnce(const QString &path, const QRegularExpression &line)
+    {
+        // The media back end says more in its own words; only ours count.
+        static QStringList soundLines;
+        soundLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                if (qstrcmp(context.category, "rudozu.sound") == 0)
+                    soundLines.append(message);
+            });
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+        SoundService sound(path);
+        QSignalSpy errors(&sound, &SoundService::errorOccurred);
+        for (int alert = 0; alert < 3; ++alert) {
+            sound.prepareAlertSound();
+            QTest::qWait(50);
+            QElapsedTimer played;
+            played.start();
+            sound.playAlertSound();
+            QVERIFY(played.elapsed() < 100);
+            QTRY_COMPARE_WITH_TIMEOUT(errors.count(), alert + 1, 10000);
+            QVERIFY(!sound.isPlaying());
+        }
+        QVERIFY2(soundLines.size() == 1, qPrintable(soundLines.join(u'\n')));
+        QVERIFY2(
+            line.match(soundLines.constFirst()).hasMatch(), qPrintable(soundLines.constFirst()));
+    }
+
+    [[nodiscard]] static bool inChild() { return qEnvironmentVariableIsSet("RUDOZU_SOUND_CHILD"); }
+
     void initTestCase()
     {
+        // A child of brokenBackEndIsLoggedOnce keeps the environment it got.
+        if (inChild())
+            return;
         for (const QString &tool : { u"pulseaudio"_s, u"parecord"_s, u"sox"_s }) {
             if (QStandardPaths::findExecutable(tool).isEmpty()) {
                 m_skip = tool + u" is not installed (scripts/deps.sh installs it)"_s;
@@ -193,32 +228,71 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        const QRegularExpression line(u"^no alert sound: "_s + QRegularExpression::escape(path)
-            + u" - "_s + (logged.isEmpty() ? u".+"_s : QRegularExpression::escape(logged)));
-        // The media back end says more in its own words; only ours count.
-        static QStringList soundLines;
-        soundLines.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &context, const QString &message) {
-                if (qstrcmp(context.category, "rudozu.sound") == 0)
-                    soundLines.append(message);
-            });
-        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
-        SoundService sound(path);
-        QSignalSpy errors(&sound, &SoundService::errorOccurred);
-        for (int alert = 0; alert < 3; ++alert) {
-            sound.prepareAlertSound();
-            QTest::qWait(50);
-            QElapsedTimer played;
-            played.start();
-            sound.playAlertSound();
-            QVERIFY(played.elapsed() < 100);
-            QTRY_COMPARE_WITH_TIMEOUT(errors.count(), alert + 1, 10000);
-            QVERIFY(!sound.isPlaying());
+        alertsFailFastAndLogOnce(path,
+            QRegularExpression(u"^no alert sound: "_s + QRegularExpression::escape(path) + u" - "_s
+                + (logged.isEmpty() ? u".+"_s : QRegularExpression::escape(logged))));
+    }
+
+    // Without a sound server, or without the media back end's plugins, alerts
+    // fail just as fast, and one line says why. The back end reads its
+    // environment once per process, so each case runs this test program
+    // again, in a child process with the case's environment.
+    void brokenBackEndIsLoggedOnce_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("reason");
+        const QString none = m_runtime.filePath(u"none"_s);
+        QTest::newRow("no sound server")
+            << QStringList { u"PULSE_SERVER=unix:"_s + none } << u"there is no audio output"_s;
+        // The back end's plugins, less those that read MP3.
+        const QString plugins = m_runtime.filePath(u"plugins"_s);
+        QDir().mkpath(plugins);
+        const QString systemPlugins = QStringLiteral(RUDOZU_GSTREAMER_PLUGINS);
+        const QDir system(systemPlugins);
+        for (const QString &plugin : system.entryList({ u"libgst*.so"_s }, QDir::Files)) {
+            if (!plugin.contains(u"mpg123"_s) && !plugin.contains(u"audioparsers"_s)
+                && !plugin.contains(u"libav"_s))
+                QFile::link(system.filePath(plugin), QDir(plugins).filePath(plugin));
         }
-        QCOMPARE(soundLines.size(), 1);
-        QVERIFY2(
-            line.match(soundLines.constFirst()).hasMatch(), qPrintable(soundLines.constFirst()));
+        QTest::newRow("no MP3 decoder")
+            << QStringList { u"GST_PLUGIN_SYSTEM_PATH_1_0="_s + plugins,
+                   u"GST_PLUGIN_PATH_1_0="_s + none,
+                   u"GST_REGISTRY_1_0="_s + m_runtime.filePath(u"registry.bin"_s) }
+            << u"(?!there is no audio output).+"_s;
+    }
+    void brokenBackEndIsLoggedOnce()
+    {
+        if (inChild())
+            QSKIP("the parent's case");
+        QFETCH(QStringList, environment);
+        QFETCH(QString, reason);
+        if (QString::fromUtf8(QTest::currentDataTag()) == u"no MP3 decoder"_s
+            && !QFileInfo::exists(QStringLiteral(RUDOZU_GSTREAMER_PLUGINS)))
+            QSKIP("the media back end's plugins are not where Debian puts them");
+        QProcessEnvironment childEnvironment = QProcessEnvironment::systemEnvironment();
+        childEnvironment.insert(u"RUDOZU_SOUND_CHILD"_s, reason);
+        childEnvironment.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
+        for (const QString &entry : environment)
+            childEnvironment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        QProcess child;
+        child.setProcessEnvironment(childEnvironment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        endWithTest(child);
+        child.start(QCoreApplication::applicationFilePath(), { u"alertsInTheChild"_s });
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+            output.constData());
+        QVERIFY2(output.contains("PASS   : TestSoundService::alertsInTheChild()"), output.constData());
+    }
+    void alertsInTheChild()
+    {
+        if (!inChild())
+            QSKIP("runs in a child process of brokenBackEndIsLoggedOnce");
+        const QString path = SoundService::defaultAlertPath();
+        alertsFailFastAndLogOnce(path,
+            QRegularExpression(u"^no alert sound: "_s + QRegularExpression::escape(path) + u" - "_s
+                + qEnvironmentVariable("RUDOZU_SOUND_CHILD")));
     }
 };
 
