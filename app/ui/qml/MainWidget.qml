@@ -327,6 +327,15 @@ Item {
                             font.pixelSize: 22
                             color: Theme.onSurface
                         }
+                        // A plain state layer: the style's ripple, as wide as
+                        // the title, costs the software renderer a disc image
+                        // of its whole diagonal (3 MB at 1280 px) from the
+                        // first frame on.
+                        background: Rectangle {
+                            radius: 4
+                            color: Theme.onSurface
+                            opacity: titleButton.down ? 0.12 : (titleButton.hovered ? 0.08 : 0)
+                        }
                         Accessible.name: screen.mainState.listName
                         onClicked: screen.showListNameDialog()
                         Keys.onReturnPressed: titleButton.clicked()
