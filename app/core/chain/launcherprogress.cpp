@@ -3,18 +3,24 @@
 #include "countdowntimerwidgetstate.h"
 #include "timerchain.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace std::chrono;
 
 namespace {
 
-// The part of `row`'s set duration that its shown seconds have used up.
+// The part of `row`'s set duration that its shown seconds have used up, in
+// whole hundredths: a dock's bar shows no finer, and a long row then sends
+// one update per hundredth instead of one per second.
 double progressOf(const CountdownTimerWidgetState &row)
 {
     const seconds duration = row.initialDuration();
     if (duration <= seconds::zero())
         return 1.0;
     const double left = double(row.remainingSeconds().count()) / double(duration.count());
-    return std::clamp(1.0 - left, 0.0, 1.0);
+    const double used = std::clamp(1.0 - left, 0.0, 1.0);
+    return std::floor(used * 100.0 + 1e-9) / 100.0;
 }
 
 } // namespace

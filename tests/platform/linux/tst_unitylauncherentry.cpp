@@ -175,6 +175,24 @@ private Q_SLOTS:
         sync();
         QCOMPARE(m_dock.shown(), (QStringList { u"0.2"_s, u"-"_s }));
     }
+
+    // A long row moves the bar by whole hundredths, not every second.
+    void longRowSendsOneUpdatePerHundredth()
+    {
+        FakeServices services;
+        TimerChain chain(services.timers());
+        chain.appendRow()->setInitialDuration(200s);
+        UnityLauncherEntry entry(m_client, u"org.example.rudozu"_s);
+        LauncherProgress progress(chain, &entry);
+        sync();
+        m_dock.updates.clear();
+        chain.handleFabPress();
+        for (int second = 0; second < 10; ++second)
+            services.scheduler.advance(1s);
+        sync();
+        QCOMPARE(m_dock.shown(),
+            (QStringList { u"0"_s, u"0.01"_s, u"0.02"_s, u"0.03"_s, u"0.04"_s, u"0.05"_s }));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUnityLauncherEntry)
