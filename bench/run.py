@@ -50,16 +50,23 @@ def cpu_seconds(pid):
 
 
 def context_switches(pid):
-    total = 0
+    """Voluntary and involuntary switches of each live thread, by thread id."""
+    counts = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/status") as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        total += int(line.split()[1])
+                counts[task] = sum(int(line.split()[1]) for line in f if line.startswith(
+                    ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")))
         except FileNotFoundError:
             pass
-    return total
+    return counts
+
+
+def switches_between(before, after):
+    """The switches of the threads alive at the end since the first count (since
+    their start for new ones). A thread that ended meanwhile takes its count
+    with it: a plain sum of the two counts would go down, even below zero."""
+    return sum(count - before.get(task, 0) for task, count in after.items())
 
 
 def memory_mib(pid):
@@ -141,7 +148,7 @@ def over(pid, seconds):
     time.sleep(seconds)
     cpu1, switches1 = cpu_seconds(pid), context_switches(pid)
     scale = 60.0 / seconds
-    return (cpu1 - cpu0) * scale, (switches1 - switches0) * scale
+    return (cpu1 - cpu0) * scale, switches_between(switches0, switches1) * scale
 
 
 class Bench:
