@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Rudozu
 
 // One timer row: the name line, then two halves side by side: the time
@@ -158,17 +157,18 @@ Item {
                         }
                     }
 
-                    Ripple {
+                    // A plain state layer: the style's ripple is drawn at
+                    // the window's corner by the software renderer.
+                    Rectangle {
                         x: (parent.width - width) / 2
                         y: (parent.height - height) / 2
                         width: 28
                         height: 28
+                        radius: width / 2
                         z: -1
-                        anchor: stepBox
-                        pressed: stepBox.pressed
-                        active: enabled && (stepBox.down || stepBox.visualFocus || stepBox.hovered)
-                        color: stepBox.checked ? stepBox.Material.highlightedRippleColor
-                                               : stepBox.Material.rippleColor
+                        color: stepBox.checked ? stepBox.Material.accentColor : Theme.onSurface
+                        opacity: !stepBox.enabled ? 0
+                            : stepBox.down ? 0.12 : (stepBox.hovered ? 0.08 : 0)
                     }
                 }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Rudozu
 
 // A flat button that shows one icon. Its tooltip text is also its name for
@@ -21,6 +22,21 @@ ToolButton {
         size: control.iconSize
         color: control.iconColor
         opacity: control.enabled ? 1 : 0.38
+    }
+
+    // A plain state layer instead of the style's ripple, which the software
+    // renderer draws at the window's corner.
+    background: Item {
+        implicitWidth: control.Material.touchTarget
+        implicitHeight: control.Material.touchTarget
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 4
+            radius: width / 2
+            color: control.iconColor
+            opacity: !control.enabled ? 0 : control.down ? 0.12 : (control.hovered ? 0.08 : 0)
+        }
     }
 
     Keys.onReturnPressed: control.clicked()

@@ -32,30 +32,17 @@ RoundedDialog {
                 color: Theme.onSurface
                 elide: Text.ElideRight
             }
-            Switch {
+            SettingSwitch {
                 id: soundSwitch
                 objectName: "soundSwitch"
                 checked: dialog.settings ? dialog.settings.soundEnabled : true
-                Material.accent: Theme.primary
                 Accessible.name: Strings.tr.settings.sound
-                // A flat handle: the style's shadow under it is a shader
-                // effect, which the software renderer leaves out together
-                // with the handle.
-                Component.onCompleted: indicator.Material.elevation = 0
                 onToggled: {
                     if (dialog.settings)
                         dialog.settings.toggleSound()
                     // The store decides: show what it holds, not the click.
                     checked = Qt.binding(() => dialog.settings ? dialog.settings.soundEnabled
                                                                 : true)
-                }
-                Keys.onReturnPressed: {
-                    toggle()
-                    toggled()
-                }
-                Keys.onEnterPressed: {
-                    toggle()
-                    toggled()
                 }
             }
         }
@@ -72,7 +59,7 @@ RoundedDialog {
                 font.pixelSize: 16
                 color: Theme.onSurface
             }
-            Switch {
+            SettingSwitch {
                 checked: dialog.settings ? dialog.settings.vibrationEnabled : false
                 onToggled: {
                     if (dialog.settings)

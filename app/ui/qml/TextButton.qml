@@ -15,15 +15,22 @@ Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 
-    // Where the keyboard's focus is, plainly.
-    Rectangle {
-        anchors.fill: parent
-        anchors.topMargin: control.topInset
-        anchors.bottomMargin: control.bottomInset
+    // A plain state layer instead of the style's ripple, which the software
+    // renderer draws at the window's corner; a ring where the keyboard's
+    // focus is.
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: control.Material.buttonHeight
         radius: 4
         color: "transparent"
-        border.width: 2
+        border.width: control.visualFocus ? 2 : 0
         border.color: control.Material.foreground
-        visible: control.visualFocus
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: control.Material.foreground
+            opacity: !control.enabled ? 0 : control.down ? 0.12 : (control.hovered ? 0.08 : 0)
+        }
     }
 }
