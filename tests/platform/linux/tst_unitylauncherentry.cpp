@@ -72,6 +72,16 @@ class TestUnityLauncherEntry : public QObject
             u"org.example.Recorder"_s, u"Sync"_s));
     }
 
+    // Starts the chain and lets `seconds` pass, one at a time, as a counting
+    // row sees them; then waits until the dock has every signal.
+    void startAndRun(TimerChain &chain, FakeServices &services, int seconds)
+    {
+        chain.handleFabPress();
+        for (int second = 0; second < seconds; ++second)
+            services.scheduler.advance(1s);
+        sync();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -112,10 +122,7 @@ private Q_SLOTS:
         sync();
         QCOMPARE(m_dock.updates.size(), 0);
 
-        chain.handleFabPress();
-        for (int second = 0; second < 5; ++second)
-            services.scheduler.advance(1s);
-        sync();
+        startAndRun(chain, services, 5);
         QCOMPARE(m_dock.shown(),
             (QStringList { u"0"_s, u"0.2"_s, u"0.4"_s, u"0.6"_s, u"0.8"_s, u"1!"_s }));
         const LauncherRecorder::Update first = m_dock.updates.first();
@@ -148,10 +155,7 @@ private Q_SLOTS:
         QCOMPARE(m_dock.updates.size(), 0);
 
         // Row 2 runs into row 3 without a step; after row 3 the entry clears.
-        chain.handleFabPress();
-        for (int second = 0; second < 10; ++second)
-            services.scheduler.advance(1s);
-        sync();
+        startAndRun(chain, services, 10);
         QCOMPARE(m_dock.shown(),
             (QStringList { u"0"_s, u"0.2"_s, u"0.4"_s, u"0.6"_s, u"0.8"_s, u"0"_s, u"0.2"_s,
                 u"0.4"_s, u"0.6"_s, u"0.8"_s, u"-"_s }));
@@ -186,10 +190,7 @@ private Q_SLOTS:
         LauncherProgress progress(chain, &entry);
         sync();
         m_dock.updates.clear();
-        chain.handleFabPress();
-        for (int second = 0; second < 10; ++second)
-            services.scheduler.advance(1s);
-        sync();
+        startAndRun(chain, services, 10);
         QCOMPARE(m_dock.shown(),
             (QStringList { u"0"_s, u"0.01"_s, u"0.02"_s, u"0.03"_s, u"0.04"_s, u"0.05"_s }));
     }
