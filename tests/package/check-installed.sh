@@ -34,8 +34,19 @@ share/man/man1/rudozu.1.gz
 LIST
 }
 
+# Every library comes from where the system keeps it: a binary with a search
+# path of its own (an empty entry of one stands for the working folder) would
+# load whatever a folder it is started from holds under the same name.
+no_search_path() {
+  local paths
+  paths=$(readelf -d "$1" | grep -E '\((RPATH|RUNPATH)\)' || true)
+  [ -z "$paths" ] || fail "$1 has a library search path: $paths"
+}
+
 check_tree() {
   local prefix=$1
+  no_search_path "$prefix/lib/rudozu/rudozu"
+  no_search_path "$prefix/lib/rudozu/data/app.so"
   [ -L "$prefix/bin/rudozu" ] || fail "bin/rudozu is not a symlink"
   [ "$(readlink "$prefix/bin/rudozu")" = ../lib/rudozu/rudozu ] \
     || fail "bin/rudozu points at $(readlink "$prefix/bin/rudozu")"
@@ -80,6 +91,10 @@ start_installed() {
     || { cat "$errors" >&2; fail "the alert sound was not found beside the library"; }
   echo "started $prefix/bin/rudozu: window $window, alert sound found, exit 0"
 }
+
+# The build tree's program, as the README's command starts it.
+no_search_path "$build/rudozu"
+no_search_path "$build/data/app.so"
 
 case $mode in
 install)
