@@ -14,8 +14,23 @@ Item {
     // The dialog handed back a new name.
     signal renamed(string name)
 
+    // The dialog's file is loaded with the first rename, not with the rows.
     function showNameDialog() {
-        const dialog = dialogComponent.createObject(nameLine, { initialText: nameLine.name })
+        const component = Qt.createComponent(Qt.resolvedUrl("NameDialog.qml"))
+        const dialog = component.status === Component.Ready
+            ? component.createObject(nameLine, {
+                objectName: "timerNameDialog",
+                kind: NameDialogState.TimerName,
+                title: Strings.tr.timer.name.title,
+                hint: Strings.tr.timer.name.hint,
+                initialText: nameLine.name
+            }) : null
+        if (!dialog) {
+            console.warn("cannot make the timer-name dialog:", component.errorString())
+            return
+        }
+        dialog.nameChosen.connect(name => nameLine.renamed(name))
+        dialog.closed.connect(() => dialog.destroy())
         dialog.open()
     }
 
@@ -76,16 +91,4 @@ Item {
     Accessible.name: nameLine.name
     Accessible.onPressAction: nameLine.showNameDialog()
 
-    Component {
-        id: dialogComponent
-
-        NameDialog {
-            objectName: "timerNameDialog"
-            kind: NameDialogState.TimerName
-            title: Strings.tr.timer.name.title
-            hint: Strings.tr.timer.name.hint
-            onNameChosen: name => nameLine.renamed(name)
-            onClosed: destroy()
-        }
-    }
 }
