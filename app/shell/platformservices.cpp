@@ -1,5 +1,6 @@
 #include "platformservices.h"
 
+#include "alertsound.h"
 #include "appearance.h"
 #include "dbusnotificationservice.h"
 #include "linksource.h"
@@ -7,7 +8,6 @@
 #include "portalappearance.h"
 #include "screensaverwakelock.h"
 #include "soundplayer.h"
-#include "soundservice.h"
 #include "systemclipboard.h"
 #include "taskbarprogress.h"
 #include "unitylauncherentry.h"
@@ -56,7 +56,7 @@ void PlatformServices::registerAll(QObject *owner)
         }
     });
     registerGuarded("notifications", [&] { notifications = new DBusNotificationService(owner); });
-    registerGuarded("sound", [&] { soundPlayer = new SoundService(owner); });
+    registerGuarded("sound", [&] { soundPlayer = new LazySoundPlayer(owner); });
     registerGuarded("wake lock", [&] { wakeLock = new ScreenSaverWakeLock(owner); });
     registerGuarded("launcher entry", [&] { taskbar = new UnityLauncherEntry(owner); });
     registerGuarded("clipboard", [&] { clipboard = new SystemClipboard(owner); });

@@ -22,6 +22,7 @@ expected_files() {
 bin/rudozu
 lib/rudozu/rudozu
 lib/rudozu/data/app.so
+lib/rudozu/data/sound.so
 lib/rudozu/data/sounds/alert.mp3
 share/applications/$appid.desktop
 share/metainfo/$appid.metainfo.xml
@@ -116,7 +117,8 @@ package)
   grep -q 'usr/bin/rudozu -> ../lib/rudozu/rudozu' "$work/listing" \
     || fail "usr/bin/rudozu is not the relative symlink"
   depends=$(dpkg-deb -f "$deb" Depends)
-  for needed in libqt6quick6 libqt6dbus6 qml6-module-qtquick-controls gstreamer1.0-plugins-good; do
+  for needed in libqt6quick6 libqt6dbus6 libqt6multimedia6 qml6-module-qtquick-controls \
+    gstreamer1.0-plugins-good; do
     grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
   done
   [ "$(dpkg-deb -f "$deb" Version)" = 1.1.0 ] || fail "version $(dpkg-deb -f "$deb" Version)"

@@ -11,7 +11,8 @@ class QAudioOutput;
 class QMediaPlayer;
 
 // Plays the alert of a finished timer, sounds/alert.mp3 beside the
-// application library. One media player sounds at a time: each alert has a
+// application library, through Qt Multimedia. It lives in a library of its
+// own (sound.so), which the application loads when the first timer starts. One media player sounds at a time: each alert has a
 // player of its own and ends the one before, so a new alert replaces one
 // still sounding. The player for the next alert is made when a timer starts,
 // on the next turn of the event loop (making one costs from ~10 ms up to
@@ -29,10 +30,13 @@ public:
     explicit SoundService(QObject *parent = nullptr);
     // Plays the sound file at `alertPath`.
     explicit SoundService(const QString &alertPath, QObject *parent = nullptr);
+    // Whether the maker has logged where the alert is (AlertSound::announce).
+    enum Announcement { NotAnnounced, Announced };
+    SoundService(const QString &alertPath, QObject *parent, Announcement announcement);
     ~SoundService() override;
 
-    // Where the alert is looked for when no path is given: the folder of the
-    // library holding this code, then "sounds/alert.mp3".
+    // Where the alert is looked for when no path is given: "sounds/alert.mp3"
+    // in the folder of the application library.
     [[nodiscard]] static QString defaultAlertPath();
 
     [[nodiscard]] QString alertPath() const { return m_alertPath; }

@@ -1,5 +1,7 @@
 #include "soundservice.h"
 
+#include "alertsound.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -8,49 +10,42 @@
 #include <QTimer>
 #include <QUrl>
 
-#if defined(Q_OS_UNIX)
-#include <dlfcn.h>
-#endif
-
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcSound, "rudozu.sound", QtInfoMsg)
 
 namespace {
 
-const QString missingFile = u"the file is missing"_s;
+const QString missingFile = AlertSound::missingFileReason();
 const QString noOutput = u"there is no audio output"_s;
 
-// An address inside this library, for asking the loader where it came from.
-const char libraryMarker = 0;
-
-QString libraryFolder()
-{
-#if defined(Q_OS_UNIX)
-    Dl_info info {};
-    if (dladdr(&libraryMarker, &info) != 0 && info.dli_fname != nullptr)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-#endif
-    return {};
-}
-
 } // namespace
+
+// The player that LazySoundPlayer loads this library for; it has said where
+// the alert is already.
+extern "C" Q_DECL_EXPORT SoundPlayer *rudozu_make_sound_player(QObject *parent)
+{
+    return new SoundService(SoundService::defaultAlertPath(), parent, SoundService::Announced);
+}
 
 SoundService::SoundService(QObject *parent)
     : SoundService(defaultAlertPath(), parent)
 { }
 
 SoundService::SoundService(const QString &alertPath, QObject *parent)
+    : SoundService(alertPath, parent, NotAnnounced)
+{ }
+
+SoundService::SoundService(const QString &alertPath, QObject *parent, Announcement announcement)
     : SoundPlayer(parent)
     , m_alertPath(alertPath)
 {
-    // Said at start, so that a broken installation shows before the first alert.
-    if (QFileInfo::exists(m_alertPath)) {
-        qCDebug(lcSound).noquote() << "alert sound:" << m_alertPath;
-    } else {
-        qCWarning(lcSound).noquote() << "no alert sound:" << m_alertPath << "-" << missingFile;
+    // Said when made, so that a broken installation shows before the first
+    // alert; a missing file is not told again when it fails to play.
+    const bool there = announcement == Announced ? QFileInfo::exists(m_alertPath)
+                                                 : AlertSound::announce(m_alertPath);
+    if (!there)
         m_logged.append(missingFile);
-    }
 }
 
 SoundService::~SoundService()
@@ -61,16 +56,7 @@ SoundService::~SoundService()
 
 QString SoundService::defaultAlertPath()
 {
-    static const QString path = []() -> QString {
-        const QString folder = libraryFolder();
-        if (folder.isEmpty()) {
-            qCWarning(lcSound) << "cannot tell where the application library lies; the alert"
-                                  " is looked for in the working folder";
-            return u"sounds/alert.mp3"_s;
-        }
-        return folder + u"/sounds/alert.mp3"_s;
-    }();
-    return path;
+    return AlertSound::defaultPath();
 }
 
 bool SoundService::isPlaying() const

@@ -1,0 +1,103 @@
+#include "alertsound.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#if defined(Q_OS_UNIX)
+#include <dlfcn.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcAlertSound, "rudozu.sound", QtInfoMsg)
+
+namespace {
+
+// An address inside this library, for asking the loader where it came from.
+const char libraryMarker = 0;
+
+QString libraryFolder()
+{
+#if defined(Q_OS_UNIX)
+    Dl_info info {};
+    if (dladdr(&libraryMarker, &info) != 0 && info.dli_fname != nullptr)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+#endif
+    return {};
+}
+
+} // namespace
+
+QString AlertSound::defaultPath()
+{
+    static const QString path = []() -> QString {
+        const QString folder = libraryFolder();
+        if (folder.isEmpty()) {
+            qCWarning(lcAlertSound) << "cannot tell where the application library lies; the"
+                                       " alert is looked for in the working folder";
+            return u"sounds/alert.mp3"_s;
+        }
+        return folder + u"/sounds/alert.mp3"_s;
+    }();
+    return path;
+}
+
+QString AlertSound::missingFileReason()
+{
+    return u"the file is missing"_s;
+}
+
+bool AlertSound::announce(const QString &path)
+{
+    if (QFileInfo::exists(path)) {
+        qCDebug(lcAlertSound).noquote() << "alert sound:" << path;
+        return true;
+    }
+    qCWarning(lcAlertSound).noquote() << "no alert sound:" << path << "-" << missingFileReason();
+    return false;
+}
+
+LazySoundPlayer::LazySoundPlayer(QObject *parent)
+    : LazySoundPlayer(QFileInfo(AlertSound::defaultPath()).dir().filePath(u"../sound.so"_s),
+          parent)
+{ }
+
+LazySoundPlayer::LazySoundPlayer(const QString &libraryPath, QObject *parent)
+    : SoundPlayer(parent)
+    , m_library(QDir::cleanPath(libraryPath))
+{
+    AlertSound::announce(AlertSound::defaultPath());
+}
+
+// The back end's player goes with this object, as its child; the library
+// stays loaded to the end of the process.
+LazySoundPlayer::~LazySoundPlayer() = default;
+
+void LazySoundPlayer::prepareAlertSound()
+{
+    if (SoundPlayer *player = load())
+        player->prepareAlertSound();
+}
+
+void LazySoundPlayer::playAlertSound()
+{
+    if (SoundPlayer *player = load())
+        player->playAlertSound();
+}
+
+SoundPlayer *LazySoundPlayer::load()
+{
+    if (m_backEnd || m_failed)
+        return m_backEnd;
+    const auto make = reinterpret_cast<RudozuMakeSoundPlayer>(
+        m_library.load() ? m_library.resolve(kRudozuMakeSoundPlayer) : nullptr);
+    m_backEnd = make ? make(this) : nullptr;
+    if (!m_backEnd) {
+        m_failed = true;
+        qCWarning(lcAlertSound).noquote()
+            << "no alert sound: the sound back end did not load -"
+            << (m_library.isLoaded() ? u"it has no player"_s : m_library.errorString());
+    }
+    return m_backEnd;
+}
