@@ -145,13 +145,30 @@ Item {
                         NumberAnimation { duration: 100; easing.type: Easing.OutCubic }
                     }
 
-                    Image {
+                    // The check mark: an L on its side, drawn, as an image
+                    // would make Qt Quick load every image format plugin
+                    // with the first row.
+                    Item {
                         anchors.centerIn: parent
-                        width: 14
-                        height: 14
-                        source: "qrc:/qt-project.org/imports/QtQuick/Controls/Material/images/check.png"
-                        fillMode: Image.PreserveAspectFit
+                        anchors.verticalCenterOffset: -1.5
+                        width: 12
+                        height: 6
+                        rotation: -45
                         scale: parent.ticked ? 1 : 0
+
+                        Rectangle {
+                            width: 2.2
+                            height: parent.height
+                            antialiasing: true
+                            color: Theme.onPrimary
+                        }
+                        Rectangle {
+                            y: parent.height - height
+                            width: parent.width
+                            height: 2.2
+                            antialiasing: true
+                            color: Theme.onPrimary
+                        }
                         Behavior on scale {
                             NumberAnimation { duration: 100 }
                         }
