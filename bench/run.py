@@ -2,10 +2,12 @@
 """Measures the program side by side with a bare Qt Quick Material window.
 
     bench/run.py [--build build] [--runs 5] [--seconds 60]
-                 [--renderers software,opengl] [--quick]
+                 [--renderers default,software,opengl] [--quick]
 
 For each renderer (the program through RUDOZU_RENDERER, the floor through
-QT_QUICK_BACKEND) and each run it measures, with the program and with the
+QT_QUICK_BACKEND; "default" sets neither, so that each starts as it would
+here: the program choosing its renderer, the floor on Qt's default) and each
+run it measures, with the program and with the
 floor (build/bench/rudozu-bench-floor, built here: a 1280 x 720 Material
 window whose text a 1 s Timer updates):
 
@@ -166,6 +168,10 @@ class Bench:
                    QT_LOGGING_RULES="rudozu.engine.debug=true;rudozu.engine.frames.debug=true")
         env.pop("QT_QUICK_BACKEND", None)
         env.pop("RUDOZU_RENDERER", None)
+        if renderer == "default":
+            # Each as it starts on this machine: the program picks its
+            # renderer itself, the floor takes Qt's default.
+            return env
         if program == "rudozu":
             env["RUDOZU_RENDERER"] = renderer
         elif renderer == "software":
