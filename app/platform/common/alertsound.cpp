@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #if defined(Q_OS_UNIX)
 #include <dlfcn.h>
@@ -76,12 +77,25 @@ LazySoundPlayer::~LazySoundPlayer() = default;
 
 void LazySoundPlayer::prepareAlertSound()
 {
-    if (SoundPlayer *player = load())
-        player->prepareAlertSound();
+    if (m_backEnd) {
+        m_backEnd->prepareAlertSound();
+        return;
+    }
+    if (m_failed || m_loading)
+        return;
+    // Not now: the caller is starting a timer, and the title and the screen
+    // are to show it; loading the libraries takes a few milliseconds.
+    m_loading = true;
+    QTimer::singleShot(0, this, [this] {
+        m_loading = false;
+        if (SoundPlayer *player = load())
+            player->prepareAlertSound();
+    });
 }
 
 void LazySoundPlayer::playAlertSound()
 {
+    // Loaded now if no timer start has loaded it yet.
     if (SoundPlayer *player = load())
         player->playAlertSound();
 }

@@ -30,7 +30,9 @@ inline constexpr char kRudozuMakeSoundPlayer[] = "rudozu_make_sound_player";
 // The player of the run. The media back end (Qt Multimedia, and under it the
 // audio server's and the codecs' libraries) lies in sound.so beside the
 // application library and is loaded when the first timer starts, not with
-// the program, whose start then maps none of it. A back end that does not
+// the program, whose start then maps none of it; a timer's start asks for it
+// on the next turn of the event loop, so that the start itself does not wait
+// for the loading (an alert does, if it comes first). A back end that does not
 // load is logged once and leaves the timers silent; it changes nothing else.
 class LazySoundPlayer final : public SoundPlayer
 {
@@ -56,4 +58,6 @@ private:
     QLibrary m_library;
     SoundPlayer *m_backEnd = nullptr;
     bool m_failed = false;
+    // A load is due on the event loop.
+    bool m_loading = false;
 };

@@ -35,9 +35,12 @@ private Q_SLOTS:
         QVERIFY(!mapped("libQt6Multimedia"));
         QVERIFY(!sound.backEnd());
 
+        // The timer that asks is not kept waiting: the loading follows on
+        // the event loop.
         sound.prepareAlertSound();
+        QVERIFY(!mapped("/sound.so"));
+        QTRY_VERIFY(sound.backEnd());
         SoundPlayer *const backEnd = sound.backEnd();
-        QVERIFY(backEnd);
         QVERIFY(mapped("/data/sound.so"));
         QVERIFY(mapped("libQt6Multimedia"));
         QCOMPARE(backEnd->parent(), &sound);
@@ -55,8 +58,10 @@ private Q_SLOTS:
             QRegularExpression(u"^no alert sound: the sound back end did not load - .*sound\\.so"_s));
         QTest::failOnWarning(QRegularExpression(u"sound back end"_s));
         sound.prepareAlertSound();
+        QTest::qWait(0);
         sound.playAlertSound();
         sound.prepareAlertSound();
+        QTest::qWait(0);
         QVERIFY(!sound.backEnd());
     }
 };
