@@ -12,9 +12,9 @@ class QMediaPlayer;
 
 // Plays the alert of a finished timer, sounds/alert.mp3 beside the
 // application library, through Qt Multimedia. It lives in a library of its
-// own (sound.so), which the application loads when the first timer starts. One media player sounds at a time: each alert has a
-// player of its own and ends the one before, so a new alert replaces one
-// still sounding. The player for the next alert is made when a timer starts,
+// own (sound.so), which the application loads when the first timer starts.
+// One media player sounds at a time: each alert has a player of its own and
+// ends the one before, so a new alert replaces one still sounding. The player for the next alert is made when a timer starts,
 // on the next turn of the event loop (making one costs from ~10 ms up to
 // half a second with a cold GStreamer cache), so that completing only starts
 // it; nothing of the audio back end is made before the first start, so

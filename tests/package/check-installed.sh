@@ -46,8 +46,9 @@ no_search_path() {
 
 check_tree() {
   local prefix=$1
-  no_search_path "$prefix/lib/rudozu/rudozu"
-  no_search_path "$prefix/lib/rudozu/data/app.so"
+  for binary in rudozu data/app.so data/sound.so; do
+    no_search_path "$prefix/lib/rudozu/$binary"
+  done
   [ -L "$prefix/bin/rudozu" ] || fail "bin/rudozu is not a symlink"
   [ "$(readlink "$prefix/bin/rudozu")" = ../lib/rudozu/rudozu ] \
     || fail "bin/rudozu points at $(readlink "$prefix/bin/rudozu")"
@@ -94,8 +95,9 @@ start_installed() {
 }
 
 # The build tree's program, as the README's command starts it.
-no_search_path "$build/rudozu"
-no_search_path "$build/data/app.so"
+for binary in rudozu data/app.so data/sound.so; do
+  no_search_path "$build/$binary"
+done
 
 case $mode in
 install)

@@ -1,6 +1,5 @@
 #include "alertsound.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -18,30 +17,28 @@ namespace {
 // An address inside this library, for asking the loader where it came from.
 const char libraryMarker = 0;
 
-QString libraryFolder()
+// The application library's folder, with a slash at its end; empty (the
+// working folder) when the loader cannot tell.
+const QString &dataFolder()
 {
+    static const QString folder = []() -> QString {
 #if defined(Q_OS_UNIX)
-    Dl_info info {};
-    if (dladdr(&libraryMarker, &info) != 0 && info.dli_fname != nullptr)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+        Dl_info info {};
+        if (dladdr(&libraryMarker, &info) != 0 && info.dli_fname != nullptr)
+            return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + u'/';
 #endif
-    return {};
+        qCWarning(lcAlertSound) << "cannot tell where the application library lies; the"
+                                   " alert is looked for in the working folder";
+        return {};
+    }();
+    return folder;
 }
 
 } // namespace
 
 QString AlertSound::defaultPath()
 {
-    static const QString path = []() -> QString {
-        const QString folder = libraryFolder();
-        if (folder.isEmpty()) {
-            qCWarning(lcAlertSound) << "cannot tell where the application library lies; the"
-                                       " alert is looked for in the working folder";
-            return u"sounds/alert.mp3"_s;
-        }
-        return folder + u"/sounds/alert.mp3"_s;
-    }();
-    return path;
+    return dataFolder() + u"sounds/alert.mp3"_s;
 }
 
 QString AlertSound::missingFileReason()
@@ -60,13 +57,12 @@ bool AlertSound::announce(const QString &path)
 }
 
 LazySoundPlayer::LazySoundPlayer(QObject *parent)
-    : LazySoundPlayer(QFileInfo(AlertSound::defaultPath()).dir().filePath(u"../sound.so"_s),
-          parent)
+    : LazySoundPlayer(dataFolder() + u"sound.so"_s, parent)
 { }
 
 LazySoundPlayer::LazySoundPlayer(const QString &libraryPath, QObject *parent)
     : SoundPlayer(parent)
-    , m_library(QDir::cleanPath(libraryPath))
+    , m_library(libraryPath)
 {
     AlertSound::announce(AlertSound::defaultPath());
 }
