@@ -22,6 +22,10 @@ window whose text a 1 s Timer updates):
     changes (xprop -spy, no polling), and how often the title was written
     per shown second.
 
+It also starts the floor with --shell, a tool bar and an empty list view
+added, for its start-up and memory only: what any list screen in this style
+costs before the first row. Its ratio is to the bare floor.
+
 CPU and switches are given per 60 s, scaled from the window. Each figure is
 the median (min-max) of the runs; the ratio is the program's median over the
 floor's. Everything runs on a virtual display of its own (xvfb-run) with a
@@ -179,8 +183,11 @@ class Bench:
         return env
 
     def start(self, renderer, program, config, idle=False):
-        argv = [os.path.join(self.build, "rudozu")] if program == "rudozu" else \
-            [os.path.join(self.build, "bench", "rudozu-bench-floor")] + (["--idle"] if idle else [])
+        if program == "rudozu":
+            argv = [os.path.join(self.build, "rudozu")]
+        else:
+            argv = [os.path.join(self.build, "bench", "rudozu-bench-floor")]
+            argv += (["--idle"] if idle else []) + (["--shell"] if program == "shell" else [])
         return Process(argv, self.environment(renderer, program, config))
 
     def seeded(self, rows, seconds=None, step=True):
@@ -203,6 +210,8 @@ class Bench:
             rss, pss = memory_mib(p.pid)
             self.add(renderer, program, "RSS after start (MiB)", rss)
             self.add(renderer, program, "PSS after start (MiB)", pss)
+            if program == "shell":
+                return
             time.sleep(1)
             cpu, switches = over(p.pid, window)
             self.add(renderer, program, "idle CPU (s/60 s)", cpu)
@@ -268,7 +277,7 @@ class Bench:
     def run(self):
         for renderer in self.args.renderers.split(","):
             for run in range(self.args.runs):
-                for program in ("rudozu", "floor"):
+                for program in ("rudozu", "floor", "shell"):
                     print(f"[{renderer}] run {run + 1}/{self.args.runs}: {program}", file=sys.stderr)
                     self.run_program(renderer, program)
         self.report()
@@ -297,6 +306,13 @@ class Bench:
                 if ours and floor and statistics.median(floor) > 0:
                     ratio = f"{statistics.median(ours) / statistics.median(floor):.2f}"
                 print(f"{metric:34} {cell(ours):>26} {cell(floor):>26} {ratio:>7}")
+            print(f"\nthe floor with a tool bar and an empty list (--shell), ratio to the floor")
+            for metric in metrics:
+                shell = self.results.get((renderer, "shell", metric), [])
+                floor = self.results.get((renderer, "floor", metric), [])
+                if shell and floor and statistics.median(floor) > 0:
+                    ratio = f"{statistics.median(shell) / statistics.median(floor):.2f}"
+                    print(f"{metric:34} {cell(shell):>26} {'':>26} {ratio:>7}")
             print()
 
 

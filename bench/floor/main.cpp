@@ -3,6 +3,11 @@
 // Timer updates (or, with --idle, nothing at all). It reports its frames on
 // stderr the way the program does with rudozu.engine.debug and
 // rudozu.engine.frames.debug on.
+//
+// With --shell the window also holds what any list screen in this style
+// starts with: a tool bar of four tool buttons and a title in a row layout,
+// and an empty list view. It tells how much of the program's memory that
+// much costs before any row or any code of the program's own.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -20,11 +25,13 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(u"Material"_s);
     const bool idle = app.arguments().contains(u"--idle"_s);
+    const bool shell = app.arguments().contains(u"--shell"_s);
 
     const QByteArray qml = R"(
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+%2
 ApplicationWindow {
     width: 1280
     height: 720
@@ -42,10 +49,28 @@ ApplicationWindow {
         running: %1
         onTriggered: ++count
     }
+%3
 }
 )";
+    const QString shellImport = u"import QtQuick.Layouts"_s;
+    const QString shellItems = uR"(
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            ToolButton { text: "\u2630" }
+            Label { text: "floor"; Layout.fillWidth: true }
+            ToolButton { text: "+" }
+            ToolButton { text: "\u25b6" }
+            ToolButton { text: "\u21bb" }
+        }
+    }
+    ListView { anchors.fill: parent; model: 0 }
+)"_s;
     QQmlApplicationEngine engine;
-    engine.loadData(QString::fromUtf8(qml).arg(idle ? u"false"_s : u"true"_s).toUtf8());
+    engine.loadData(QString::fromUtf8(qml)
+                        .arg(idle ? u"false"_s : u"true"_s, shell ? shellImport : QString(),
+                            shell ? shellItems : QString())
+                        .toUtf8());
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
