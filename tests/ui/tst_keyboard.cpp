@@ -87,16 +87,25 @@ class TestKeyboard : public QObject
 private Q_SLOTS:
     void cleanup() { ui.reset(); }
 
+    void tabVisitsEveryControlInOrderAndKeepsItInView_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("all in view") << 3;
+        // Most rows have no entry until Tab comes near them.
+        QTest::newRow("beyond the window") << 12;
+    }
+
     void tabVisitsEveryControlInOrderAndKeepsItInView()
     {
-        QVERIFY(show(700, 400, 3));
+        QFETCH(const int, rows);
+        QVERIFY(show(700, 400, rows));
         QQuickItem *page = ui->item(u"page"_s);
         const QStringList appBar { u"menuButton"_s, u"titleButton"_s, u"resetAllButton"_s,
             u"addTimerButton"_s };
         const QStringList rowControls { u"timerName"_s, u"timeDisplay"_s, u"rowStartButton"_s,
             u"resetButton"_s, u"deleteButton"_s, u"stepBox"_s };
         QStringList expected = appBar;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < rows; ++i)
             expected += rowControls;
         expected += u"fab"_s;
 
@@ -118,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(visited, expected);
         // Back again, through the last row.
         key(Qt::Key_Backtab);
-        QCOMPARE(focused(), ui->item(u"stepBox"_s, 0, ui->entry(2)));
+        QCOMPARE(focused(), ui->item(u"stepBox"_s, 0, ui->entry(rows - 1)));
         QVERIFY(!row(0)->isRunning());
     }
 
