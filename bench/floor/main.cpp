@@ -5,9 +5,11 @@
 // rudozu.engine.frames.debug on.
 //
 // With --shell the window also holds what any list screen in this style
-// starts with: a tool bar of four tool buttons and a title in a row layout,
-// and an empty list view. It tells how much of the program's memory that
-// much costs before any row or any code of the program's own.
+// starts with: a flat tool bar (no elevation, as the program's: with the
+// software renderer the style's elevation holds another 2.9 MiB) of four
+// tool buttons and a title in a row layout, and an empty list view. It
+// tells how much of the program's memory that much costs before any row or
+// any code of the program's own.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -55,6 +57,7 @@ ApplicationWindow {
     const QString shellImport = u"import QtQuick.Layouts"_s;
     const QString shellItems = uR"(
     header: ToolBar {
+        Material.elevation: 0
         RowLayout {
             anchors.fill: parent
             ToolButton { text: "\u2630" }
