@@ -306,7 +306,7 @@ class Bench:
                 if ours and floor and statistics.median(floor) > 0:
                     ratio = f"{statistics.median(ours) / statistics.median(floor):.2f}"
                 print(f"{metric:34} {cell(ours):>26} {cell(floor):>26} {ratio:>7}")
-            print(f"\nthe floor with a tool bar and an empty list (--shell), ratio to the floor")
+            print("\nthe floor with a tool bar and an empty list (--shell), ratio to the floor")
             for metric in metrics:
                 shell = self.results.get((renderer, "shell", metric), [])
                 floor = self.results.get((renderer, "floor", metric), [])

@@ -14,10 +14,10 @@ class QMediaPlayer;
 // application library, through Qt Multimedia. It lives in a library of its
 // own (sound.so), which the application loads when the first timer starts.
 // One media player sounds at a time: each alert has a player of its own and
-// ends the one before, so a new alert replaces one still sounding. The player for the next alert is made when a timer starts,
-// on the next turn of the event loop (making one costs from ~10 ms up to
-// half a second with a cold GStreamer cache), so that completing only starts
-// it; nothing of the audio back end is made before the first start, so
+// ends the one before, so a new alert replaces one still sounding. The
+// player for the next alert is made when a timer starts, on the next turn of
+// the event loop (making one costs from ~10 ms up to half a second with a
+// cold GStreamer cache), so that completing only starts it; nothing of the audio back end is made before the first start, so
 // start-up does not pay for it. A failure to play is logged once for each
 // reason and reported through errorOccurred; it never blocks the caller.
 class SoundService final : public SoundPlayer

@@ -96,14 +96,14 @@ ListView {
     }
 
     clip: true
+    // No cache beyond the margins below: those entries would only be made
+    // ahead of a scroll, and each costs about half a MiB.
+    cacheBuffer: 0
     // Entries this far beyond the edges are made at once, not later with
     // the cache, so that Tab always finds the row after or before the one
     // in view. While an entry is dragged and the list scrolls, the margin
     // reaches back to the entry's own place: the view keeps it, and draws it
     // where it follows the pointer.
-    // No cache beyond the margins: those entries would only be made ahead
-    // of a scroll, and each costs about half a MiB.
-    cacheBuffer: 0
     displayMarginBeginning: 240 + (controller.active ? Math.max(0, dragState.scrolled) : 0)
     displayMarginEnd: 240 + (controller.active ? Math.max(0, -dragState.scrolled) : 0)
     boundsBehavior: Flickable.StopAtBounds
