@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -56,13 +57,34 @@ public:
     std::unique_ptr<MainApp> mainApp;
 };
 
-// The links and export files of the command line, in their order.
-QList<QUrl> incomingFromArguments(int argc, const char *const *argv)
+QStringList argumentsOf(int argc, const char *const *argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromUtf8(argv[i]));
-    return LinkSource::incomingFromArguments(arguments, QDir::currentPath());
+    return arguments;
+}
+
+// The links and export files of the command line, in their order.
+QList<QUrl> incomingFromArguments(int argc, const char *const *argv)
+{
+    return LinkSource::incomingFromArguments(argumentsOf(argc, argv), QDir::currentPath());
+}
+
+// The same as text for the running instance: a link that does not parse
+// goes as it was typed, so that the instance can say what is wrong with it.
+QStringList incomingTextFromArguments(int argc, const char *const *argv)
+{
+    return LinkSource::incomingTextFromArguments(argumentsOf(argc, argv), QDir::currentPath());
+}
+
+// The program's icon from the library's resources, at every size drawn.
+QIcon windowIcon()
+{
+    QIcon icon;
+    for (const int size : { 16, 24, 32, 48, 64, 128 })
+        icon.addFile(u":/rudozu/windowicon/%1.png"_s.arg(size), QSize(size, size));
+    return icon;
 }
 
 // This run's claim on the session bus, from rudozu_hand_over to the end.
@@ -76,7 +98,7 @@ extern "C" Q_DECL_EXPORT bool rudozu_hand_over(int argc, const char *const *argv
 {
     auto *instance = new SingleInstance(QCoreApplication::instance());
     const auto role
-        = instance->start(QStringLiteral(RUDOZU_APP_ID), incomingFromArguments(argc, argv));
+        = instance->start(QStringLiteral(RUDOZU_APP_ID), incomingTextFromArguments(argc, argv));
     if (role == SingleInstance::Role::HandedOver) {
         delete instance;
         return true;
@@ -93,6 +115,9 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     }
     // Docks and notifications find the desktop entry and its icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(RUDOZU_APP_ID));
+    // The title bar and the task switcher show it (on X11 as _NET_WM_ICON),
+    // also where no desktop entry is installed.
+    QGuiApplication::setWindowIcon(windowIcon());
 
     QQuickStyle::setStyle(u"Material"_s);
     // Destroyed with the application object, after the window and the QML

@@ -20,12 +20,9 @@ SingleInstance::SingleInstance(QObject *parent)
 
 SingleInstance::~SingleInstance() = default;
 
-SingleInstance::Role SingleInstance::start(const QString &appId, const QList<QUrl> &incoming)
+SingleInstance::Role SingleInstance::start(const QString &appId, const QStringList &uris)
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    QStringList uris;
-    for (const QUrl &url : incoming)
-        uris.append(url.toString(QUrl::FullyEncoded));
 
     QString error;
     // Twice: the owner may end between our claim and our call.

@@ -31,9 +31,9 @@ public:
     ~SingleInstance() override;
 
     // Claims `appId` on the session bus or hands `incoming` (links and file
-    // URLs, as LinkSource::incomingFromArguments gives them) to its owner.
-    // Unguarded writes one line on standard error.
-    [[nodiscard]] Role start(const QString &appId, const QList<QUrl> &incoming);
+    // URLs as text, as LinkSource::incomingTextFromArguments gives them) to
+    // its owner. Unguarded writes one line on standard error.
+    [[nodiscard]] Role start(const QString &appId, const QStringList &incoming);
 
     // Where requests go: `window` is raised and activated, links and files
     // go to `links`.

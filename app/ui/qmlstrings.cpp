@@ -123,6 +123,11 @@ QString Strings::deleteTitle(const QString &name) const
     return table().dialog.delete_.title(name);
 }
 
+QString Strings::deleteNamed(const QString &name) const
+{
+    return table().list.deleteNamed(name);
+}
+
 void Strings::reload()
 {
     m_texts = plainTexts(table());

@@ -65,6 +65,7 @@ public:
     Q_INVOKABLE QString listNameTooLong(int limit) const;
     Q_INVOKABLE QString updateTitle(const QString &name) const;
     Q_INVOKABLE QString deleteTitle(const QString &name) const;
+    Q_INVOKABLE QString deleteNamed(const QString &name) const;
 
 Q_SIGNALS:
     void trChanged();

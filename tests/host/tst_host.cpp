@@ -478,6 +478,35 @@ private Q_SLOTS:
         QCOMPARE(m_program.state(), QProcess::Running);
     }
 
+    // A link that does not parse, handed over by a second start, is logged
+    // by the running program as a link of its own command line would be.
+    void malformedLinkOfASecondStartIsLogged()
+    {
+        m_captureErrors = true;
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        QVERIFY(!window.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(storedRowCount() == 1, 5000);
+        QCOMPARE(secondStart({ u"https://rudozu.example/rudozu?data=%ZZ"_s }), 0);
+        QByteArray errors;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (errors += m_program.readAllStandardError())
+                .contains("[Rudozu] Deep link error: the link is malformed"),
+            10000);
+        QCOMPARE(m_program.state(), QProcess::Running);
+        QCOMPARE(storedRowCount(), 1);
+    }
+
+    // The window has the program's icon from its own resources, also when
+    // nothing is installed: the window manager reads it from _NET_WM_ICON.
+    void windowHasItsIcon()
+    {
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        QVERIFY(!window.isEmpty());
+        const QString icon = run(u"xprop"_s, { u"-id"_s, window, u"_NET_WM_ICON"_s });
+        for (const auto &size : { u"Icon (16 x 16)"_s, u"Icon (48 x 48)"_s })
+            QVERIFY2(icon.contains(size), qPrintable(icon.left(200)));
+    }
+
     // Without a session bus the program cannot keep a second one out, says
     // so once, and otherwise works.
     void runsWithoutASessionBus()

@@ -32,6 +32,25 @@ private Q_SLOTS:
             incoming, QList<QUrl>({ QUrl(link), local, local, QUrl(u"file:///tmp/x.json"_s) }));
     }
 
+    // What goes to the running instance is the text as given: a link that
+    // does not parse stays as typed, so that the instance can log why.
+    void handedOverAsText()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"a #1.txt"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString malformed = u"https://rudozu.example/rudozu?data=%ZZ"_s;
+        const QStringList text = LinkSource::incomingTextFromArguments(
+            { malformed, u"a #1.txt"_s, u"hello"_s }, dir.path());
+        QCOMPARE(text.size(), 2);
+        QCOMPARE(text.at(0), malformed);
+        const QList<QUrl> received = SingleInstance::acceptedUris(text);
+        QCOMPARE(received.size(), 2);
+        QVERIFY(!received.at(0).isValid());
+        QCOMPARE(received.at(1).toLocalFile(), QDir(dir.path()).filePath(u"a #1.txt"_s));
+    }
+
     void busUris_data()
     {
         QTest::addColumn<QString>("uri");

@@ -31,15 +31,22 @@ public:
     }
     // The user chose `key` on notification `id`.
     void invoke(int id, const QString &key) { Q_EMIT actionInvoked(id, key); }
+    void cancel(int id) override
+    {
+        pending.removeIf([id](const Scheduled &s) { return s.id == id; });
+        cancelled.append(id);
+    }
     void cancelAll() override
     {
         pending.clear();
         ++cancelAllCount;
     }
 
-    // What would still show: scheduled since the last cancelAll.
+    // What would still show: scheduled since the last cancel of its id.
     QList<Scheduled> pending;
     // Every schedule call.
     QList<Scheduled> scheduled;
+    // The ids given to cancel(), in order.
+    QList<int> cancelled;
     int cancelAllCount = 0;
 };

@@ -14,7 +14,9 @@ ChainPolicy::ChainPolicy(TimerChain &chain, const LocaleSettings &locale,
     , m_wakeLock(std::move(wakeLock))
     , m_notifications(std::move(notifications))
 {
-    connect(&m_chain, &TimerChain::activityChanged, this, &ChainPolicy::updateWakelock);
+    connect(&m_chain, &TimerChain::activityChanged, this, &ChainPolicy::onActivityChanged);
+    // Rows removed or replaced without a change of activity.
+    connect(&m_chain, &TimerChain::changed, this, &ChainPolicy::follow);
     if (m_notifications) {
         connect(m_notifications, &NotificationService::actionInvoked, this,
             &ChainPolicy::onActionInvoked);
@@ -33,54 +35,116 @@ void ChainPolicy::updateWakelock()
     setWakeLock(m_chain.anyRunning() && !m_chain.isWaitingForStart());
 }
 
+void ChainPolicy::onActivityChanged()
+{
+    updateWakelock();
+    follow();
+}
+
 void ChainPolicy::onLifecycleChanged(Qt::ApplicationState state)
 {
-    switch (state) {
-    case Qt::ApplicationActive:
+    if (state == Qt::ApplicationActive) {
+        m_inBackground = false;
         updateWakelock();
         cancelAllNotifications();
-        break;
-    case Qt::ApplicationInactive:
-    case Qt::ApplicationSuspended:
-        setWakeLock(false);
-        scheduleNotifications();
-        break;
-    case Qt::ApplicationHidden:
-        setWakeLock(false);
-        break;
+        return;
     }
+    setWakeLock(false);
+    // Inactive, hidden or suspended: the background, once. Going from one of
+    // them to another keeps what is on screen.
+    if (m_inBackground) {
+        follow();
+        return;
+    }
+    m_inBackground = true;
+    scheduleNotifications();
 }
 
 void ChainPolicy::scheduleNotifications()
 {
     cancelAllNotifications();
-    if (!m_notifications)
-        return;
-    const QList<bool> running = m_chain.runningFlags();
-    for (int i = 0; i < running.size(); ++i) {
-        if (!running.at(i))
-            continue;
-        const CountdownTimerWidgetState *row = m_chain.rowAt(i);
-        if (row->remainingSeconds() <= std::chrono::seconds::zero())
-            continue;
-        const auto &texts = m_locale.translations().notification;
-        NotificationActions actions { { NotificationService::defaultActionKey, texts.open } };
-        // After the last row nothing follows: there is nothing to start or stop.
-        if (i + 1 < running.size()) {
-            const QString key = row->step() ? startNextKey : stopKey;
-            actions.append({ key, row->step() ? texts.startNext : texts.stop });
-            m_offers.insert(i, { row->key(), key });
-        }
-        m_notifications->schedule(
-            i, texts.timerComplete, row->timerName(), row->remainingTime(), actions);
-    }
+    const CountdownTimerWidgetState *running = m_chain.runningRow();
+    m_runningKey = running ? std::optional(running->key()) : std::nullopt;
+    follow();
 }
 
 void ChainPolicy::cancelAllNotifications()
 {
-    m_offers.clear();
+    m_sent.clear();
+    m_runningKey.reset();
+    m_completedKey.reset();
     if (m_notifications)
         m_notifications->cancelAll();
+}
+
+void ChainPolicy::follow()
+{
+    if (!m_inBackground || !m_notifications)
+        return;
+    const TimerRowModel *rows = m_chain.rows();
+    const CountdownTimerWidgetState *running = m_chain.runningRow();
+    const std::optional<int> runningKey
+        = running ? std::optional(running->key()) : std::nullopt;
+    // The row that ran and now stands at zero has completed; one that stopped
+    // early has not.
+    if (m_runningKey && m_runningKey != runningKey) {
+        const CountdownTimerWidgetState *before = m_chain.rowAt(rows->indexOfKey(*m_runningKey));
+        if (before && before->remainingSeconds() <= std::chrono::seconds::zero())
+            m_completedKey = m_runningKey;
+    }
+    m_runningKey = runningKey;
+
+    bool runningHasOne = false;
+    for (auto it = m_sent.begin(); it != m_sent.end();) {
+        const int position = rows->indexOfKey(it->rowKey);
+        const CountdownTimerWidgetState *row = m_chain.rowAt(position);
+        bool keep = false;
+        if (row && it->rowKey == runningKey) {
+            keep = true;
+            runningHasOne = true;
+        } else if (row && it->rowKey == m_completedKey && !row->isRunning()
+            && row->remainingSeconds() <= std::chrono::seconds::zero()) {
+            keep = stillFits(*it, position);
+        }
+        if (keep) {
+            ++it;
+        } else {
+            m_notifications->cancel(it.key());
+            it = m_sent.erase(it);
+        }
+    }
+    if (running && !runningHasOne && running->remainingSeconds() > std::chrono::seconds::zero())
+        notifyFor(rows->indexOfKey(running->key()));
+}
+
+void ChainPolicy::notifyFor(int position)
+{
+    const CountdownTimerWidgetState *row = m_chain.rowAt(position);
+    const auto &texts = m_locale.translations().notification;
+    NotificationActions actions { { NotificationService::defaultActionKey, texts.open } };
+    QString body = row->timerName();
+    QString offered;
+    if (position + 1 < m_chain.rowCount()) {
+        offered = row->step() ? startNextKey : stopKey;
+        actions.append({ offered, row->step() ? texts.startNext : texts.stop });
+    } else {
+        // After the last row nothing follows: there is nothing to start or
+        // stop, and the list has finished.
+        body += u'\n' + texts.listFinished;
+    }
+    // A notification scheduled earlier under this position belongs to a
+    // row that moved: it is replaced.
+    m_sent.insert(position, { row->key(), offered });
+    m_notifications->schedule(position, texts.timerComplete, body, row->remainingTime(), actions);
+}
+
+bool ChainPolicy::stillFits(const Sent &sent, int position) const
+{
+    if (sent.actionKey == startNextKey)
+        return m_chain.isWaitingForStart() && m_chain.currentIndex() == position;
+    if (sent.actionKey == stopKey)
+        return m_chain.anyRunning();
+    return true;
 }
 
 void ChainPolicy::onActionInvoked(int id, const QString &key)
@@ -89,12 +153,11 @@ void ChainPolicy::onActionInvoked(int id, const QString &key)
         Q_EMIT raiseRequested();
         return;
     }
-    const auto offer = m_offers.constFind(id);
-    if (offer == m_offers.cend() || offer->actionKey != key)
+    const auto sent = m_sent.find(id);
+    if (sent == m_sent.end() || sent->actionKey.isEmpty() || sent->actionKey != key)
         return;
-    const int rowKey = offer->rowKey;
-    m_offers.erase(offer);
-    const int position = m_chain.rows()->indexOfKey(rowKey);
+    sent->actionKey.clear();
+    const int position = m_chain.rows()->indexOfKey(sent->rowKey);
     if (position < 0)
         return;
     // The button would do something else by now: leave the chain alone.

@@ -7,22 +7,32 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 class LocaleSettings;
 class TimerChain;
 
 // What the chain means for the desktop: the screen stays awake exactly while
 // a row counts down and the chain does not wait at a step, and while the
-// window is in the background each running row has a notification for the
-// moment it completes. Watches the chain and the application's state; the
-// wake lock goes off when the policy goes.
+// window is in the background every completion has its notification. Watches
+// the chain and the application's state; the wake lock goes off when the
+// policy goes.
 //
-// The notification offers what the start/stop button would do once the row
-// has completed: "Start next" when the chain will wait at a step, "Stop"
-// when the next row will run by itself. Choosing it presses the start/stop
-// button, without bringing the window forward, if the chain stands where the
-// notification said: still waiting after that row, or a row running. A click
-// on the notification itself asks for the window (raiseRequested). Each
-// notification acts once, and not at all once its row is gone.
+// In the background the running row has a notification pending for the
+// moment it completes, however it was started: from the window before, by
+// the chain, or from a notification. The notification offers what the
+// start/stop button would do once the row has completed: "Start next" when
+// the chain will wait at a step, "Stop" when the next row will run by itself;
+// the last row's says that the list has finished and offers nothing more.
+// Choosing an action presses the start/stop button, without bringing the
+// window forward, if the chain stands where the notification said: still
+// waiting after that row, or a row running. A click on the notification
+// itself asks for the window (raiseRequested). Each notification acts once.
+//
+// Only the notification of the row that completed last, and the pending one
+// of the running row, are kept: one whose row was stopped, reset or removed,
+// or whose action would now do something else, is taken back. Coming back to
+// the window takes them all back.
 class ChainPolicy : public QObject
 {
     Q_OBJECT
@@ -37,7 +47,8 @@ public:
     // On exactly while a row runs and the chain does not wait at a step.
     void updateWakelock();
     void onLifecycleChanged(Qt::ApplicationState state);
-    // One notification per running row with time left, after cancelling all.
+    // After cancelling all: one notification for the running row, if it has
+    // time left.
     void scheduleNotifications();
     void cancelAllNotifications();
 
@@ -49,13 +60,21 @@ Q_SIGNALS:
     void raiseRequested();
 
 private:
-    // What a notification offers and for which row.
-    struct Offer
+    // A notification scheduled or shown: for which row, and what it offers
+    // (empty once it was used, or when it offers nothing).
+    struct Sent
     {
         int rowKey = 0;
         QString actionKey;
     };
 
+    void onActivityChanged();
+    // Brings the notifications in line with the chain (in the background).
+    void follow();
+    void notifyFor(int position);
+    // Whether the completed row's notification still offers what the
+    // start/stop button does.
+    [[nodiscard]] bool stillFits(const Sent &sent, int position) const;
     void setWakeLock(bool enabled);
     void onActionInvoked(int id, const QString &key);
 
@@ -63,7 +82,12 @@ private:
     const LocaleSettings &m_locale;
     QPointer<WakeLock> m_wakeLock;
     QPointer<NotificationService> m_notifications;
-    // Notification id -> what it offers; forgotten when it was used or all
-    // were cancelled.
-    QHash<int, Offer> m_offers;
+    bool m_inBackground = false;
+    // Notification id (the row's position when it was scheduled) -> what it
+    // is about; forgotten when taken back.
+    QHash<int, Sent> m_sent;
+    // The row that ran when the chain was last looked at, and the row that
+    // completed last, by key.
+    std::optional<int> m_runningKey;
+    std::optional<int> m_completedKey;
 };

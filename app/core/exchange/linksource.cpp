@@ -43,17 +43,26 @@ QList<QUrl> LinkSource::incomingFromArguments(
     const QStringList &arguments, const QString &workingDirectory)
 {
     QList<QUrl> incoming;
+    for (const QString &text : incomingTextFromArguments(arguments, workingDirectory))
+        incoming.append(QUrl(text, QUrl::StrictMode));
+    return incoming;
+}
+
+QStringList LinkSource::incomingTextFromArguments(
+    const QStringList &arguments, const QString &workingDirectory)
+{
+    QStringList incoming;
     const QDir base(workingDirectory);
     for (const QString &argument : arguments) {
         if (argument.isEmpty())
             continue;
         const QUrl url(argument, QUrl::StrictMode);
-        if (url.isValid() && url.isLocalFile() && url.scheme() == u"file") {
-            incoming.append(url);
-        } else if (looksLikeLink(argument)) {
-            incoming.append(url);
+        if ((url.isValid() && url.isLocalFile() && url.scheme() == u"file")
+            || looksLikeLink(argument)) {
+            incoming.append(argument);
         } else if (const QFileInfo file(base.absoluteFilePath(argument)); file.exists()) {
-            incoming.append(QUrl::fromLocalFile(file.absoluteFilePath()));
+            incoming.append(
+                QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded));
         }
     }
     return incoming;

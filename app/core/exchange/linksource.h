@@ -32,6 +32,10 @@ public:
     // `workingDirectory`) as file: URLs. Anything else is left out.
     [[nodiscard]] static QList<QUrl> incomingFromArguments(
         const QStringList &arguments, const QString &workingDirectory);
+    // The same as text, to hand to another process: a link exactly as it was
+    // given (one that does not parse included), a file as its encoded URL.
+    [[nodiscard]] static QStringList incomingTextFromArguments(
+        const QStringList &arguments, const QString &workingDirectory);
 
 Q_SIGNALS:
     void linkReceived(const QUrl &link);

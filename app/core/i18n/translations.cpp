@@ -13,6 +13,11 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"timer.reset"_s, tr.timer.reset);
     visit(u"timer.add"_s, tr.timer.add);
     visit(u"timer.delete"_s, tr.timer.delete_);
+    visit(u"timer.start"_s, tr.timer.start);
+    visit(u"timer.stop"_s, tr.timer.stop);
+    visit(u"timer.startThis"_s, tr.timer.startThis);
+    visit(u"timer.pauseThis"_s, tr.timer.pauseThis);
+    visit(u"timer.resetThis"_s, tr.timer.resetThis);
     visit(u"timer.defaultName"_s, tr.timer.defaultName);
     visit(u"timer.setting.title"_s, tr.timer.setting.title);
     visit(u"timer.setting.minutes"_s, tr.timer.setting.minutes);
@@ -28,6 +33,7 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"list.new_"_s, tr.list.new_);
     visit(u"list.name"_s, tr.list.name);
     visit(u"list.rename"_s, tr.list.rename);
+    visit(u"list.deleteNamed"_s, tr.list.deleteNamed);
     visit(u"list.nameError.tooLong"_s, tr.list.nameError.tooLong);
     visit(u"list.nameError.duplicate"_s, tr.list.nameError.duplicate);
 
@@ -56,6 +62,7 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"common.saveToFile"_s, tr.common.saveToFile);
     visit(u"common.close"_s, tr.common.close);
     visit(u"common.undo"_s, tr.common.undo);
+    visit(u"common.menu"_s, tr.common.menu);
 
     visit(u"messages.copied"_s, tr.messages.copied);
     visit(u"messages.saved"_s, tr.messages.saved);
@@ -81,6 +88,7 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"notification.startNext"_s, tr.notification.startNext);
     visit(u"notification.stop"_s, tr.notification.stop);
     visit(u"notification.open"_s, tr.notification.open);
+    visit(u"notification.listFinished"_s, tr.notification.listFinished);
 
     visit(u"totals.total"_s, tr.totals.total);
     visit(u"totals.ends"_s, tr.totals.ends);

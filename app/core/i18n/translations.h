@@ -57,6 +57,13 @@ struct TranslationsTimer
     QString reset;
     QString add;
     QString delete_;
+    // Names of buttons for assistive technology: the start/stop button as it
+    // acts, and the buttons of one row.
+    QString start;
+    QString stop;
+    QString startThis;
+    QString pauseThis;
+    QString resetThis;
     std::function<QString(int number)> defaultName;
     TranslationsTimerSetting setting;
     TranslationsTimerName name;
@@ -73,6 +80,8 @@ struct TranslationsList
     QString new_;
     QString name;
     QString rename;
+    // The button that takes a list out of the history.
+    std::function<QString(const QString &name)> deleteNamed;
     TranslationsListNameError nameError;
 };
 
@@ -127,6 +136,8 @@ struct TranslationsCommon
     QString saveToFile;
     QString close;
     QString undo;
+    // The button that opens the drawer.
+    QString menu;
 };
 
 struct TranslationsMessages
@@ -167,6 +178,8 @@ struct TranslationsNotification
     QString startNext;
     QString stop;
     QString open;
+    // Added to the body of the last row's notification.
+    QString listFinished;
 };
 
 // The line under the list's name: what is left of the whole list and when

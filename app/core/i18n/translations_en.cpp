@@ -16,6 +16,11 @@ Translations makeEnglishTranslations()
             .reset = u"Reset Timers"_s,
             .add = u"Add Timer"_s,
             .delete_ = u"Delete"_s,
+            .start = u"Start"_s,
+            .stop = u"Stop"_s,
+            .startThis = u"Start this timer"_s,
+            .pauseThis = u"Pause this timer"_s,
+            .resetThis = u"Reset this timer"_s,
             .defaultName = [](int number) -> QString {
                 return u"Timer "_s + QString::number(number);
             },
@@ -44,6 +49,9 @@ Translations makeEnglishTranslations()
             .new_ = u"Create New List"_s,
             .name = u"Enter list name"_s,
             .rename = u"Please name this list"_s,
+            .deleteNamed = [](const QString &name) -> QString {
+                return u"Delete \""_s + name + u"\""_s;
+            },
             .nameError = {
                 .tooLong = [](int limit) -> QString {
                     return u"Exceeds "_s + QString::number(limit) + u" characters"_s;
@@ -90,6 +98,7 @@ Translations makeEnglishTranslations()
             .saveToFile = u"Save to File"_s,
             .close = u"Close"_s,
             .undo = u"Undo"_s,
+            .menu = u"Menu"_s,
         },
         .messages = {
             .copied = u"Copied to clipboard"_s,
@@ -121,6 +130,7 @@ Translations makeEnglishTranslations()
             .startNext = u"Start next"_s,
             .stop = u"Stop"_s,
             .open = u"Open"_s,
+            .listFinished = u"List finished"_s,
         },
         .totals = {
             .total = [](const QString &time) -> QString { return u"Total "_s + time; },

@@ -17,6 +17,11 @@ Translations makeJapaneseTranslations()
             .reset = u"タイマーをリセット"_s,
             .add = u"タイマーを追加"_s,
             .delete_ = u"削除"_s,
+            .start = u"開始"_s,
+            .stop = u"停止"_s,
+            .startThis = u"このタイマーを開始"_s,
+            .pauseThis = u"このタイマーを一時停止"_s,
+            .resetThis = u"このタイマーをリセット"_s,
             .defaultName = [](int number) -> QString {
                 return u"タイマー "_s + QString::number(number);
             },
@@ -45,6 +50,9 @@ Translations makeJapaneseTranslations()
             .new_ = u"新規リストを作成"_s,
             .name = u"リストの名前を入力"_s,
             .rename = u"このリストに名前をつけてください"_s,
+            .deleteNamed = [](const QString &name) -> QString {
+                return u"「"_s + name + u"」を削除"_s;
+            },
             .nameError = {
                 .tooLong = [](int limit) -> QString {
                     return QString::number(limit) + u"文字を超えています"_s;
@@ -91,6 +99,7 @@ Translations makeJapaneseTranslations()
             .saveToFile = u"ファイルに保存"_s,
             .close = u"閉じる"_s,
             .undo = u"元に戻す"_s,
+            .menu = u"メニュー"_s,
         },
         .messages = {
             .copied = u"クリップボードにコピーしました"_s,
@@ -122,6 +131,7 @@ Translations makeJapaneseTranslations()
             .startNext = u"次を開始"_s,
             .stop = u"停止"_s,
             .open = u"開く"_s,
+            .listFinished = u"リストが終了しました"_s,
         },
         .totals = {
             .total = [](const QString &time) -> QString { return u"合計 "_s + time; },

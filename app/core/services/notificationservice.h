@@ -37,12 +37,15 @@ public:
     virtual void schedule(int id, const QString &title, const QString &body,
         std::chrono::microseconds delay, const NotificationActions &actions = {})
         = 0;
+    // Cancels what is pending under `id` and closes what is shown under it.
+    virtual void cancel(int id) = 0;
     // Cancels what is pending and closes what is shown.
     virtual void cancelAll() = 0;
 
 Q_SIGNALS:
     // The user chose action `key` of notification `id`: at most once per
-    // notification shown, and never after cancelAll() took it away.
+    // notification shown, and never after cancel() or cancelAll() took it
+    // away.
     void actionInvoked(int id, const QString &key);
 };
 
@@ -56,5 +59,6 @@ public:
     void schedule(int, const QString &, const QString &, std::chrono::microseconds,
         const NotificationActions & = {}) override
     { }
+    void cancel(int) override { }
     void cancelAll() override { }
 };

@@ -99,9 +99,20 @@ void DBusNotificationService::schedule(int id, const QString &title, const QStri
     timer->start(waitFor(deadline, m_clock()));
 }
 
+void DBusNotificationService::cancel(int id)
+{
+    delete m_pending.take(id);
+    m_sending.remove(id);
+    const auto shown = m_shown.constFind(id);
+    if (shown != m_shown.cend()) {
+        close(shown->serverId);
+        m_shown.erase(shown);
+    }
+}
+
 void DBusNotificationService::cancelAll()
 {
-    ++m_generation;
+    m_sending.clear();
     qDeleteAll(m_pending);
     m_pending.clear();
     for (const Shown &shown : std::as_const(m_shown))
@@ -115,27 +126,35 @@ void DBusNotificationService::send(int id, const Content &content)
         reportMissingServer(u"no session bus"_s);
         return;
     }
+    const quint64 token = ++m_lastToken;
+    m_sending.insert(id, token);
     if (content.actions.isEmpty()) {
-        notify(id, content, false);
+        notify(id, content, false, token);
         return;
     }
     const QDBusMessage ask
         = QDBusMessage::createMethodCall(service, path, interface, u"GetCapabilities"_s);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(ask), this);
-    const quint64 generation = m_generation;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-        [this, id, content, generation](QDBusPendingCallWatcher *call) {
+        [this, id, content, token](QDBusPendingCallWatcher *call) {
             call->deleteLater();
-            if (generation != m_generation)
+            if (!isCurrent(id, token))
                 return;
             const QDBusPendingReply<QStringList> reply = *call;
             // A server that cannot tell gets the notification without them.
             const bool actions = !reply.isError() && reply.value().contains(u"actions"_s);
-            notify(id, content, actions);
+            notify(id, content, actions, token);
         });
 }
 
-void DBusNotificationService::notify(int id, const Content &content, bool withActions)
+bool DBusNotificationService::isCurrent(int id, quint64 token) const
+{
+    const auto sending = m_sending.constFind(id);
+    return sending != m_sending.cend() && *sending == token;
+}
+
+void DBusNotificationService::notify(
+    int id, const Content &content, bool withActions, quint64 token)
 {
     QStringList actions;
     QStringList keys;
@@ -154,19 +173,23 @@ void DBusNotificationService::notify(int id, const Content &content, bool withAc
            << content.body << actions << hints << serverDefaultExpiry;
 
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify), this);
-    const quint64 generation = m_generation;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-        [this, id, generation, keys](QDBusPendingCallWatcher *call) {
+        [this, id, token, keys](QDBusPendingCallWatcher *call) {
             call->deleteLater();
             const QDBusPendingReply<uint> reply = *call;
+            const bool current = isCurrent(id, token);
+            if (current)
+                m_sending.remove(id);
             if (reply.isError()) {
                 reportMissingServer(reply.error().message());
                 return;
             }
             const uint serverId = reply.value();
-            if (generation != m_generation) {
-                // Cancelled while the server was putting it up.
-                close(serverId);
+            if (!current) {
+                // Cancelled while the server was putting it up. (Sent again
+                // instead: the newer one takes its place.)
+                if (!m_sending.contains(id))
+                    close(serverId);
                 return;
             }
             m_shown.insert(id, { serverId, keys });

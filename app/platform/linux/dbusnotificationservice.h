@@ -44,6 +44,7 @@ public:
     void initialize() override;
     void schedule(int id, const QString &title, const QString &body,
         std::chrono::microseconds delay, const NotificationActions &actions = {}) override;
+    void cancel(int id) override;
     void cancelAll() override;
 
     // Ids of notifications scheduled and not yet sent.
@@ -72,7 +73,9 @@ private:
     };
 
     void send(int id, const Content &content);
-    void notify(int id, const Content &content, bool withActions);
+    void notify(int id, const Content &content, bool withActions, quint64 token);
+    // Whether the send that took `token` is still the one wanted for `id`.
+    [[nodiscard]] bool isCurrent(int id, quint64 token) const;
     void close(uint serverId);
     void reportMissingServer(const QString &why);
 
@@ -82,8 +85,10 @@ private:
     QHash<int, QTimer *> m_pending;
     // On screen: our id -> the server's id and what it offers.
     QHash<int, Shown> m_shown;
-    // Counts cancelAll() calls, so that a reply to a Notify sent before the
-    // last cancel closes what it opened.
-    quint64 m_generation = 0;
+    // Sent and not yet answered: our id -> the token of its latest send. A
+    // reply whose token is no longer here (cancelled, or sent again) closes
+    // what it opened.
+    QHash<int, quint64> m_sending;
+    quint64 m_lastToken = 0;
     bool m_reportedMissing = false;
 };

@@ -54,6 +54,9 @@ public:
         m_pending.insert(id, timer);
         timer->start(std::chrono::duration_cast<std::chrono::milliseconds>(delay));
     }
+    // A balloon on screen cannot be taken back alone; it offers nothing that
+    // could act, so only what is pending goes.
+    void cancel(int id) override { delete m_pending.take(id); }
     void cancelAll() override
     {
         qDeleteAll(m_pending);

@@ -142,7 +142,8 @@ FocusScope {
                         objectName: "historyRemoveButton"
                         Layout.alignment: Qt.AlignVCenter
                         glyph: Icons.close
-                        toolTipText: Strings.tr.timer.delete_ + " " + historyEntry.text
+                        // Reads `language` to follow a change of language.
+                        toolTipText: Strings.language ? Strings.deleteNamed(historyEntry.text) : ""
                         focusPolicy: Qt.StrongFocus
                         // Asks first; the drawer stays open so that the entry is seen to go.
                         onClicked: drawer.removeFromHistory(historyEntry.index)

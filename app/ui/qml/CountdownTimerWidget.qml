@@ -76,6 +76,8 @@ Item {
 
                     fillColor: rowView.row?.isBlinking ? pulse : Theme.primary
                     glyph: rowView.row?.isRunning ? Icons.pause : Icons.playArrow
+                    Accessible.name: rowView.row?.isRunning ? Strings.tr.timer.pauseThis
+                                                            : Strings.tr.timer.startThis
                     onClicked: rowView.row.isRunning ? rowView.row.stopTimer()
                                                      : rowView.row.startTimer()
 
@@ -92,6 +94,7 @@ Item {
                     objectName: "resetButton"
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: Icons.restartAlt
+                    toolTipText: Strings.tr.timer.resetThis
                     onClicked: rowView.row.resetTimer()
                 }
 

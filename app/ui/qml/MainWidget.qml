@@ -302,6 +302,7 @@ Item {
                     visible: !screen.wide
                     glyph: Icons.menu
                     iconColor: Theme.onSurface
+                    toolTipText: Strings.tr.common.menu
                     onClicked: drawer.open()
                 }
 
@@ -435,6 +436,9 @@ Item {
             width: 96
             height: 96
             focusPolicy: Qt.TabFocus
+            // Says what a press does now.
+            Accessible.name: screen.mainState.anyRunning ? Strings.tr.timer.stop
+                                                         : Strings.tr.timer.start
             Keys.onReturnPressed: startButton.clicked()
             Keys.onEnterPressed: startButton.clicked()
 

@@ -566,11 +566,13 @@ private Q_SLOTS:
         QCOMPARE(services->notifications.pending,
             (QList<Scheduled> { { 0, u"Timer Complete"_s, u"Tea"_s, 125'700ms,
                 { { u"default"_s, u"Open"_s }, { u"start-next"_s, u"Start next"_s } } } }));
-        // Paused as well: scheduled again from scratch.
+        // Paused or hidden as well: still in the background, nothing
+        // cancelled or scheduled again.
         state->onLifecycleChanged(Qt::ApplicationSuspended);
-        QCOMPARE(services->notifications.pending.size(), 1);
         state->onLifecycleChanged(Qt::ApplicationHidden);
         QCOMPARE(services->notifications.pending.size(), 1);
+        QCOMPARE(services->notifications.scheduled.size(), 1);
+        QCOMPARE(services->notifications.cancelAllCount, 1);
 
         state->onLifecycleChanged(Qt::ApplicationActive);
         QVERIFY(services->notifications.pending.isEmpty());
@@ -604,14 +606,16 @@ private Q_SLOTS:
         QVERIFY(services->notifications.scheduled.isEmpty());
     }
 
-    void chainInTheBackgroundSchedulesNothingNew()
+    void chainInTheBackgroundNotifiesTheNextRow()
     {
         makeChain(2, 60, false);
         state->handleFabPress();
         state->onLifecycleChanged(Qt::ApplicationInactive);
         advance(60s);
         QVERIFY(row(1)->isRunning());
-        QCOMPARE(services->notifications.scheduled.size(), 1);
+        QCOMPARE(services->notifications.scheduled.size(), 2);
+        QCOMPARE(services->notifications.scheduled.at(1).id, 1);
+        QCOMPARE(services->notifications.scheduled.at(1).delay, 60s);
         // Starting in the background follows the usual rule again.
         QVERIFY(services->wakeLock.enabled);
     }

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -130,6 +131,105 @@ private Q_SLOTS:
         QCOMPARE(raise.count(), 1);
         QVERIFY(state->isWaitingForStart());
         QCOMPARE(state->runningFlags(), (QList<bool> { false, false }));
+    }
+
+    // With the window in the background from start to end, every completion
+    // has its notification, whoever started the row: the window, the chain,
+    // or "Start next". Each is taken back once the chain has moved past what
+    // it offers, so that only the latest stays.
+    void everyCompletionInTheBackground()
+    {
+        using Scheduled = RecordingNotificationService::Scheduled;
+        makeChain({ false, true, false });
+        for (int i = 0; i < 3; ++i)
+            state->rowAt(i)->rename(QStringList { u"Tea"_s, u"Walk"_s, u"Read"_s }.at(i));
+        auto &notifications = services->notifications;
+        const NotificationAction open { u"default"_s, u"Open"_s };
+        state->handleFabPress();
+        state->onLifecycleChanged(Qt::ApplicationInactive);
+        QCOMPARE(notifications.pending,
+            (QList<Scheduled> {
+                { 0, u"Timer Complete"_s, u"Tea"_s, 60s, { open, { u"stop"_s, u"Stop"_s } } } }));
+
+        // The chain goes on by itself: the next row has its own.
+        services->scheduler.advance(60s);
+        QCOMPARE(state->runningFlags(), (QList<bool> { false, true, false }));
+        QCOMPARE(notifications.scheduled.size(), 2);
+        QCOMPARE(notifications.scheduled.at(1),
+            (Scheduled { 1, u"Timer Complete"_s, u"Walk"_s, 60s,
+                { open, { u"start-next"_s, u"Start next"_s } } }));
+        QVERIFY(notifications.cancelled.isEmpty());
+
+        // It waits at the step: "Stop" of the first would now start a row.
+        services->scheduler.advance(60s);
+        QVERIFY(state->isWaitingForStart());
+        QCOMPARE(notifications.cancelled, QList<int> { 0 });
+        QCOMPARE(notifications.pending.size(), 1);
+        QCOMPARE(notifications.pending.at(0).id, 1);
+
+        // Started from the notification: the last row says the list ends.
+        notifications.invoke(1, u"start-next"_s);
+        QCOMPARE(state->runningFlags(), (QList<bool> { false, false, true }));
+        QCOMPARE(notifications.scheduled.size(), 3);
+        QCOMPARE(notifications.scheduled.at(2),
+            (Scheduled { 2, u"Timer Complete"_s, u"Read\nList finished"_s, 60s, { open } }));
+        services->scheduler.advance(60s);
+        QVERIFY(!state->anyRunning());
+        QCOMPARE(notifications.cancelled, (QList<int> { 0, 1 }));
+        QCOMPARE(notifications.pending.size(), 1);
+        QCOMPARE(notifications.pending.at(0).id, 2);
+        QCOMPARE(notifications.scheduled.size(), 3);
+
+        // Coming back takes everything away.
+        state->onLifecycleChanged(Qt::ApplicationActive);
+        QVERIFY(notifications.pending.isEmpty());
+    }
+
+    void lastRowInJapanese()
+    {
+        services->locale.setLocale(AppLocale::ja);
+        makeChain({ true });
+        runInTheBackground();
+        QCOMPARE(services->notifications.pending.at(0).body, u"タイマー 1\nリストが終了しました"_s);
+    }
+
+    // What the chain does in the background besides completing takes back
+    // the notifications that no longer fit it.
+    void takenBackWhenTheyNoLongerFit_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QList<int>>("cancelled");
+        QTest::addColumn<QList<int>>("pending");
+        // The row that went on is paused: its completion will not come.
+        QTest::newRow("stop from the notification") << u"stop"_s << QList<int> { 1 }
+                                                    << QList<int> { 0 };
+        QTest::newRow("reset") << u"reset"_s << QList<int> { 0, 1 } << QList<int> {};
+        QTest::newRow("rows replaced") << u"clear"_s << QList<int> { 0, 1 } << QList<int> {};
+    }
+    void takenBackWhenTheyNoLongerFit()
+    {
+        QFETCH(QString, change);
+        QFETCH(QList<int>, cancelled);
+        QFETCH(QList<int>, pending);
+        makeChain({ false, false, true });
+        runInTheBackground();
+        services->scheduler.advance(45s);
+        QCOMPARE(state->runningFlags(), (QList<bool> { false, true, false }));
+        if (change == u"stop")
+            services->notifications.invoke(0, u"stop"_s);
+        else if (change == u"reset")
+            state->resetAllTimers();
+        else
+            state->clearRows();
+        QList<int> taken = services->notifications.cancelled;
+        std::sort(taken.begin(), taken.end());
+        QCOMPARE(taken, cancelled);
+        QList<int> left;
+        for (const auto &scheduled : std::as_const(services->notifications.pending))
+            left << scheduled.id;
+        QCOMPARE(left, pending);
+        // Nothing new was scheduled meanwhile.
+        QCOMPARE(services->notifications.scheduled.size(), 2);
     }
 
     // Answers that do not belong to the chain as it stands change nothing.

@@ -173,6 +173,14 @@ void TestTranslations::parameterisedTexts_data()
         "en delete title, empty name", en,
         [](auto &tr) { return tr.dialog.delete_.title(QString()); }, u"dialog.delete.title"_s,
         QVariant(QString()), u"Delete \"\"?"_s);
+    row(
+        "en history entry's delete button", en,
+        [](auto &tr) { return tr.list.deleteNamed(u"Morning"_s); }, u"list.deleteNamed"_s,
+        QVariant(u"Morning"_s), u"Delete \"Morning\""_s);
+    row(
+        "ja history entry's delete button", ja,
+        [](auto &tr) { return tr.list.deleteNamed(u"朝"_s); }, u"list.deleteNamed"_s,
+        QVariant(u"朝"_s), u"\u300C朝\u300Dを削除"_s);
 }
 
 void TestTranslations::parameterisedTexts()
@@ -197,7 +205,7 @@ void TestTranslations::parameterisedTexts()
 void TestTranslations::bothTablesHaveEveryText()
 {
     const QStringList &keys = Translations::keys();
-    QCOMPARE(keys.size(), 66);
+    QCOMPARE(keys.size(), 74);
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 
     const QSet<QString> sameInBoth { u"common.ok"_s, u"tutorial.start"_s };

@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -147,6 +148,48 @@ private:
             return {};
         }
         return process.readAllStandardOutput().trimmed();
+    }
+
+    // Why dunst cannot run here, or null.
+    static const char *dunstMissing()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            return "dunst needs an X display (run under xvfb-run)";
+        if (QStandardPaths::findExecutable(u"dunst"_s).isEmpty()
+            || QStandardPaths::findExecutable(u"dunstctl"_s).isEmpty())
+            return "dunst is not installed (scripts/deps.sh installs it)";
+        return nullptr;
+    }
+
+    // Starts dunst on the private bus; its menu ("dmenu") writes what it
+    // offers to `menu` and picks the line of "Start next".
+    bool startDunstPickingStartNext(const QTemporaryDir &dir, const QString &menu)
+    {
+        QFile picker(dir.filePath(u"pick"_s));
+        if (!picker.open(QIODevice::WriteOnly))
+            return false;
+        picker.write("#!/bin/sh\ntee '" + menu.toUtf8() + "' | grep -m1 'Start next'\n");
+        picker.close();
+        picker.setPermissions(picker.permissions() | QFileDevice::ExeOwner);
+        QFile config(dir.filePath(u"dunstrc"_s));
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        config.write("[global]\n    font = Monospace 8\n    dmenu = " + picker.fileName().toUtf8()
+            + "\n[urgency_normal]\n    timeout = 0\n");
+        config.close();
+        m_dunst.setProcessEnvironment(m_bus.environment());
+        endWithTest(m_dunst);
+        m_dunst.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_dunst.start(u"dunst"_s, { u"-config"_s, config.fileName() });
+        if (!m_dunst.waitForStarted())
+            return false;
+        QDeadlineTimer deadline(10000);
+        while (!m_client.interface()->isServiceRegistered(notificationsService)) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(50);
+        }
+        return true;
     }
 
     static NotificationActions offer()
@@ -306,6 +349,41 @@ private Q_SLOTS:
         QCOMPARE(shown.count(), 0);
     }
 
+    // cancel() takes back one id: pending, on screen, or on its way there;
+    // the others stay, and the one taken back answers no more.
+    void cancelOne()
+    {
+        publishRecorder();
+        m_recorder->capabilities = QStringList { u"actions"_s };
+        DBusNotificationService service(m_client);
+        service.initialize();
+        QSignalSpy shown(&service, &DBusNotificationService::shown);
+        QSignalSpy invoked(&service, &NotificationService::actionInvoked);
+
+        service.schedule(0, u"Timer Complete"_s, u"Tea"_s, 0us, offer());
+        QVERIFY(shown.wait(5000));
+        service.schedule(1, u"Timer Complete"_s, u"Walk"_s, 1h, offer());
+        service.cancel(0);
+        service.cancel(7);
+        sync();
+        QCOMPARE(m_recorder->closed, QList<uint> { 100 });
+        QCOMPARE(service.pendingIds(), QList<int> { 1 });
+        m_recorder->invokeAction(100, u"start-next"_s);
+        sync();
+        QCOMPARE(invoked.count(), 0);
+        service.cancel(1);
+        QVERIFY(service.pendingIds().isEmpty());
+
+        // On its way: closed once the server tells its id.
+        m_recorder->holdReplies = true;
+        service.schedule(2, u"Timer Complete"_s, u"Read"_s, 0us, offer());
+        QTRY_COMPARE(m_recorder->held.size(), 1);
+        service.cancel(2);
+        m_recorder->answerHeld(555);
+        QTRY_COMPARE(m_recorder->closed, (QList<uint> { 100, 555 }));
+        QCOMPARE(shown.count(), 1);
+    }
+
     // The moment is one of the wall clock: time the machine spent suspended,
     // which a timer does not count, brings the notification forward.
     void followsTheWallClock()
@@ -415,32 +493,11 @@ private Q_SLOTS:
     // asks for it.
     void startNextFromDunst()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("dunst needs an X display (run under xvfb-run)");
-        if (QStandardPaths::findExecutable(u"dunst"_s).isEmpty()
-            || QStandardPaths::findExecutable(u"dunstctl"_s).isEmpty())
-            QSKIP("dunst is not installed (scripts/deps.sh installs it)");
+        if (const char *why = dunstMissing())
+            QSKIP(why);
         QTemporaryDir dir;
-        // dunst's menu asks this "dmenu", which keeps the menu and picks the
-        // line of "Start next".
         const QString menu = dir.filePath(u"menu.txt"_s);
-        QFile picker(dir.filePath(u"pick"_s));
-        QVERIFY(picker.open(QIODevice::WriteOnly));
-        picker.write("#!/bin/sh\ntee '" + menu.toUtf8() + "' | grep -m1 'Start next'\n");
-        picker.close();
-        picker.setPermissions(picker.permissions() | QFileDevice::ExeOwner);
-        QFile config(dir.filePath(u"dunstrc"_s));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write("[global]\n    font = Monospace 8\n    dmenu = " + picker.fileName().toUtf8()
-            + "\n[urgency_normal]\n    timeout = 0\n");
-        config.close();
-        m_dunst.setProcessEnvironment(m_bus.environment());
-        endWithTest(m_dunst);
-        m_dunst.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_dunst.start(u"dunst"_s, { u"-config"_s, config.fileName() });
-        QVERIFY(m_dunst.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_client.interface()->isServiceRegistered(notificationsService), 10000);
+        QVERIFY(startDunstPickingStartNext(dir, menu));
 
         // The chain in virtual time; the notifications read the same clock.
         FakeServices services;
@@ -482,6 +539,79 @@ private Q_SLOTS:
         dunstctl({ u"action"_s, u"0"_s });
         QTRY_COMPARE(raise.count(), 1);
         QCOMPARE(state.runningFlags(), (QList<bool> { false, false }));
+    }
+
+    // A chain of three rows run entirely with the window in the background,
+    // the last one started with "Start next" in dunst's menu: one
+    // notification for each completion, the wait at the step with its
+    // action, and the end of the list in the last one. Each goes once the
+    // next is due, so that only one is on screen at a time.
+    void backgroundChainWithDunst()
+    {
+        if (const char *why = dunstMissing())
+            QSKIP(why);
+        QTemporaryDir dir;
+        const QString menu = dir.filePath(u"menu.txt"_s);
+        QVERIFY(startDunstPickingStartNext(dir, menu));
+        FakeServices services;
+        DBusNotificationService notifications(m_client, [&services] {
+            return std::chrono::system_clock::time_point(services.clock.now().time_since_epoch());
+        });
+        notifications.initialize();
+        MainWidgetState state({ services.timers(), &notifications, &services.wakeLock });
+        const QStringList names { u"Tea"_s, u"Walk"_s, u"Read"_s };
+        const QList<bool> steps { false, true, false };
+        for (int i = 0; i < 3; ++i) {
+            CountdownTimerWidgetState *row = state.appendRow();
+            row->setInitialDuration(60s);
+            row->rename(names.at(i));
+            row->setStep(steps.at(i));
+        }
+        QSignalSpy shown(&notifications, &DBusNotificationService::shown);
+        const auto displayed = [this] { return dunstctl({ u"count"_s, u"displayed"_s }); };
+
+        state.handleFabPress();
+        state.onLifecycleChanged(Qt::ApplicationInactive);
+        services.scheduler.advance(60s);
+        QVERIFY(shown.wait(5000));
+        QTRY_COMPARE(displayed(), "1");
+        QVERIFY(state.rowAt(1)->isRunning());
+
+        services.scheduler.advance(60s);
+        QVERIFY(state.isWaitingForStart());
+        QVERIFY(shown.wait(5000));
+        QTRY_COMPARE(displayed(), "1");
+        dunstctl({ u"context"_s });
+        QTRY_VERIFY(state.rowAt(2)->isRunning());
+        QFile offered(menu);
+        QVERIFY(offered.open(QIODevice::ReadOnly));
+        const QString lines = QString::fromUtf8(offered.readAll());
+        QVERIFY2(lines.contains(u"#Start next (Timer Complete)"_s), qPrintable(lines));
+        QVERIFY2(!lines.contains(u"#Stop"_s), qPrintable(lines));
+
+        services.scheduler.advance(60s);
+        QVERIFY(!state.anyRunning());
+        QVERIFY(shown.wait(5000));
+        QTRY_COMPARE(displayed(), "1");
+        QCOMPARE(shown.count(), 3);
+
+        // What was shown, newest first, as dunst's history keeps it.
+        dunstctl({ u"close-all"_s });
+        QTRY_COMPARE(displayed(), "0");
+        const QJsonArray history = QJsonDocument::fromJson(dunstctl({ u"history"_s }))
+                                       .object()[u"data"_s]
+                                       .toArray()
+                                       .at(0)
+                                       .toArray();
+        QStringList seen;
+        for (const QJsonValue &entry : history) {
+            const QJsonObject fields = entry.toObject();
+            seen << fields[u"summary"_s].toObject()[u"data"_s].toString() + u": "_s
+                    + fields[u"body"_s].toObject()[u"data"_s].toString();
+        }
+        QCOMPARE(seen,
+            (QStringList { u"Timer Complete: Read\nList finished"_s, u"Timer Complete: Walk"_s,
+                u"Timer Complete: Tea"_s }));
     }
 
     void missingServerIsReportedOnce()

@@ -1,0 +1,188 @@
+// Every control that the keyboard reaches has a name for assistive
+// technology, and no tooltip that reads "undefined": on the main screen, in
+// the drawer and in each dialog, in both languages.
+
+#include "appharness.h"
+#include "countdowntimerwidgetstate.h"
+#include "localesettings.h"
+#include "qmlstrings.h"
+#include "savedstate.h"
+#include "translations.h"
+
+#include <QAccessible>
+#include <QQmlContext>
+#include <QQmlProperty>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+class TestAccessibleNames : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<AppHarness> ui;
+    // Object names of the controls looked at so far.
+    QStringList visited;
+
+    QObject *byName(const QString &name) const
+    {
+        const auto found = ui->root->findChildren<QObject *>(name);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    static QString nameOf(QQuickItem *item)
+    {
+        QAccessibleInterface *const accessible = QAccessible::queryAccessibleInterface(item);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    }
+
+    // What is wrong with the names of the shown controls under `item` that
+    // Tab reaches.
+    void walk(QQuickItem *item, const QString &where, QStringList &faults)
+    {
+        if (!item->isVisible())
+            return;
+        if (item->activeFocusOnTab()) {
+            const QString control = where + u": "_s + item->objectName() + u" ("_s
+                + QString::fromUtf8(item->metaObject()->className()) + u')';
+            visited << item->objectName();
+            const QString name = nameOf(item);
+            if (name.trimmed().isEmpty() || name.contains(u"undefined"_s))
+                faults << control + u" is named \""_s + name + u'"';
+            const QQmlProperty tip(item, u"ToolTip.text"_s, qmlContext(item));
+            const QString tipText = tip.isValid() ? tip.read().toString() : QString();
+            if (tipText.contains(u"undefined"_s))
+                faults << control + u" has the tooltip \""_s + tipText + u'"';
+        }
+        for (QQuickItem *child : item->childItems())
+            walk(child, where, faults);
+    }
+
+    // Checks everything in the window; `where` names the scene.
+    void checkWindow(const QString &where)
+    {
+        QStringList faults;
+        walk(ui->window->contentItem(), where, faults);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // Checks `popup`, open; then closes it with Escape.
+    void checkDialog(QObject *popup, const QString &where)
+    {
+        QVERIFY2(popup, qPrintable(where));
+        QTRY_VERIFY2(popup->property("opened").toBool(), qPrintable(where));
+        auto *content = popup->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content && content->parentItem());
+        const qsizetype before = visited.size();
+        QStringList faults;
+        walk(content->parentItem(), where, faults);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY2(visited.size() > before, qPrintable(where + u": no control reached"_s));
+        ui->key(Qt::Key_Escape);
+        QTRY_VERIFY2(!popup->property("visible").toBool(), qPrintable(where));
+    }
+
+private Q_SLOTS:
+    void init() { dir = std::make_unique<QTemporaryDir>(); }
+    void cleanup()
+    {
+        ui.reset();
+        dir.reset();
+        visited.clear();
+    }
+
+    void everyControlIsNamed_data()
+    {
+        QTest::addColumn<AppLocale>("locale");
+        QTest::newRow("en") << AppLocale::en;
+        QTest::newRow("ja") << AppLocale::ja;
+    }
+    void everyControlIsNamed()
+    {
+        QFETCH(AppLocale, locale);
+        const QString preferences = dir->filePath(u"preferences.ini"_s);
+        QVERIFY(PreferencesStore(preferences).setBool(SavedState::tutorialShownKey, true));
+        ui = std::make_unique<AppHarness>(preferences);
+        // Narrow: the menu button shows and the drawer is a popup.
+        QVERIFY(ui->show(420, 800));
+        ui->services.locale.setLocale(locale);
+        Strings::of(&ui->engine)->locale().setLocale(locale);
+        const Translations &texts = ui->services.locale.translations();
+        ui->state->createNewList(); // one entry in the history
+        ui->state->appendRow();
+        ui->settle();
+
+        checkWindow(u"main screen"_s);
+        for (const auto &name : { u"menuButton"_s, u"titleButton"_s, u"resetAllButton"_s,
+                 u"addTimerButton"_s, u"rowStartButton"_s, u"resetButton"_s, u"deleteButton"_s,
+                 u"stepBox"_s, u"fab"_s })
+            QVERIFY2(visited.contains(name), qPrintable(name));
+        // The start buttons say what a press does.
+        QCOMPARE(nameOf(ui->visibleItem(u"fab"_s)), texts.timer.start);
+        QCOMPARE(nameOf(ui->visibleItem(u"rowStartButton"_s)), texts.timer.startThis);
+        ui->state->handleFabPress();
+        ui->settle();
+        checkWindow(u"running"_s);
+        QCOMPARE(nameOf(ui->visibleItem(u"fab"_s)), texts.timer.stop);
+        QCOMPARE(nameOf(ui->visibleItem(u"rowStartButton"_s)), texts.timer.pauseThis);
+        ui->state->handleFabPress();
+
+        ui->click(ui->visibleItem(u"menuButton"_s));
+        QTRY_VERIFY(ui->drawerOpen());
+        checkWindow(u"drawer"_s);
+        QQuickItem *remove = ui->visibleItem(u"historyRemoveButton"_s);
+        QVERIFY(remove);
+        QCOMPARE(nameOf(remove), texts.list.deleteNamed(u"Rudozu"_s));
+        QMetaObject::invokeMethod(ui->drawer(), "close");
+        QTRY_VERIFY(!ui->drawerOpen());
+
+        QQuickItem *screen = ui->mainWidget();
+        QMetaObject::invokeMethod(
+            screen, "showPicker", Q_ARG(QVariant, QVariant::fromValue(ui->state->rowAt(0))));
+        QObject *picker = screen->property("picker").value<QObject *>();
+        QTRY_VERIFY(picker && picker->property("opened").toBool());
+        QObject *zeroAlert = picker->property("zeroAlert").value<QObject *>();
+        QMetaObject::invokeMethod(zeroAlert, "open");
+        checkDialog(zeroAlert, u"zero alert"_s);
+        checkDialog(picker, u"duration picker"_s);
+
+        QMetaObject::invokeMethod(screen, "showListNameDialog");
+        checkDialog(screen->property("listNameDialog").value<QObject *>(), u"list name"_s);
+
+        QMetaObject::invokeMethod(ui->visibleItem(u"timerName"_s), "showNameDialog");
+        QTRY_VERIFY(byName(u"timerNameDialog"_s)
+            || ui->window->contentItem()->findChild<QObject *>(u"timerNameDialog"_s));
+        QObject *timerName = byName(u"timerNameDialog"_s);
+        if (!timerName)
+            timerName = ui->window->contentItem()->findChild<QObject *>(u"timerNameDialog"_s);
+        checkDialog(timerName, u"timer name"_s);
+
+        QMetaObject::invokeMethod(ui->root, "openSettings");
+        checkDialog(ui->rootObject("settingsDialog"), u"settings"_s);
+
+        ui->state->removeFromHistory(0);
+        QTRY_VERIFY(byName(u"confirmDialog"_s));
+        checkDialog(byName(u"confirmDialog"_s), u"confirmation"_s);
+
+        ui->state->handleImport();
+        QTRY_VERIFY(byName(u"importSourceDialog"_s));
+        checkDialog(byName(u"importSourceDialog"_s), u"import source"_s);
+
+        ui->state->handleImport();
+        QTRY_VERIFY(byName(u"importSourceDialog"_s)->property("opened").toBool());
+        ui->click(ui->visibleItem(u"fromTextRow"_s));
+        QTRY_VERIFY(byName(u"importTextDialog"_s));
+        checkDialog(byName(u"importTextDialog"_s), u"import text"_s);
+
+        ui->state->handleExport();
+        QTRY_VERIFY(byName(u"exportDialog"_s));
+        checkDialog(byName(u"exportDialog"_s), u"export"_s);
+    }
+};
+
+QTEST_MAIN(TestAccessibleNames)
+#include "tst_accessiblenames.moc"
