@@ -488,9 +488,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(storedRowCount() == 1, 5000);
         QCOMPARE(secondStart({ u"https://rudozu.example/rudozu?data=%ZZ"_s }), 0);
         QByteArray errors;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (errors += m_program.readAllStandardError())
-                .contains("[Rudozu] Deep link error: the link is malformed"),
+        QTRY_VERIFY_WITH_TIMEOUT((errors += m_program.readAllStandardError())
+                                     .contains("[Rudozu] Deep link error: the link is malformed"),
             10000);
         QCOMPARE(m_program.state(), QProcess::Running);
         QCOMPARE(storedRowCount(), 1);

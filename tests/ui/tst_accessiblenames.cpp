@@ -10,11 +10,15 @@
 #include "translations.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -40,13 +44,21 @@ class TestAccessibleNames : public QObject
         return accessible ? accessible->text(QAccessible::Name) : QString();
     }
 
-    // What is wrong with the names of the shown controls under `item` that
-    // Tab reaches.
+    // What is wrong with the names of the shown controls under `root`.
+    QStringList faultsUnder(QQuickItem *root, const QString &where)
+    {
+        QStringList faults;
+        walk(root, where, faults);
+        return faults;
+    }
+
     void walk(QQuickItem *item, const QString &where, QStringList &faults)
     {
         if (!item->isVisible())
             return;
-        if (item->activeFocusOnTab()) {
+        // Reached with Tab, or a button that arrow keys or the focus of its
+        // dialog reach.
+        if (item->activeFocusOnTab() || item->inherits("QQuickAbstractButton")) {
             const QString control = where + u": "_s + item->objectName() + u" ("_s
                 + QString::fromUtf8(item->metaObject()->className()) + u')';
             visited << item->objectName();
@@ -65,8 +77,7 @@ class TestAccessibleNames : public QObject
     // Checks everything in the window; `where` names the scene.
     void checkWindow(const QString &where)
     {
-        QStringList faults;
-        walk(ui->window->contentItem(), where, faults);
+        const QStringList faults = faultsUnder(ui->window->contentItem(), where);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
@@ -78,12 +89,13 @@ class TestAccessibleNames : public QObject
         auto *content = popup->property("contentItem").value<QQuickItem *>();
         QVERIFY(content && content->parentItem());
         const qsizetype before = visited.size();
-        QStringList faults;
-        walk(content->parentItem(), where, faults);
+        const QStringList faults = faultsUnder(content->parentItem(), where);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QVERIFY2(visited.size() > before, qPrintable(where + u": no control reached"_s));
+        // Some dialogs go away with their closing.
+        const QPointer<QObject> open(popup);
         ui->key(Qt::Key_Escape);
-        QTRY_VERIFY2(!popup->property("visible").toBool(), qPrintable(where));
+        QTRY_VERIFY2(!open || !open->property("visible").toBool(), qPrintable(where));
     }
 
 private Q_SLOTS:
@@ -117,9 +129,11 @@ private Q_SLOTS:
         ui->settle();
 
         checkWindow(u"main screen"_s);
-        for (const auto &name : { u"menuButton"_s, u"titleButton"_s, u"resetAllButton"_s,
-                 u"addTimerButton"_s, u"rowStartButton"_s, u"resetButton"_s, u"deleteButton"_s,
-                 u"stepBox"_s, u"fab"_s })
+        if (QTest::currentTestFailed())
+            return;
+        for (const auto &name :
+            { u"menuButton"_s, u"titleButton"_s, u"resetAllButton"_s, u"addTimerButton"_s,
+                u"rowStartButton"_s, u"resetButton"_s, u"deleteButton"_s, u"stepBox"_s, u"fab"_s })
             QVERIFY2(visited.contains(name), qPrintable(name));
         // The start buttons say what a press does.
         QCOMPARE(nameOf(ui->visibleItem(u"fab"_s)), texts.timer.start);
@@ -127,60 +141,94 @@ private Q_SLOTS:
         ui->state->handleFabPress();
         ui->settle();
         checkWindow(u"running"_s);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(nameOf(ui->visibleItem(u"fab"_s)), texts.timer.stop);
         QCOMPARE(nameOf(ui->visibleItem(u"rowStartButton"_s)), texts.timer.pauseThis);
         ui->state->handleFabPress();
 
-        ui->click(ui->visibleItem(u"menuButton"_s));
+        QMetaObject::invokeMethod(ui->drawer(), "open");
         QTRY_VERIFY(ui->drawerOpen());
         checkWindow(u"drawer"_s);
+        if (QTest::currentTestFailed())
+            return;
         QQuickItem *remove = ui->visibleItem(u"historyRemoveButton"_s);
         QVERIFY(remove);
         QCOMPARE(nameOf(remove), texts.list.deleteNamed(u"Rudozu"_s));
         QMetaObject::invokeMethod(ui->drawer(), "close");
         QTRY_VERIFY(!ui->drawerOpen());
 
+        // Each dialog as it is opened, and then closed with Escape.
         QQuickItem *screen = ui->mainWidget();
-        QMetaObject::invokeMethod(
-            screen, "showPicker", Q_ARG(QVariant, QVariant::fromValue(ui->state->rowAt(0))));
-        QObject *picker = screen->property("picker").value<QObject *>();
-        QTRY_VERIFY(picker && picker->property("opened").toBool());
-        QObject *zeroAlert = picker->property("zeroAlert").value<QObject *>();
-        QMetaObject::invokeMethod(zeroAlert, "open");
-        checkDialog(zeroAlert, u"zero alert"_s);
-        checkDialog(picker, u"duration picker"_s);
-
-        QMetaObject::invokeMethod(screen, "showListNameDialog");
-        checkDialog(screen->property("listNameDialog").value<QObject *>(), u"list name"_s);
-
-        QMetaObject::invokeMethod(ui->visibleItem(u"timerName"_s), "showNameDialog");
-        QTRY_VERIFY(byName(u"timerNameDialog"_s)
-            || ui->window->contentItem()->findChild<QObject *>(u"timerNameDialog"_s));
-        QObject *timerName = byName(u"timerNameDialog"_s);
-        if (!timerName)
-            timerName = ui->window->contentItem()->findChild<QObject *>(u"timerNameDialog"_s);
-        checkDialog(timerName, u"timer name"_s);
-
-        QMetaObject::invokeMethod(ui->root, "openSettings");
-        checkDialog(ui->rootObject("settingsDialog"), u"settings"_s);
-
-        ui->state->removeFromHistory(0);
-        QTRY_VERIFY(byName(u"confirmDialog"_s));
-        checkDialog(byName(u"confirmDialog"_s), u"confirmation"_s);
-
-        ui->state->handleImport();
-        QTRY_VERIFY(byName(u"importSourceDialog"_s));
-        checkDialog(byName(u"importSourceDialog"_s), u"import source"_s);
-
-        ui->state->handleImport();
-        QTRY_VERIFY(byName(u"importSourceDialog"_s)->property("opened").toBool());
-        ui->click(ui->visibleItem(u"fromTextRow"_s));
-        QTRY_VERIFY(byName(u"importTextDialog"_s));
-        checkDialog(byName(u"importTextDialog"_s), u"import text"_s);
-
-        ui->state->handleExport();
-        QTRY_VERIFY(byName(u"exportDialog"_s));
-        checkDialog(byName(u"exportDialog"_s), u"export"_s);
+        const auto made = [this](const QString &name) -> QObject * {
+            QObject *dialog = nullptr;
+            std::ignore = QTest::qWaitFor([&] { return (dialog = byName(name)) != nullptr; }, 5000);
+            return dialog;
+        };
+        const QList<std::pair<QString, std::function<QObject *()>>> dialogs {
+            { u"duration picker"_s,
+                [&] {
+                    QMetaObject::invokeMethod(screen, "showPicker",
+                        Q_ARG(QVariant, QVariant::fromValue(ui->state->rowAt(0))));
+                    return screen->property("picker").value<QObject *>();
+                } },
+            { u"zero alert"_s,
+                [&] {
+                    QMetaObject::invokeMethod(screen, "showPicker",
+                        Q_ARG(QVariant, QVariant::fromValue(ui->state->rowAt(0))));
+                    QObject *alert = screen->property("picker")
+                                         .value<QObject *>()
+                                         ->property("zeroAlert")
+                                         .value<QObject *>();
+                    QMetaObject::invokeMethod(alert, "open");
+                    return alert;
+                } },
+            { u"list name"_s,
+                [&] {
+                    QMetaObject::invokeMethod(screen, "showListNameDialog");
+                    return screen->property("listNameDialog").value<QObject *>();
+                } },
+            { u"timer name"_s,
+                [&] {
+                    QQuickItem *nameLine = ui->visibleItem(u"timerName"_s);
+                    QMetaObject::invokeMethod(nameLine, "showNameDialog");
+                    return nameLine->findChild<QObject *>(u"timerNameDialog"_s);
+                } },
+            { u"settings"_s,
+                [&] {
+                    QMetaObject::invokeMethod(ui->root, "openSettings");
+                    return ui->rootObject("settingsDialog");
+                } },
+            { u"confirmation"_s,
+                [&] {
+                    ui->state->removeFromHistory(0);
+                    return made(u"confirmDialog"_s);
+                } },
+            { u"import source"_s,
+                [&] {
+                    ui->state->handleImport();
+                    return made(u"importSourceDialog"_s);
+                } },
+            { u"import text"_s,
+                [&] {
+                    ui->state->handleImport();
+                    QObject *source = made(u"importSourceDialog"_s);
+                    std::ignore = QTest::qWaitFor(
+                        [&] { return source->property("opened").toBool(); }, 5000);
+                    ui->click(ui->visibleItem(u"fromTextRow"_s));
+                    return made(u"importTextDialog"_s);
+                } },
+            { u"export"_s,
+                [&] {
+                    ui->state->handleExport();
+                    return made(u"exportDialog"_s);
+                } },
+        };
+        for (const auto &[where, open] : dialogs) {
+            checkDialog(open(), where);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 };
 

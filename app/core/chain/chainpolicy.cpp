@@ -83,8 +83,7 @@ void ChainPolicy::follow()
         return;
     const TimerRowModel *rows = m_chain.rows();
     const CountdownTimerWidgetState *running = m_chain.runningRow();
-    const std::optional<int> runningKey
-        = running ? std::optional(running->key()) : std::nullopt;
+    const std::optional<int> runningKey = running ? std::optional(running->key()) : std::nullopt;
     // The row that ran and now stands at zero has completed; one that stopped
     // early has not.
     if (m_runningKey && m_runningKey != runningKey) {

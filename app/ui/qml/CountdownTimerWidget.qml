@@ -114,6 +114,9 @@ Item {
                 leftPadding: 0
                 focusPolicy: Qt.TabFocus
                 text: Strings.tr.timer.setting.pause
+                // Its text from the first frame: controls name themselves
+                // only once a screen reader has started.
+                Accessible.name: text
                 checked: rowView.row?.step ?? false
                 onToggled: {
                     rowView.row.setStep(checked)

@@ -400,6 +400,7 @@ Item {
                     text: dialogs.exportState ? dialogs.exportState.shareText : ""
                     readOnly: true
                     selectByMouse: true
+                    Accessible.name: Strings.tr["export"].description
                     Material.accent: Theme.primary
                     padding: 8
                     wrapMode: TextEdit.WrapAnywhere

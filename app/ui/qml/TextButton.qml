@@ -12,6 +12,9 @@ Button {
     font.capitalization: Font.MixedCase
     Material.foreground: Theme.primary
 
+    // Its text from the first frame: controls name themselves only once a
+    // screen reader has started.
+    Accessible.name: text
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 

@@ -201,8 +201,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("cancelled");
         QTest::addColumn<QList<int>>("pending");
         // The row that went on is paused: its completion will not come.
-        QTest::newRow("stop from the notification") << u"stop"_s << QList<int> { 1 }
-                                                    << QList<int> { 0 };
+        QTest::newRow("stop from the notification")
+            << u"stop"_s << QList<int> { 1 } << QList<int> { 0 };
         QTest::newRow("reset") << u"reset"_s << QList<int> { 0, 1 } << QList<int> {};
         QTest::newRow("rows replaced") << u"clear"_s << QList<int> { 0, 1 } << QList<int> {};
     }
