@@ -17,7 +17,9 @@
 #include "settings.h"
 #include "singleinstance.h"
 
+#include <QByteArrayView>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -56,12 +58,29 @@ public:
     std::unique_ptr<MainApp> mainApp;
 };
 
-// The links and export files of the command line, in their order.
-QList<QUrl> incomingFromArguments(int argc, const char *const *argv)
+// The links and export files of the command line, in their order. An
+// argument that is not UTF-8 is a file name in the local 8-bit encoding; one
+// that is not that either cannot name anything the program can open and is
+// logged (when `report`) like a link that cannot be read.
+QList<QUrl> incomingFromArguments(int argc, const char *const *argv, bool report)
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromUtf8(argv[i]));
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (QByteArrayView(bytes).isValidUtf8()) {
+            arguments.append(QString::fromUtf8(bytes));
+            continue;
+        }
+        const QString name = QFile::decodeName(bytes);
+        if (QFile::encodeName(name) == bytes) {
+            arguments.append(name);
+        } else if (report) {
+            qCWarning(lcStartup).noquote()
+                << u"[Rudozu] Deep link error: an argument is neither UTF-8 nor a file name in "
+                   "the local encoding: "_s
+                    + QString::fromLatin1(bytes.toPercentEncoding());
+        }
+    }
     return LinkSource::incomingFromArguments(arguments, QDir::currentPath());
 }
 
@@ -76,7 +95,7 @@ extern "C" Q_DECL_EXPORT bool rudozu_hand_over(int argc, const char *const *argv
 {
     auto *instance = new SingleInstance(QCoreApplication::instance());
     const auto role
-        = instance->start(QStringLiteral(RUDOZU_APP_ID), incomingFromArguments(argc, argv));
+        = instance->start(QStringLiteral(RUDOZU_APP_ID), incomingFromArguments(argc, argv, true));
     if (role == SingleInstance::Role::HandedOver) {
         delete instance;
         return true;
@@ -104,7 +123,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     platform.registerAll(app);
     // Links and files given on the command line, or by a later start, reach
     // the main screen once it listens.
-    for (const QUrl &link : incomingFromArguments(context->argc, context->argv))
+    // The hand-over has read them already and logged what it could not.
+    for (const QUrl &link : incomingFromArguments(context->argc, context->argv, false))
         platform.appLinks->deliver(link);
     if (s_instance)
         s_instance->serve(context->window, platform.appLinks);
