@@ -261,6 +261,10 @@ QString replace(const QString &path, const QByteArray &data)
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
+        // The first save makes the folder, as for any new configuration.
+        const QString folder = QFileInfo(target.path).absolutePath();
+        if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+            return u"cannot create the folder "_s + folder;
         break;
     }
     case Target::Kind::NotRegular:

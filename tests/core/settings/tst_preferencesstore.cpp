@@ -37,6 +37,17 @@ private Q_SLOTS:
         QCOMPARE(PreferencesStore(path).getString(u"key"_s), u"value"_s);
     }
 
+    // On the first run not even the configuration folder exists.
+    void firstWriteMakesTheFolder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"config/rudozu/prefs.ini"_s);
+        PreferencesStore store(path);
+        QCOMPARE(store.readStatus(), PreferencesStore::ReadStatus::Read);
+        QVERIFY(store.setBool(u"flag"_s, true));
+        QCOMPARE(PreferencesStore(path).getBool(u"flag"_s), true);
+    }
+
     // A lock that an earlier version holds (or a process of another user)
     // neither stops a write nor is taken away.
     void lockOfALiveWriterStaysAndDoesNotHoldUpWrites()
