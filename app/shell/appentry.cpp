@@ -17,7 +17,9 @@
 #include "settings.h"
 #include "singleinstance.h"
 
+#include <QByteArrayView>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLoggingCategory>
@@ -57,25 +59,44 @@ public:
     std::unique_ptr<MainApp> mainApp;
 };
 
-QStringList argumentsOf(int argc, const char *const *argv)
+// The command line's arguments as text. An argument that is not UTF-8 is a
+// file name in the local 8-bit encoding; one that is not that either cannot
+// name anything the program can open and is logged (when `report`) like a
+// link that cannot be read.
+QStringList argumentsOf(int argc, const char *const *argv, bool report)
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromUtf8(argv[i]));
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (QByteArrayView(bytes).isValidUtf8()) {
+            arguments.append(QString::fromUtf8(bytes));
+            continue;
+        }
+        const QString name = QFile::decodeName(bytes);
+        if (QFile::encodeName(name) == bytes) {
+            arguments.append(name);
+        } else if (report) {
+            qCWarning(lcStartup).noquote()
+                << u"[Rudozu] Deep link error: an argument is neither UTF-8 nor a file name in "
+                   "the local encoding: "_s
+                    + QString::fromLatin1(bytes.toPercentEncoding());
+        }
+    }
     return arguments;
 }
 
 // The links and export files of the command line, in their order.
-QList<QUrl> incomingFromArguments(int argc, const char *const *argv)
+QList<QUrl> incomingFromArguments(int argc, const char *const *argv, bool report)
 {
-    return LinkSource::incomingFromArguments(argumentsOf(argc, argv), QDir::currentPath());
+    return LinkSource::incomingFromArguments(argumentsOf(argc, argv, report), QDir::currentPath());
 }
 
 // The same as text for the running instance: a link that does not parse
 // goes as it was typed, so that the instance can say what is wrong with it.
 QStringList incomingTextFromArguments(int argc, const char *const *argv)
 {
-    return LinkSource::incomingTextFromArguments(argumentsOf(argc, argv), QDir::currentPath());
+    return LinkSource::incomingTextFromArguments(
+        argumentsOf(argc, argv, true), QDir::currentPath());
 }
 
 // The program's icon from the library's resources, at every size drawn.
@@ -129,7 +150,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     platform.registerAll(app);
     // Links and files given on the command line, or by a later start, reach
     // the main screen once it listens.
-    for (const QUrl &link : incomingFromArguments(context->argc, context->argv))
+    // The hand-over has read them already and logged what it could not.
+    for (const QUrl &link : incomingFromArguments(context->argc, context->argv, false))
         platform.appLinks->deliver(link);
     if (s_instance)
         s_instance->serve(context->window, platform.appLinks);

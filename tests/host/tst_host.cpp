@@ -473,6 +473,17 @@ private Q_SLOTS:
                 QStringLiteral(RUDOZU_PATH) });
         QVERIFY(raw.waitForFinished(10000));
         QCOMPARE(raw.exitCode(), 0);
+        // A file name that is not UTF-8 (Latin-1) cannot be opened through
+        // the program's names: the start that hands it over says so.
+        raw.start(u"sh"_s,
+            { u"-c"_s, u"exec \"$0\" \"$(printf '/tmp/caf\\351.txt')\""_s,
+                QStringLiteral(RUDOZU_PATH) });
+        QVERIFY(raw.waitForFinished(10000));
+        QCOMPARE(raw.exitCode(), 0);
+        const QByteArray log = raw.readAllStandardError();
+        QVERIFY2(log.contains("[Rudozu] Deep link error: an argument is neither UTF-8 nor a file "
+                              "name in the local encoding: %2Ftmp%2Fcaf%E9.txt"),
+            log.constData());
         QCOMPARE(secondStart({ shareLink("After", 1) }), 0);
         QTRY_COMPARE_WITH_TIMEOUT(storedListName(), u"After"_s, 10000);
         QCOMPARE(m_program.state(), QProcess::Running);

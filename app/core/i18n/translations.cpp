@@ -70,6 +70,8 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"messages.timerRemoved"_s, tr.messages.timerRemoved);
     visit(u"messages.stateUnreadable"_s, tr.messages.stateUnreadable);
     visit(u"messages.saveFailed"_s, tr.messages.saveFailed);
+    visit(u"messages.preferencesKeptAside"_s, tr.messages.preferencesKeptAside);
+    visit(u"messages.preferencesNotAFile"_s, tr.messages.preferencesNotAFile);
 
     visit(u"settings.title"_s, tr.settings.title);
     visit(u"settings.sound"_s, tr.settings.sound);

@@ -149,6 +149,11 @@ struct TranslationsMessages
     // The stored lists could not be read; `name` is where their text is kept.
     std::function<QString(const QString &name)> stateUnreadable;
     QString saveFailed;
+    // The preferences file was not understood in full; a copy of it is kept
+    // at `name`, and what could be read is used.
+    std::function<QString(const QString &name)> preferencesKeptAside;
+    // The preferences path `name` is not a regular file: nothing is saved.
+    std::function<QString(const QString &name)> preferencesNotAFile;
 };
 
 struct TranslationsSettings

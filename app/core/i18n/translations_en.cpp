@@ -109,6 +109,13 @@ Translations makeEnglishTranslations()
                 return u"Saved timer lists could not be read. Their data is kept in "_s + name;
             },
             .saveFailed = u"Timer lists cannot be saved"_s,
+            .preferencesKeptAside = [](const QString &name) -> QString {
+                return u"The preferences file could not be read in full. A copy is kept in "_s
+                    + name;
+            },
+            .preferencesNotAFile = [](const QString &name) -> QString {
+                return name + u" is not a regular file. Timer lists are not saved in this run"_s;
+            },
         },
         .settings = {
             .title = u"Settings"_s,

@@ -110,6 +110,12 @@ Translations makeJapaneseTranslations()
                 return u"保存されたタイマーリストを読み込めませんでした。データの保管場所: "_s + name;
             },
             .saveFailed = u"タイマーリストを保存できません"_s,
+            .preferencesKeptAside = [](const QString &name) -> QString {
+                return u"設定ファイルを完全には読み込めませんでした。コピーの保管場所: "_s + name;
+            },
+            .preferencesNotAFile = [](const QString &name) -> QString {
+                return name + u" は通常のファイルではありません。今回はタイマーリストを保存しません"_s;
+            },
         },
         .settings = {
             .title = u"設定"_s,

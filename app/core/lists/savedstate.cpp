@@ -140,6 +140,7 @@ void SavedState::writePending()
 
 void SavedState::write()
 {
+    // The user has been told at load that nothing is saved in this run.
     if (m_readOnly)
         return;
     QString failure;
@@ -148,20 +149,28 @@ void SavedState::write()
         if (!encoded)
             failure = encoded.error().message();
         else if (!m_store.setString(stateKey, *encoded))
-            failure = u"the preferences file could not be written: "_s + m_store.filePath();
+            failure = u"the preferences file could not be written: "_s + m_store.filePath()
+                + u" ("_s + m_store.lastWriteError() + u")"_s;
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
     if (failure.isEmpty()) {
-        m_saveFailureShown = false;
+        setSavesFailing(false);
         Q_EMIT stateWritten();
         return;
     }
     qCWarning(lcSavedState).noquote() << u"Error saving state: "_s + failure;
-    if (!m_saveFailureShown) {
-        m_saveFailureShown = true;
-        tellUser(m_host.locale().translations().messages.saveFailed);
-    }
+    setSavesFailing(true);
+    // Every save follows a change: each one that is lost is shown.
+    tellUser(m_host.locale().translations().messages.saveFailed);
+}
+
+void SavedState::setSavesFailing(bool failing)
+{
+    if (failing == m_savesFailing)
+        return;
+    m_savesFailing = failing;
+    Q_EMIT savesFailingChanged();
 }
 
 void SavedState::loadState()
@@ -172,19 +181,35 @@ void SavedState::loadState()
     case PreferencesStore::ReadStatus::Unreadable:
         // Whatever the file holds stays there for the user to recover.
         m_readOnly = true;
+        setSavesFailing(true);
         failLoad(u"Error loading state: the preferences file cannot be read: "_s
                 + m_store.filePath() + u" (it is left as it is; nothing is saved in this run)"_s,
-            m_store.filePath());
+            m_host.locale().translations().messages.stateUnreadable(m_store.filePath()));
+        return;
+    case PreferencesStore::ReadStatus::NotAFile:
+        // Never written through: the lists live in memory for this run.
+        m_readOnly = true;
+        setSavesFailing(true);
+        failLoad(u"Error loading state: the preferences file is not a regular file: "_s
+                + m_store.readProblem() + u" (nothing is saved in this run)"_s,
+            m_host.locale().translations().messages.preferencesNotAFile(m_store.filePath()));
         return;
     case PreferencesStore::ReadStatus::Malformed:
         if (!m_store.contains(stateKey)) {
             failLoad(u"Error loading state: the preferences file cannot be parsed: "_s
-                    + m_store.filePath() + u" (it is kept as "_s + m_store.keptAsidePath()
-                    + u")"_s,
-                m_store.keptAsidePath());
+                    + m_store.filePath() + u" ("_s + m_store.readProblem() + u"; it is kept as "_s
+                    + m_store.keptAsidePath() + u")"_s,
+                m_host.locale().translations().messages.stateUnreadable(m_store.keptAsidePath()));
             return;
         }
-        // What could be parsed holds the lists: they load as usual.
+        // What could be parsed holds the lists: they load as usual, and the
+        // user learns where the whole file is kept.
+        qCWarning(lcSavedState).noquote() << u"The preferences file is not read in full: "_s
+                + m_store.filePath() + u" ("_s + m_store.readProblem() + u"; it is kept as "_s
+                + m_store.keptAsidePath() + u")"_s;
+        if (m_store.isKeptAside())
+            tellUser(m_host.locale().translations().messages.preferencesKeptAside(
+                m_store.keptAsidePath()));
         break;
     }
 
@@ -199,8 +224,7 @@ void SavedState::loadState()
     Result<StoredLists> read = readStoredLists(stored);
     if (!read) {
         keepUnreadable(stored.value_or(QString()), read.error().message);
-        tellUser(
-            m_host.locale().translations().messages.stateUnreadable(unreadableStatePlace()));
+        tellUser(m_host.locale().translations().messages.stateUnreadable(unreadableStatePlace()));
         m_loaded = true;
         m_host.addTimer();
         Q_EMIT loadFinished();
@@ -210,8 +234,7 @@ void SavedState::loadState()
     StoredLists &lists = *read;
     // The rows keep defaults for what they cannot read, and the save that
     // follows would drop the stored text for good.
-    keepIfAnEntryIsUnreadable(
-        lists.timers, u"the current list \"%1\""_s.arg(lists.name), stored);
+    keepIfAnEntryIsUnreadable(lists.timers, u"the current list \"%1\""_s.arg(lists.name), stored);
     setHistory(std::move(lists.history));
     m_loaded = true;
     m_host.replaceList(lists.name, lists.timers);
@@ -233,10 +256,10 @@ void SavedState::keepUnreadable(const QString &text, const QString &reason)
     qCWarning(lcSavedState).noquote() << line;
 }
 
-void SavedState::failLoad(const QString &line, const QString &place)
+void SavedState::failLoad(const QString &line, const QString &message)
 {
     qCWarning(lcSavedState).noquote() << line;
-    tellUser(m_host.locale().translations().messages.stateUnreadable(place));
+    tellUser(message);
     m_loaded = true;
     m_host.addTimer();
     Q_EMIT loadFinished();
@@ -252,8 +275,8 @@ void SavedState::keepIfAnEntryIsUnreadable(const std::vector<Json> &entries,
             keepUnreadable(stored.value_or(QString()),
                 u"timer entry %1 of %2 cannot be read: %3"_s.arg(i + 1).arg(
                     listDescription, QString::fromUtf8(e.what())));
-            tellUser(m_host.locale().translations().messages.stateUnreadable(
-                unreadableStatePlace()));
+            tellUser(
+                m_host.locale().translations().messages.stateUnreadable(unreadableStatePlace()));
             return;
         }
     }

@@ -28,6 +28,9 @@ class SavedState : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SavedState)
+    // The last save did not reach the disk, or nothing can be saved in this
+    // run (the preferences file could not be read).
+    Q_PROPERTY(bool savesFailing READ savesFailing NOTIFY savesFailingChanged FINAL)
 
 public:
     static inline const QString stateKey = QStringLiteral("rudozu_state");
@@ -62,11 +65,13 @@ public:
 
     // True once loadState() has finished, whether it loaded a list or not.
     [[nodiscard]] bool isLoaded() const { return m_loaded; }
+    [[nodiscard]] bool savesFailing() const { return m_savesFailing; }
 
     // The document a save writes now.
     [[nodiscard]] nlohmann::ordered_json document() const;
 
-    // Asks for the current list and the history to be written. The requests
+    // Asks for the current list and the history to be written; each save
+    // that fails is logged and shown. The requests
     // made while one event is handled become one write when the event has
     // been handled. Before the stored state has been loaded nothing is
     // written, so that a state that is still to be read is never overwritten.
@@ -80,8 +85,10 @@ public:
     // an unreadable text is first kept under unreadableStateKey. A timer entry
     // that cannot be read keeps the whole text there as well before the list
     // that replaces it is saved. The user is told where an unreadable state
-    // is kept. A preferences file that cannot be read at all is left as it
-    // is: nothing is written to it in this run.
+    // is kept. A preferences file that cannot be read at all, or a path that
+    // is not a regular file, is left as it is: nothing is written to it in
+    // this run and the user is told. A file kept aside because it could not
+    // be understood in full is named to the user as well.
     void loadState();
     // loadState(), then asks for the first-run tutorial (tutorialRequested,
     // from the event loop) unless it has been shown.
@@ -113,6 +120,7 @@ Q_SIGNALS:
     void tutorialRequested();
     // A document has reached the store.
     void stateWritten();
+    void savesFailingChanged();
 
 private:
     void writePending();
@@ -121,8 +129,9 @@ private:
     void keepUnreadable(const QString &text, const QString &reason);
     void keepIfAnEntryIsUnreadable(const std::vector<nlohmann::ordered_json> &entries,
         const QString &listDescription, const std::optional<QString> &stored);
-    void failLoad(const QString &line, const QString &place);
+    void failLoad(const QString &line, const QString &message);
     void tellUser(const QString &text);
+    void setSavesFailing(bool failing);
     [[nodiscard]] QString unreadableStatePlace() const;
 
     PreferencesStore &m_store;
@@ -133,6 +142,5 @@ private:
     bool m_savePending = false;
     // The preferences file could not be read: it is never written over.
     bool m_readOnly = false;
-    // The user has been told that saving fails; again only after a success.
-    bool m_saveFailureShown = false;
+    bool m_savesFailing = false;
 };

@@ -1,40 +1,20 @@
 #include "preferencesstore.h"
 
+#include "durablefile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
-#include <utility>
-#include <vector>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcStorage, "rudozu.storage", QtInfoMsg)
 
 namespace {
-
-// QSettings guards each write with "<file>.lock". A writer killed right after
-// creating that file leaves it empty, and the next write would wait until it
-// counts as stale (30 s) with the program frozen. Such a lock, which names no
-// owner, is removed when the store opens; a lock with an owner is left to
-// QLockFile's own rules.
-void removeAbandonedLock(const QString &filePath)
-{
-    QLockFile lock(filePath + u".lock"_s);
-    if (lock.tryLock(0)) {
-        lock.unlock();
-        return;
-    }
-    qint64 pid = 0;
-    QString hostName;
-    QString appName;
-    if (lock.error() == QLockFile::LockFailedError && !lock.getLockInfo(&pid, &hostName, &appName)
-        && lock.removeStaleLockFile())
-        qCInfo(lcStorage) << "removed an abandoned lock of" << filePath;
-}
 
 // "preferences.ini" -> "preferences.unreadable-20240131-120000.ini", beside it;
 // a number is added when that name is taken.
@@ -45,7 +25,7 @@ QString keptAsideName(const QString &filePath)
         + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     QString candidate = stem + suffix;
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
+    for (int n = 2; QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink(); ++n)
         candidate = stem + u'-' + QString::number(n) + suffix;
     return candidate;
 }
@@ -56,25 +36,37 @@ PreferencesStore::PreferencesStore(const QString &filePath, QObject *parent)
     : QObject(parent)
     , m_filePath(filePath)
 {
-    // Only writes take the lock; reading the file needs none.
-    removeAbandonedLock(filePath);
-    reopen();
-    switch (m_settings->status()) {
-    case QSettings::NoError:
+    read();
+    // A write killed before its rename leaves its new file behind; one that
+    // is a minute old belongs to no write that is still going on.
+    if (m_readStatus == ReadStatus::Read || m_readStatus == ReadStatus::Malformed)
+        DurableFile::removeUnfinished(filePath, 60);
+    switch (m_readStatus) {
+    case ReadStatus::Read:
         break;
-    case QSettings::AccessError:
-        m_readStatus = ReadStatus::Unreadable;
+    case ReadStatus::Unreadable:
         qCWarning(lcStorage).noquote()
-            << u"cannot read %1; it is left as it is and nothing is written to it"_s.arg(
-                   filePath);
+            << u"cannot read %1 (%2); it is left as it is and nothing is written to it"_s.arg(
+                   filePath, m_readProblem);
         break;
-    case QSettings::FormatError:
-        m_readStatus = ReadStatus::Malformed;
+    case ReadStatus::NotAFile:
+        qCWarning(lcStorage).noquote()
+            << u"not a regular file: %1; nothing is read from it or written to it"_s.arg(
+                   m_readProblem);
+        break;
+    case ReadStatus::Malformed:
         m_keptAsidePath = keptAsideName(filePath);
         qCWarning(lcStorage).noquote()
-            << u"cannot parse %1; it is kept as %2 before it is written"_s.arg(
-                   filePath, m_keptAsidePath);
+            << u"cannot parse %1 (%2); it is kept as %3 before it is written"_s.arg(
+                   filePath, m_readProblem, m_keptAsidePath);
+        // Now, so that the copy is there when the user is told about it; a
+        // failure is tried again before the first write.
+        (void)keepAside();
         break;
+    }
+    if (m_readStatus == ReadStatus::Unreadable || m_readStatus == ReadStatus::NotAFile) {
+        m_writeFailing = true;
+        m_lastWriteError = m_readProblem;
     }
 }
 
@@ -86,109 +78,146 @@ QString PreferencesStore::defaultFilePath()
         + u"/rudozu/preferences.ini"_s;
 }
 
+void PreferencesStore::read()
+{
+    DurableFile::ReadResult file = DurableFile::read(m_filePath, maxFileSize);
+    switch (file.kind) {
+    case DurableFile::ReadResult::Kind::Missing:
+        return;
+    case DurableFile::ReadResult::Kind::NotRegular:
+        m_readStatus = ReadStatus::NotAFile;
+        m_readProblem = file.reason;
+        return;
+    case DurableFile::ReadResult::Kind::Unreadable:
+        m_readStatus = ReadStatus::Unreadable;
+        m_readProblem = file.reason;
+        return;
+    case DurableFile::ReadResult::Kind::TooLarge:
+        m_readStatus = ReadStatus::Malformed;
+        m_readProblem = file.reason;
+        m_tooLarge = true;
+        return;
+    case DurableFile::ReadResult::Kind::Read:
+        break;
+    }
+    IniDocument::Parsed parsed = IniDocument::parse(file.data);
+    m_document = std::move(parsed.document);
+    if (!parsed.problems.isEmpty()) {
+        m_readStatus = ReadStatus::Malformed;
+        m_readProblem = parsed.problems.first();
+        if (parsed.problems.size() > 1)
+            m_readProblem += u" and %1 more"_s.arg(parsed.problems.size() - 1);
+        m_malformedData = std::move(file.data);
+    }
+}
+
+bool PreferencesStore::keepAside()
+{
+    QString failure;
+    if (m_tooLarge) {
+        // Too large to hold in memory: a second name for the same file, or a copy.
+        const DurableFile::Target target = DurableFile::resolve(m_filePath);
+        if (target.kind != DurableFile::Target::Kind::Regular)
+            failure = u"it is no longer a regular file"_s;
+        else if (::link(QFile::encodeName(target.path).constData(),
+                     QFile::encodeName(m_keptAsidePath).constData())
+                != 0
+            && !QFile::copy(target.path, m_keptAsidePath))
+            failure = u"it cannot be copied"_s;
+    } else {
+        failure = DurableFile::create(m_keptAsidePath, m_malformedData);
+    }
+    if (!failure.isEmpty()) {
+        qCWarning(lcStorage).noquote()
+            << u"cannot keep %1 as %2: %3"_s.arg(m_filePath, m_keptAsidePath, failure);
+        return false;
+    }
+    m_keptAside = true;
+    m_malformedData.clear();
+    qCInfo(lcStorage).noquote() << u"kept %1 as %2"_s.arg(m_filePath, m_keptAsidePath);
+    return true;
+}
+
 bool PreferencesStore::contains(const QString &key) const
 {
-    return m_settings->contains(key);
+    return m_document.find(key) != nullptr;
 }
 
 std::optional<bool> PreferencesStore::getBool(const QString &key) const
 {
-    const QVariant value = m_settings->value(key);
-    // The INI format keeps every value as text.
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    const QString text = value.toString();
-    if (text == "true"_L1)
+    const std::optional<QString> text = getString(key);
+    if (text == u"true"_s)
         return true;
-    if (text == "false"_L1)
+    if (text == u"false"_s)
         return false;
     return std::nullopt;
 }
 
 std::optional<QString> PreferencesStore::getString(const QString &key) const
 {
-    const QVariant value = m_settings->value(key);
-    if (!value.isValid() || value.typeId() == QMetaType::QStringList)
+    const IniDocument::Value *value = m_document.find(key);
+    if (!value)
         return std::nullopt;
-    return value.toString();
+    if (const auto *text = std::get_if<QString>(value))
+        return *text;
+    return std::nullopt;
 }
 
 bool PreferencesStore::setBool(const QString &key, bool value)
 {
-    if (!prepareWrite())
-        return false;
-    m_settings->setValue(key, value);
-    return flush();
+    return setString(key, value ? u"true"_s : u"false"_s);
 }
 
 bool PreferencesStore::setString(const QString &key, const QString &value)
 {
-    if (!prepareWrite())
-        return false;
-    m_settings->setValue(key, value);
-    return flush();
+    IniDocument next = m_document;
+    next.set(key, value);
+    return write(next);
 }
 
 bool PreferencesStore::remove(const QString &key)
 {
-    if (!prepareWrite())
-        return false;
-    m_settings->remove(key);
-    return flush();
+    IniDocument next = m_document;
+    next.remove(key);
+    return write(next);
 }
 
-bool PreferencesStore::prepareWrite()
+bool PreferencesStore::write(const IniDocument &document)
 {
     switch (m_readStatus) {
     case ReadStatus::Read:
         break;
     case ReadStatus::Unreadable:
-        qCWarning(lcStorage).noquote() << u"not written: %1 could not be read"_s.arg(m_filePath);
+    case ReadStatus::NotAFile:
+        qCWarning(lcStorage).noquote()
+            << u"not written: %1 could not be read (%2)"_s.arg(m_filePath, m_readProblem);
+        setWriteResult(m_readProblem);
         return false;
     case ReadStatus::Malformed:
-        if (!m_keptAside && !setAsideMalformedFile())
+        if (!m_keptAside && !keepAside()) {
+            setWriteResult(u"the unparsable file could not be kept as "_s + m_keptAsidePath);
+            qCWarning(lcStorage).noquote()
+                << u"cannot write %1: %2"_s.arg(m_filePath, m_lastWriteError);
             return false;
+        }
         break;
     }
-    // QSettings keeps the first error it meets for the rest of its life; a
-    // fresh one reports what the next write does.
-    if (m_settings->status() != QSettings::NoError)
-        reopen();
-    return true;
-}
-
-bool PreferencesStore::setAsideMalformedFile()
-{
-    // What could be parsed goes on in the new file.
-    std::vector<std::pair<QString, QVariant>> values;
-    for (const QString &key : m_settings->allKeys())
-        values.emplace_back(key, m_settings->value(key));
-    m_settings.reset();
-    if (!QFile::rename(m_filePath, m_keptAsidePath)) {
-        qCWarning(lcStorage).noquote()
-            << u"not written: %1 cannot be kept as %2"_s.arg(m_filePath, m_keptAsidePath);
-        reopen();
+    const QString failure = DurableFile::replace(m_filePath, document.serialize());
+    setWriteResult(failure);
+    if (!failure.isEmpty()) {
+        qCWarning(lcStorage).noquote() << u"cannot write %1: %2"_s.arg(m_filePath, failure);
         return false;
     }
-    m_keptAside = true;
-    qCInfo(lcStorage).noquote() << u"kept %1 as %2"_s.arg(m_filePath, m_keptAsidePath);
-    reopen();
-    for (const auto &[key, value] : values)
-        m_settings->setValue(key, value);
+    m_document = document;
     return true;
 }
 
-bool PreferencesStore::flush()
+void PreferencesStore::setWriteResult(const QString &error)
 {
-    m_settings->sync();
-    if (m_settings->status() == QSettings::NoError)
-        return true;
-    qCWarning(lcStorage) << "cannot write" << m_filePath << m_settings->status();
-    return false;
-}
-
-void PreferencesStore::reopen()
-{
-    m_settings.reset();
-    m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+    m_lastWriteError = error;
+    const bool failing = !error.isEmpty();
+    if (failing == m_writeFailing)
+        return;
+    m_writeFailing = failing;
+    Q_EMIT writeFailingChanged();
 }

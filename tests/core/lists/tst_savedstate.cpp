@@ -9,20 +9,75 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <cstdio>
 #include <memory>
+#include <optional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 using namespace listtesting;
 
 namespace {
+
+enum class BadFile {
+    RandomBytes,
+    KeyTwice,
+    LineWithoutEquals,
+    NotUtf8,
+    Fifo,
+    LinkToDevNull,
+    LinkToFile,
+    Folder
+};
+
+struct SaveRun
+{
+    int exitCode = -1;
+    QByteArray shown;
+    QByteArray log;
+};
+
+// This program, run with a limit on the size of the files it writes.
+SaveRun saveLargerList(const QString &path, std::optional<qint64> limit)
+{
+    QProcess child;
+    child.setChildProcessModifier([limit] {
+        // Writes past the limit fail with EFBIG instead of ending the process.
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (limit) {
+            const rlimit size { rlim_t(*limit), rlim_t(*limit) };
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        }
+    });
+    child.start(QCoreApplication::applicationFilePath(), { u"--save-larger-list"_s, path });
+    if (!child.waitForFinished(30000))
+        return {};
+    return { child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
+        child.readAllStandardOutput(), child.readAllStandardError() };
+}
+
+// The size of the file that the child's larger list makes.
+qint64 savedSizeWithoutLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"prefs.ini"_s);
+    if (saveLargerList(path, std::nullopt).exitCode != 0)
+        return -1;
+    return QFileInfo(path).size();
+}
 
 // A store in a temporary folder and the saved state of a fake main screen,
 // wired as the main screen wires them: every full row read asks for a save.
@@ -153,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(f.store->getString(SavedState::stateKey), u"kept as it is"_s);
     }
 
-    void failedWritesAreLoggedAndShownOncePerRunOfFailures()
+    void failedWritesAreLoggedAndShownEachTime()
     {
         QTemporaryDir dir;
         // A path below a regular file can never be written, not even by root.
@@ -167,16 +222,21 @@ private Q_SLOTS:
         SavedState state(store, host, prompts);
         host.onSave = [&state] { state.saveState(); };
         state.loadState();
+        QSignalSpy failing(&state, &SavedState::savesFailingChanged);
         const QString failed = host.locale().translations().messages.saveFailed;
+        // The load's own save, then a change while saves keep failing.
         for (int i = 0; i < 2; ++i) {
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^cannot write"_s));
             QTest::ignoreMessage(
-                QtWarningMsg, QRegularExpression(u"^Error saving state: .+prefs.ini$"_s));
+                QtWarningMsg, QRegularExpression(u"^Error saving state: .+prefs.ini \\(.+\\)$"_s));
             state.saveState();
             endEvent();
+            endEvent(); // the message, queued by the write
         }
         QCOMPARE(host.rows.size(), 1u);
-        QCOMPARE(host.messages, QStringList { failed });
+        QCOMPARE(host.messages, (QStringList { failed, failed }));
+        QVERIFY(state.savesFailing());
+        QCOMPARE(failing.size(), 1);
 
         // Writable again: a success, then a new failure is shown again.
         QVERIFY(QFile::remove(folder));
@@ -185,6 +245,7 @@ private Q_SLOTS:
         state.saveState();
         endEvent();
         QCOMPARE(written.size(), 1);
+        QVERIFY(!state.savesFailing());
         QVERIFY(QDir(folder).removeRecursively());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
@@ -193,7 +254,8 @@ private Q_SLOTS:
         state.saveState();
         endEvent();
         endEvent(); // the message, queued by the write
-        QCOMPARE(host.messages, (QStringList { failed, failed }));
+        QCOMPARE(host.messages, (QStringList { failed, failed, failed }));
+        QCOMPARE(failing.size(), 3);
     }
 
     // QSettings reports a file it could not parse in full as a format error
@@ -236,29 +298,214 @@ private Q_SLOTS:
         QCOMPARE(f.host.rows, std::vector { row(180, true, u"Timer 1"_s) });
     }
 
-    void unreadablePreferencesAreLeftAlone()
+    // Files the program cannot fully understand and paths that are not
+    // regular files: what is kept aside, what is written, what the user is
+    // told. Nothing may block, and nothing but a regular file is written.
+    void badPreferencesFiles_data()
     {
+        QTest::addColumn<BadFile>("kind");
+        QTest::addColumn<PreferencesStore::ReadStatus>("status");
+        QTest::addColumn<QString>("loadedName");
+        QTest::newRow("random bytes")
+            << BadFile::RandomBytes << PreferencesStore::ReadStatus::Malformed << u"Rudozu"_s;
+        QTest::newRow("a key twice")
+            << BadFile::KeyTwice << PreferencesStore::ReadStatus::Malformed << u"Mine-B"_s;
+        QTest::newRow("a line without =")
+            << BadFile::LineWithoutEquals << PreferencesStore::ReadStatus::Malformed << u"Mine"_s;
+        QTest::newRow("not UTF-8")
+            << BadFile::NotUtf8 << PreferencesStore::ReadStatus::Malformed << u"Mine"_s;
+        QTest::newRow("a pipe") << BadFile::Fifo << PreferencesStore::ReadStatus::NotAFile
+                                << u"Rudozu"_s;
+        QTest::newRow("a link to /dev/null")
+            << BadFile::LinkToDevNull << PreferencesStore::ReadStatus::NotAFile << u"Rudozu"_s;
+        QTest::newRow("a link to a file")
+            << BadFile::LinkToFile << PreferencesStore::ReadStatus::Read << u"Mine"_s;
+        QTest::newRow("a folder") << BadFile::Folder << PreferencesStore::ReadStatus::NotAFile
+                                  << u"Rudozu"_s;
+    }
+
+    void badPreferencesFiles()
+    {
+        QFETCH(BadFile, kind);
+        QFETCH(PreferencesStore::ReadStatus, status);
+        QFETCH(QString, loadedName);
+
         Fixture f;
         f.store.reset();
-        // Root reads a file of mode 000; nobody reads a folder as a file.
         const QString path = f.dir.filePath(u"prefs.ini"_s);
-        QVERIFY(QDir().mkdir(path));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^cannot read .+prefs.ini"_s));
+        const auto stateLine = [](const char *name) -> QByteArray {
+            const QByteArray document = QByteArray("{\"current\":{\"name\":\"") + name
+                + "\",\"timers\":[{\"duration\":5,\"step\":true,\"name\":\"x\"}]},"
+                  "\"history\":[]}";
+            return QByteArray("rudozu_state=\"") + shareText(document.constData()).toLatin1()
+                + "\"\n";
+        };
+        QByteArray content;
+        switch (kind) {
+        case BadFile::RandomBytes: {
+            QRandomGenerator random(23);
+            content.resize(8192);
+            random.fillRange(reinterpret_cast<quint32 *>(content.data()), content.size() / 4);
+            break;
+        }
+        case BadFile::KeyTwice:
+            // A merge conflict left by a tool that keeps dotfiles.
+            content = "[General]\n" + stateLine("Mine-A") + stateLine("Mine-B");
+            break;
+        case BadFile::LineWithoutEquals:
+            content = "[General]\nsoundEnabled=false\nstray words\n" + stateLine("Mine");
+            break;
+        case BadFile::NotUtf8:
+            content = "[General]\nsoundEnabled=false\nnote=caf\xe9\n" + stateLine("Mine");
+            break;
+        case BadFile::Fifo:
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            break;
+        case BadFile::LinkToDevNull:
+            QVERIFY(QFile::link(u"/dev/null"_s, path));
+            break;
+        case BadFile::LinkToFile: {
+            // As a dotfile manager sets it up.
+            QVERIFY(QDir(f.dir.path()).mkdir(u"dotfiles"_s));
+            content = "[General]\n" + stateLine("Mine");
+            QFile target(f.dir.filePath(u"dotfiles/prefs.ini"_s));
+            QVERIFY(target.open(QIODevice::WriteOnly));
+            QCOMPARE(target.write(content), content.size());
+            target.close();
+            QVERIFY(QFile::link(u"dotfiles/prefs.ini"_s, path));
+            break;
+        }
+        case BadFile::Folder:
+            QVERIFY(QDir().mkdir(path));
+            break;
+        }
+        const bool plainFile = status == PreferencesStore::ReadStatus::Malformed;
+        if (plainFile) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+        }
+
         f.open();
-        QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(u"^Error loading state: the preferences file cannot be read: "_s));
+        QCOMPARE(f.store->readStatus(), status);
         QSignalSpy written(f.state.get(), &SavedState::stateWritten);
         f.state->loadState();
-        QCOMPARE(f.host.rows, std::vector { row(180, true, u"Timer 1"_s) });
+        QCOMPARE(f.host.name, loadedName);
+        f.host.name = u"Changed"_s;
         f.state->saveState();
-        f.state->flush();
         endEvent();
-        QCOMPARE(written.size(), 0);
-        QCOMPARE(f.host.messages,
-            QStringList { f.host.locale().translations().messages.stateUnreadable(path) });
-        QVERIFY(QFileInfo(path).isDir());
-        QCOMPARE(QDir(f.dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+        endEvent();
+        const auto &messages = f.host.locale().translations().messages;
+        const QStringList folder
+            = QDir(f.dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+
+        switch (status) {
+        case PreferencesStore::ReadStatus::Malformed: {
+            // A byte-identical copy beside the file, named to the user; the
+            // file itself now holds what the program saved.
+            const QString aside = f.store->keptAsidePath();
+            QVERIFY(aside.startsWith(f.dir.filePath(u"prefs.unreadable-"_s)));
+            QFile kept(aside);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), content);
+            QCOMPARE(folder, (QStringList { u"prefs.ini"_s, QFileInfo(aside).fileName() }));
+            QCOMPARE(f.host.messages,
+                QStringList { loadedName == u"Rudozu"_s ? messages.stateUnreadable(aside)
+                                                        : messages.preferencesKeptAside(aside) });
+            QVERIFY(written.size() >= 1);
+            PreferencesStore reread(path);
+            QCOMPARE(reread.readStatus(), PreferencesStore::ReadStatus::Read);
+            QCOMPARE(text(CompressionUtils::decompressToJson(
+                         reread.getString(SavedState::stateKey).value_or(QString()))
+                              .value()["current"]["name"]),
+                u"Changed"_s);
+            if (kind != BadFile::RandomBytes)
+                QCOMPARE(reread.getBool(u"soundEnabled"_s),
+                    kind == BadFile::KeyTwice ? std::nullopt : std::optional(false));
+            break;
+        }
+        case PreferencesStore::ReadStatus::NotAFile:
+            // Nothing opened for writing, nothing created; the lists live on
+            // in memory and the user learns why they are not saved.
+            QCOMPARE(written.size(), 0);
+            QVERIFY(f.state->savesFailing());
+            QCOMPARE(f.host.messages, QStringList { messages.preferencesNotAFile(path) });
+            QCOMPARE(folder, QStringList { u"prefs.ini"_s });
+            if (kind == BadFile::Fifo)
+                QVERIFY(QFileInfo(path).isFile() == false && QFileInfo(path).exists());
+            if (kind == BadFile::LinkToDevNull) {
+                QVERIFY(QFileInfo(path).isSymLink());
+                struct stat device
+                {
+                };
+                QCOMPARE(::stat("/dev/null", &device), 0);
+                QVERIFY(S_ISCHR(device.st_mode));
+            }
+            if (kind == BadFile::Folder)
+                QVERIFY(QFileInfo(path).isDir());
+            break;
+        case PreferencesStore::ReadStatus::Read: {
+            // Written through the link: the target replaced, the link kept.
+            QVERIFY(f.host.messages.isEmpty());
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(folder, (QStringList { u"dotfiles"_s, u"prefs.ini"_s }));
+            QCOMPARE(QDir(f.dir.filePath(u"dotfiles"_s))
+                         .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                QStringList { u"prefs.ini"_s });
+            QCOMPARE(text(f.stored()["current"]["name"]), u"Changed"_s);
+            PreferencesStore reread(f.dir.filePath(u"dotfiles/prefs.ini"_s));
+            QCOMPARE(text(CompressionUtils::decompressToJson(
+                         reread.getString(SavedState::stateKey).value_or(QString()))
+                              .value()["current"]["name"]),
+                u"Changed"_s);
+            break;
+        }
+        case PreferencesStore::ReadStatus::Unreadable:
+            QFAIL("not a case of this table");
+        }
+    }
+
+    // Writes that fail part-way (the file size limit of a child process
+    // that saves a larger list over a good one): the good file stays byte
+    // for byte, no half-written file is left, and the failure reaches the
+    // log and the screen.
+    void writeFailingPartWayKeepsTheOldFile_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        const qint64 full = savedSizeWithoutLimit();
+        QVERIFY(full > 8192);
+        QTest::newRow("nothing") << qint64(0);
+        QTest::newRow("1 byte") << qint64(1);
+        QTest::newRow("100 bytes") << qint64(100);
+        QTest::newRow("4 KiB") << qint64(4096);
+        QTest::newRow("half") << full / 2;
+        QTest::newRow("all but the last byte") << full - 1;
+    }
+
+    void writeFailingPartWayKeepsTheOldFile()
+    {
+        QFETCH(qint64, limit);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"prefs.ini"_s);
+        {
+            PreferencesStore store(path);
+            QVERIFY(store.setString(SavedState::stateKey,
+                shareText(R"({"current":{"name":"Good","timers":[{"duration":5,"step":true,)"
+                          R"("name":"x"}]},"history":[]})")));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        const SaveRun run = saveLargerList(path, limit);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
             QStringList { u"prefs.ini"_s });
+        QVERIFY2(run.log.contains("Error saving state: "), run.log.constData());
+        QVERIFY2(run.shown.endsWith("shown: Timer lists cannot be saved\n"), run.shown.constData());
     }
 
     void unreadableStateStartsOverAndIsKept_data()
@@ -320,9 +567,11 @@ private Q_SLOTS:
     void unreadableEntryIsKeptBeforeTheListIsSaved_data()
     {
         QTest::addColumn<QByteArray>("entry");
-        QTest::newRow("huge duration") << QByteArray(R"({"duration":1e300,"step":false,"name":"x"})");
+        QTest::newRow("huge duration")
+            << QByteArray(R"({"duration":1e300,"step":false,"name":"x"})");
         QTest::newRow("fraction") << QByteArray(R"({"duration":3.5,"step":false,"name":"x"})");
-        QTest::newRow("duration as text") << QByteArray(R"({"duration":"60","step":false,"name":"x"})");
+        QTest::newRow("duration as text")
+            << QByteArray(R"({"duration":"60","step":false,"name":"x"})");
         QTest::newRow("null") << QByteArray("null");
         QTest::newRow("no name") << QByteArray(R"({"duration":60,"step":false})");
         QTest::newRow("step as number") << QByteArray(R"({"duration":60,"step":1,"name":"x"})");
@@ -333,8 +582,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, entry);
         Fixture f;
         const QByteArray document
-            = R"({"current":{"name":"A","timers":[{"duration":10,"step":true,"name":"a1"},)"
-            + entry + R"(]},"history":[]})";
+            = R"({"current":{"name":"A","timers":[{"duration":10,"step":true,"name":"a1"},)" + entry
+            + R"(]},"history":[]})";
         const QString text = shareText(document.constData());
         f.storeState(text);
         QTest::ignoreMessage(QtWarningMsg,
@@ -537,5 +786,38 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSavedState)
+// Run as a child of the test: loads the preferences at argv[2] and saves a
+// larger list over them, printing what the screen would show.
+int saveLargerList(const QString &path)
+{
+    PreferencesStore store(path);
+    FakeListHost host;
+    FakePrompts prompts;
+    SavedState state(store, host, prompts);
+    host.onSave = [&state] { state.saveState(); };
+    state.loadState();
+    endEvent();
+    host.name = u"Larger"_s;
+    host.rows.clear();
+    QRandomGenerator random(5);
+    for (int i = 0; i < 400; ++i)
+        host.rows.push_back(row(random.bounded(1, 3600), i % 2 == 0,
+            QString::number(random.generate64(), 36) + QString::number(random.generate64(), 36)));
+    state.saveState();
+    endEvent();
+    endEvent();
+    for (const QString &message : std::as_const(host.messages))
+        std::printf("shown: %s\n", qPrintable(message));
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--save-larger-list") == 0)
+        return saveLargerList(QString::fromLocal8Bit(argv[2]));
+    TestSavedState test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_savedstate.moc"

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+// Files that hold the user's data: read without ever blocking, replaced
+// whole or not at all.
+namespace DurableFile {
+
+// Where a path leads once its symbolic links are followed, found without
+// opening anything.
+struct Target
+{
+    enum class Kind {
+        Regular, // a regular file at `path`
+        Missing, // nothing at `path` yet (a link may point there)
+        NotRegular, // a folder, a device, a pipe or a socket at `path`
+        Unreachable, // `reason` says why (permissions, a loop of links)
+    };
+    Kind kind = Kind::Missing;
+    QString path;
+    QString reason;
+};
+
+[[nodiscard]] Target resolve(const QString &path);
+
+struct ReadResult
+{
+    enum class Kind { Read, Missing, NotRegular, TooLarge, Unreadable };
+    Kind kind = Kind::Missing;
+    QByteArray data;
+    QString reason;
+};
+
+// Reads the regular file that `path` leads to. A file larger than `maxSize`
+// is not read. A pipe or a device is never opened for reading.
+[[nodiscard]] ReadResult read(const QString &path, qint64 maxSize);
+
+// Makes `data` the whole content of the regular file that `path` leads to
+// (through links: the target is replaced, the link stays): written to a new
+// file in the same folder, every write and the flush checked, synced, then
+// renamed over the target, and the folder synced. Returns an empty string
+// on success, else why it failed; then the target is as it was and the new
+// file is gone. A target that is not a regular file is never replaced.
+[[nodiscard]] QString replace(const QString &path, const QByteArray &data);
+
+// Removes the new files of writes to the file that `path` leads to that
+// were never finished (the writer was killed) and are older than `age`.
+void removeUnfinished(const QString &path, qint64 ageSeconds);
+
+// A new file `path` with `data` (written and synced under another name
+// first). Fails when `path` exists.
+[[nodiscard]] QString create(const QString &path, const QByteArray &data);
+
+} // namespace DurableFile
