@@ -47,13 +47,20 @@ TEST(BootTime, BothSourcesShowTheSameClock)
     EXPECT_LT(abs(fromInterrupts - fromTicks), 100ms);
 }
 
-TEST(BootTime, MovesOnWithTheTime)
+// Against the performance counter over the same interval: the tick count
+// behind the fallback moves in steps of about 16 ms.
+TEST(BootTime, MovesAtThePaceOfThePerformanceCounter)
 {
+    LARGE_INTEGER frequency {}, start {}, end {};
+    ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+    QueryPerformanceCounter(&start);
     const MonotonicTime before = BootClock::now();
-    Sleep(30);
+    Sleep(100);
     const MonotonicTime after = BootClock::now();
-    EXPECT_GE(after - before, 25ms);
-    EXPECT_LT(after - before, 10s);
+    QueryPerformanceCounter(&end);
+    const microseconds counted((end.QuadPart - start.QuadPart) * 1'000'000 / frequency.QuadPart);
+    EXPECT_GE(counted, 100ms);
+    EXPECT_LT(abs((after - before) - counted), 40ms);
 }
 
 } // namespace
