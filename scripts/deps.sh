@@ -22,6 +22,8 @@ packages=(
   xvfb xauth x11-utils dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
   desktop-file-utils appstream bc xclip lintian
   pulseaudio pulseaudio-utils sox
+  # wall-clock steps of a running program, checked by hand
+  faketime
   # fuzzing (scripts/test.sh --fuzz): clang and its libFuzzer runtime
   clang libclang-rt-14-dev
   # the Windows side: cross compiler, Wine to run it, googletest sources, the icon

@@ -7,6 +7,7 @@
 #include "platformservices.h"
 #include "preferencesstore.h"
 #include "settings.h"
+#include "sleepmonitor.h"
 #include "translations.h"
 
 #include <QGuiApplication>
@@ -23,6 +24,12 @@ MainApp::MainApp(const PlatformServices &platform, PreferencesStore &preferences
 {
     connect(&locale, &LocaleSettings::localeChanged, this, &MainApp::applyLocale);
     applyLocale();
+
+    // Qt's timers stand still while the machine sleeps: at the resume the
+    // countdowns look at the clock at once, and what ran out completes.
+    if (platform.sleep) {
+        connect(platform.sleep, &SleepMonitor::resumed, this, [this] { m_scheduler.recheck(); });
+    }
 
     ChainServices services;
     services.timers.clock = &m_clock;

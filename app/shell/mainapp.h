@@ -53,7 +53,7 @@ private:
     LocaleSettings &m_locale;
     SettingsNotifier *m_settings;
     SystemClock m_clock;
-    QtScheduler m_scheduler;
+    QtScheduler m_scheduler { m_clock };
     DialogPrompts *m_prompts;
     TutorialState *m_tutorial;
     // Declared after what it uses, so it goes first.

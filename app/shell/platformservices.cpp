@@ -4,9 +4,11 @@
 #include "appearance.h"
 #include "dbusnotificationservice.h"
 #include "linksource.h"
+#include "logindsleepmonitor.h"
 #include "notificationservice.h"
 #include "portalappearance.h"
 #include "screensaverwakelock.h"
+#include "sleepmonitor.h"
 #include "soundplayer.h"
 #include "systemclipboard.h"
 #include "taskbarprogress.h"
@@ -61,6 +63,7 @@ void PlatformServices::registerAll(QObject *owner)
     registerGuarded("launcher entry", [&] { taskbar = new UnityLauncherEntry(owner); });
     registerGuarded("clipboard", [&] { clipboard = new SystemClipboard(owner); });
     registerGuarded("app links", [&] { appLinks = new LinkSource(owner); });
+    registerGuarded("sleep monitor", [&] { sleep = new LogindSleepMonitor(owner); });
 
     // Stand-ins for whatever failed, so callers never meet a null service.
     if (!appearance)
@@ -73,4 +76,6 @@ void PlatformServices::registerAll(QObject *owner)
         wakeLock = new NullWakeLock(owner);
     if (!taskbar)
         taskbar = new NullTaskbarProgress(owner);
+    if (!sleep)
+        sleep = new SleepMonitor(owner);
 }

@@ -11,6 +11,7 @@ class Appearance;
 class Clipboard;
 class LinkSource;
 class NotificationService;
+class SleepMonitor;
 class SoundPlayer;
 class TaskbarProgress;
 class WakeLock;
@@ -41,4 +42,6 @@ public:
     QPointer<Clipboard> clipboard;
     // Incoming links; start-up hands it those of the command line.
     QPointer<LinkSource> appLinks;
+    // The machine's resumes from a suspend.
+    QPointer<SleepMonitor> sleep;
 };

@@ -9,24 +9,38 @@
 #include <tuple>
 #include <vector>
 
-// Virtual time for tests: the clock stands still until the scheduler is
+// Virtual time for tests: the clocks stand still until the scheduler is
 // advanced, and advancing fires the wake-ups that fall due in time order
-// (ties in the order they were created), each with the clock set to its
-// moment.
+// (ties in the order they were created), each with the clocks set to its
+// moment. Time passing moves the wall clock and the monotonic clock
+// together; stepWall() sets the wall clock alone, as the user or the network
+// does.
 class FakeClock final : public Clock
 {
 public:
-    // An arbitrary, fixed starting instant with a fraction of a second, so
-    // that nothing depends on starting on a whole second.
+    // Arbitrary, fixed starting instants with a fraction of a second, so
+    // that nothing depends on starting on a whole second or on the two
+    // clocks agreeing.
     explicit FakeClock(WallTime start = WallTime(std::chrono::microseconds(1'700'000'000'250'000)))
         : m_now(start)
     { }
 
     [[nodiscard]] WallTime now() const override { return m_now; }
-    void set(WallTime instant) { m_now = instant; }
+    [[nodiscard]] MonotonicTime monotonicNow() const override { return m_monotonic; }
+    // Time passes (or goes back) to the wall-clock `instant`: both clocks
+    // move by the same amount.
+    void set(WallTime instant)
+    {
+        m_monotonic += instant - m_now;
+        m_now = instant;
+    }
+    // The wall clock is set `step` ahead (or back); the monotonic clock does
+    // not notice.
+    void stepWall(std::chrono::microseconds step) { m_now += step; }
 
 private:
     WallTime m_now;
+    MonotonicTime m_monotonic { std::chrono::hours(50) + std::chrono::microseconds(125'000) };
 };
 
 class FakeScheduler final : public Scheduler
@@ -40,8 +54,10 @@ public:
         std::chrono::microseconds delay, std::function<void()> callback) override
     {
         auto pending = std::make_shared<Pending>();
-        pending->due
-            = m_clock.now() + std::max(delay, std::chrono::microseconds::zero()) + m_lateness;
+        pending->due = m_clock.monotonicNow() + std::max(delay, std::chrono::microseconds::zero())
+            + m_lateness;
+        pending->moment
+            = m_clock.monotonicNow() + std::max(delay, std::chrono::microseconds::zero());
         pending->order = m_nextOrder++;
         pending->callback = std::move(callback);
         m_pending.push_back(pending);
@@ -52,13 +68,13 @@ public:
     // due on the way, also those that the callbacks create.
     void advance(std::chrono::microseconds duration)
     {
-        const WallTime target = m_clock.now() + duration;
+        const MonotonicTime target = m_clock.monotonicNow() + duration;
         while (auto next = takeNextDueBy(target)) {
-            m_clock.set(std::max(m_clock.now(), next->due));
+            passTo(std::max(m_clock.monotonicNow(), next->due));
             ++m_fired;
             next->callback();
         }
-        m_clock.set(target);
+        passTo(target);
     }
     template<typename Rep, typename Period>
     void advance(std::chrono::duration<Rep, Period> duration)
@@ -74,8 +90,25 @@ public:
         const auto next = nextPending();
         if (!next)
             return false;
-        advance(next->due - m_clock.now());
+        advance(next->due - m_clock.monotonicNow());
         return true;
+    }
+
+    // The machine sleeps for `duration`: both clocks move on, and since the
+    // event loop's timers count only the time awake, every pending wake-up
+    // comes `duration` later than its moment. Fires nothing.
+    void suspend(std::chrono::microseconds duration)
+    {
+        passTo(m_clock.monotonicNow() + duration);
+        for (const auto &pending : m_pending)
+            pending->due += duration;
+    }
+    // What the program does at the resume (QtScheduler::recheck): wake-ups
+    // whose moment has passed come due now. Fires nothing by itself.
+    void recheck()
+    {
+        for (const auto &pending : m_pending)
+            pending->due = std::max(m_clock.monotonicNow(), pending->moment);
     }
 
     // Every wake-up asked for from now on fires `lateness` after its moment,
@@ -93,7 +126,9 @@ public:
 private:
     struct Pending
     {
-        WallTime due;
+        // When it fires, and the moment it was asked for.
+        MonotonicTime due;
+        MonotonicTime moment;
         long long order = 0;
         std::function<void()> callback;
         bool cancelled = false;
@@ -127,7 +162,11 @@ private:
             });
         return it == m_pending.end() ? nullptr : *it;
     }
-    std::shared_ptr<Pending> takeNextDueBy(WallTime target)
+    void passTo(MonotonicTime instant)
+    {
+        m_clock.set(m_clock.now() + (instant - m_clock.monotonicNow()));
+    }
+    std::shared_ptr<Pending> takeNextDueBy(MonotonicTime target)
     {
         auto next = nextPending();
         if (!next || next->due > target)

@@ -23,7 +23,7 @@ struct FakeServices
 
     [[nodiscard]] TimerServices timers()
     {
-        return { &clock, &scheduler, &sound, [this] { return settings; }, &locale };
+        return { &clock, &scheduler, &sound, [this] { return settings; }, &locale, {} };
     }
     [[nodiscard]] ChainServices chain() { return { timers(), &notifications, &wakeLock }; }
 };

@@ -87,7 +87,7 @@ QString CountdownTimerWidgetState::durationText() const
     return formatMinutesSeconds(initialDuration());
 }
 
-std::optional<WallTime> CountdownTimerWidgetState::lastDeadline() const
+std::optional<MonotonicTime> CountdownTimerWidgetState::lastDeadline() const
 {
     return m_timerLogic->lastDeadline();
 }
@@ -97,12 +97,12 @@ void CountdownTimerWidgetState::startTimer()
     start(std::nullopt);
 }
 
-void CountdownTimerWidgetState::startTimerFrom(WallTime instant)
+void CountdownTimerWidgetState::startTimerFrom(MonotonicTime instant)
 {
     start(instant);
 }
 
-void CountdownTimerWidgetState::start(std::optional<WallTime> instant)
+void CountdownTimerWidgetState::start(std::optional<MonotonicTime> instant)
 {
     if (m_disposed)
         return;

@@ -47,7 +47,7 @@ public:
     [[nodiscard]] std::chrono::seconds initialDuration() const;
     // The instant at which the last run reached zero; none until the row
     // completes, and again once it starts.
-    [[nodiscard]] std::optional<WallTime> lastDeadline() const;
+    [[nodiscard]] std::optional<MonotonicTime> lastDeadline() const;
     [[nodiscard]] QString remainingText() const;
     [[nodiscard]] QString durationText() const;
 
@@ -57,7 +57,7 @@ public:
     Q_INVOKABLE void startTimer();
     // The same, counting from `instant` (see TimerLogic::startFrom): the
     // chain starts the next row at the deadline of the one that completed.
-    void startTimerFrom(WallTime instant);
+    void startTimerFrom(MonotonicTime instant);
     // Pauses the count and reports a stop.
     Q_INVOKABLE void stopTimer();
     // Ends the blinking and restores the set duration; reports a stop only if
@@ -114,7 +114,7 @@ private:
     // Emits the change signals of the values that the countdown derives.
     void syncCountdown();
     void onTimerComplete();
-    void start(std::optional<WallTime> instant);
+    void start(std::optional<MonotonicTime> instant);
 
     const int m_key;
     TimerServices m_services;

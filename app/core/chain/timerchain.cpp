@@ -11,7 +11,11 @@ TimerChain::TimerChain(const TimerServices &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_rows(new TimerRowModel(this))
-{ }
+{
+    // The rows ring once for what completes together.
+    if (!m_services.alerts)
+        m_services.alerts = std::make_shared<AlertHistory>();
+}
 
 TimerChain::~TimerChain()
 {
@@ -157,11 +161,13 @@ void TimerChain::onTimerComplete(int index)
             next->startBlinking();
             m_isWaitingForStart = true;
             Q_EMIT scrollToIndexRequested(index + 1);
-        } else if (const std::optional<WallTime> deadline = finished->lastDeadline()) {
+        } else if (const std::optional<MonotonicTime> deadline = finished->lastDeadline()) {
             // The next row counts from the moment the finished one reached
             // zero, not from whenever this code runs: however late the
             // completion was handled, a chain without steps ends at the sum
-            // of its durations. Its start brings it into view.
+            // of its durations, and after a suspend the rows whose time ran
+            // out while the machine slept complete one after the other. Its
+            // start brings it into view.
             next->startTimerFrom(*deadline);
         } else {
             next->startTimer();

@@ -20,19 +20,18 @@ TimerLogic::~TimerLogic()
 
 void TimerLogic::start()
 {
-    startFrom(m_services.clock->now());
+    startFrom(m_services.clock->monotonicNow());
 }
 
-void TimerLogic::startFrom(WallTime instant)
+void TimerLogic::startFrom(MonotonicTime instant)
 {
     const microseconds remaining = remainingTime();
     if (remaining <= microseconds::zero())
         m_remaining = saturatingMicroseconds(m_initialDuration);
     else
         m_remaining = remaining;
-    const WallTime now = m_services.clock->now();
-    const microseconds late = saturatingDifference(now, instant);
-    m_startTime = late >= microseconds::zero() && late < m_remaining ? instant : now;
+    const MonotonicTime now = m_services.clock->monotonicNow();
+    m_startTime = instant <= now ? instant : now;
     m_lastDeadline.reset();
     if (m_onTick)
         m_onTick();
@@ -81,7 +80,7 @@ microseconds TimerLogic::remainingTime() const
     if (!m_startTime)
         return m_remaining;
     return saturatingSubtract(
-        m_remaining, saturatingDifference(m_services.clock->now(), *m_startTime));
+        m_remaining, saturatingDifference(m_services.clock->monotonicNow(), *m_startTime));
 }
 
 seconds TimerLogic::remainingSeconds() const
@@ -120,15 +119,23 @@ void TimerLogic::wake()
 
 void TimerLogic::complete()
 {
-    const WallTime now = m_services.clock->now();
+    const MonotonicTime now = m_services.clock->monotonicNow();
     m_remaining = saturatingSubtract(m_remaining, saturatingDifference(now, *m_startTime));
     // The start plus the amount, reached from "now" so that nothing can
     // overflow: the remaining time is 0 or less here.
-    m_lastDeadline = now + m_remaining;
+    const MonotonicTime deadline = saturatingAdd(now, m_remaining);
+    m_lastDeadline = deadline;
     m_startTime.reset();
     m_wakeUp.reset();
-    if (m_services.soundPlayer && currentSettings().soundEnabled)
+    // One alert for everything that came due before it: the rows that
+    // complete together at a resume ring once.
+    AlertHistory *alerts = m_services.alerts.get();
+    const bool announced = alerts && alerts->lastAlert && *alerts->lastAlert >= deadline;
+    if (!announced && m_services.soundPlayer && currentSettings().soundEnabled) {
         m_services.soundPlayer->playAlertSound();
+        if (alerts)
+            alerts->lastAlert = now;
+    }
     // There is no vibrator on the desktop, so vibrationEnabled is never set.
     if (m_onComplete)
         m_onComplete();

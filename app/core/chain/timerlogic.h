@@ -16,10 +16,18 @@
 
 class LocaleSettings;
 
+// When the alert last sounded, shared by the timers that ring together: a
+// timer whose deadline had passed by then, such as the rows that complete
+// together after the machine slept, does not ring again.
+struct AlertHistory
+{
+    std::optional<MonotonicTime> lastAlert;
+};
+
 // What a countdown needs from outside: the time, wake-ups, the alert sound
 // and the user's settings at the moment a timer completes. The clock, the
 // scheduler and the locale are never null and outlive every timer that uses
-// them.
+// them; without an alert history every completion rings.
 struct TimerServices
 {
     Clock *clock = nullptr;
@@ -28,15 +36,18 @@ struct TimerServices
     std::function<Settings()> settings;
     // The language of the texts a row makes (its default name).
     const LocaleSettings *locale = nullptr;
+    std::shared_ptr<AlertHistory> alerts;
 };
 
-// Counts one timer down against the wall clock. The remaining time is the
-// amount at the last start minus the time since that start, read from the
-// clock on every wake-up and never accumulated. The
+// Counts one timer down against the monotonic clock, so that setting the
+// wall clock changes nothing and the time the machine slept counts. The
+// remaining time is the amount at the last start minus the time since that
+// start, read from the clock on every wake-up and never accumulated. The
 // engine wakes exactly when the shown value (whole seconds, rounded up)
 // changes, and completes at the first wake-up with no time left, that is at
-// the deadline: it stops, plays the alert when the settings ask for sound
-// and reports completion.
+// the deadline or, after a suspend, as soon as the program runs again: it
+// stops, plays the alert when the settings ask for sound (unless an alert
+// sounded since the deadline) and reports completion.
 class TimerLogic
 {
 public:
@@ -53,11 +64,12 @@ public:
     // next turn of the event loop.
     void start();
     // The same, but counting as if started at `instant` (the deadline of the
-    // timer before it in a chain), so that a late start loses no time. An
-    // instant in the future, or one so long ago that no time would be left,
-    // counts from now instead: a machine that slept does not rush through
-    // what follows.
-    void startFrom(WallTime instant);
+    // timer before it in a chain), so that a late start loses no time. A
+    // timer whose time was used up by then completes on the next turn of the
+    // event loop, with that deadline: after a suspend a chain catches up as
+    // if the program had been awake. An instant in the future counts from
+    // now.
+    void startFrom(MonotonicTime instant);
     // Pauses, keeping the time left at this moment.
     void stop();
     // Stops without completing and restores the set duration.
@@ -78,7 +90,7 @@ public:
 
     // The instant at which the last run reached zero, kept until the next
     // start; none for a timer that has not completed.
-    [[nodiscard]] std::optional<WallTime> lastDeadline() const { return m_lastDeadline; }
+    [[nodiscard]] std::optional<MonotonicTime> lastDeadline() const { return m_lastDeadline; }
 
     // Whole seconds rounded up, never below 0.
     [[nodiscard]] static std::chrono::seconds shownSeconds(std::chrono::microseconds remaining);
@@ -96,8 +108,8 @@ private:
     // Time left while stopped; the amount at the start while running.
     std::chrono::microseconds m_remaining;
     // Present exactly while running.
-    std::optional<WallTime> m_startTime;
-    std::optional<WallTime> m_lastDeadline;
+    std::optional<MonotonicTime> m_startTime;
+    std::optional<MonotonicTime> m_lastDeadline;
     std::unique_ptr<WakeUp> m_wakeUp;
 };
 

@@ -25,18 +25,17 @@ const QString interface = u"org.freedesktop.Notifications"_s;
 constexpr int serverDefaultExpiry = -1;
 
 // `now + delay` without overflow: far futures end at the largest instant.
-system_clock::time_point addSaturating(system_clock::time_point now, microseconds delay)
+MonotonicTime addSaturating(MonotonicTime now, microseconds delay)
 {
     if (delay <= microseconds::zero())
         return now;
-    const auto room = duration_cast<microseconds>(system_clock::time_point::max() - now);
-    return delay >= room ? system_clock::time_point::max()
-                         : now + duration_cast<system_clock::duration>(delay);
+    const auto room = MonotonicTime::max() - now;
+    return delay >= room ? MonotonicTime::max() : now + delay;
 }
 
 // Milliseconds until `deadline`, rounded up so that the wait never ends
 // early, and at most DBusNotificationService::longestWait.
-int waitFor(system_clock::time_point deadline, system_clock::time_point now)
+int waitFor(MonotonicTime deadline, MonotonicTime now)
 {
     if (deadline <= now)
         return 0;
@@ -51,10 +50,10 @@ DBusNotificationService::DBusNotificationService(QObject *parent)
 { }
 
 DBusNotificationService::DBusNotificationService(
-    const QDBusConnection &bus, WallClock clock, QObject *parent)
+    const QDBusConnection &bus, MonotonicClock clock, QObject *parent)
     : NotificationService(parent)
     , m_bus(bus)
-    , m_clock(clock ? std::move(clock) : WallClock(&system_clock::now))
+    , m_clock(clock ? std::move(clock) : MonotonicClock(&BootClock::now))
 { }
 
 DBusNotificationService::~DBusNotificationService() = default;
@@ -80,13 +79,13 @@ void DBusNotificationService::schedule(int id, const QString &title, const QStri
 {
     delete m_pending.take(id);
 
-    const system_clock::time_point deadline = addSaturating(m_clock(), delay);
+    const MonotonicTime deadline = addSaturating(m_clock(), delay);
     auto *timer = new QTimer(this);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
     const Content content { title, body, actions };
     connect(timer, &QTimer::timeout, this, [this, timer, id, content, deadline] {
-        const system_clock::time_point now = m_clock();
+        const MonotonicTime now = m_clock();
         if (now < deadline) {
             timer->start(waitFor(deadline, now));
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boottime.h"
 #include "notificationservice.h"
 
 #include <QDBusConnection>
@@ -12,8 +13,9 @@ class QTimer;
 
 // Desktop notifications through the freedesktop notification server
 // (org.freedesktop.Notifications). The server has no scheduling of its own:
-// each pending notification is a timer of ours that sends it when the wall
-// clock reaches its moment. Every call to the server is asynchronous. A bus
+// each pending notification is a timer of ours that sends it when the
+// monotonic clock reaches its moment, so that setting the wall clock neither
+// brings it forward nor holds it back. Every call to the server is asynchronous. A bus
 // without a server is reported once and otherwise ignored.
 //
 // Actions are offered only when the server lists the "actions" capability
@@ -27,18 +29,18 @@ class DBusNotificationService final : public NotificationService
     Q_DISABLE_COPY_MOVE(DBusNotificationService)
 
 public:
-    using WallClock = std::function<std::chrono::system_clock::time_point()>;
+    using MonotonicClock = std::function<MonotonicTime()>;
 
     static inline const QString applicationName = QStringLiteral("Rudozu");
-    // A pending notification looks at the wall clock at least this often, so
-    // that a suspended machine or a clock that jumped does not delay it for
-    // long: a timer alone counts only the time the machine was awake.
+    // A pending notification looks at the clock at least this often, so that
+    // a suspended machine does not delay it for long: a timer alone counts
+    // only the time the machine was awake.
     static constexpr std::chrono::milliseconds longestWait { 1000 };
 
     // Talks to the session bus.
     explicit DBusNotificationService(QObject *parent = nullptr);
     explicit DBusNotificationService(
-        const QDBusConnection &bus, WallClock clock = {}, QObject *parent = nullptr);
+        const QDBusConnection &bus, MonotonicClock clock = {}, QObject *parent = nullptr);
     ~DBusNotificationService() override;
 
     void initialize() override;
@@ -80,7 +82,7 @@ private:
     void reportMissingServer(const QString &why);
 
     QDBusConnection m_bus;
-    WallClock m_clock;
+    MonotonicClock m_clock;
     // Scheduled, not yet sent: our id -> its timer.
     QHash<int, QTimer *> m_pending;
     // On screen: our id -> the server's id and what it offers.

@@ -87,8 +87,8 @@ private Q_SLOTS:
         QTest::newRow("waiting at a step") << std::vector { row(60s, 0s), full(120s), full(180s) }
                                            << ChainPosition { 0, false, true } << 300ll << -1ll;
         QTest::newRow("waiting, the finished row reset")
-            << std::vector { full(60s), full(120s), full(180s) }
-            << ChainPosition { 0, false, true } << 300ll << -1ll;
+            << std::vector { full(60s), full(120s), full(180s) } << ChainPosition { 0, false, true }
+            << 300ll << -1ll;
         QTest::newRow("finished chain")
             << std::vector { row(60s, 0s), row(120s, 0s), row(180s, 0s) }
             << ChainPosition { 2, false, false } << 0ll << -1ll;
@@ -260,6 +260,51 @@ private Q_SLOTS:
         QCOMPARE(row->remainingSeconds(), 30min - 6s);
         QVERIFY(row->isRunning());
         QCOMPARE(summary.totalText(), u"Total 29:54"_s);
+    }
+
+    // The wall clock is set while a row runs: the rows count on as before
+    // and complete when they would have; only "Ends" moves, by the step, at
+    // the next second.
+    void wallClockStepMovesOnlyTheEnd_data()
+    {
+        QTest::addColumn<qint64>("stepSeconds");
+        QTest::addColumn<QString>("endsAfterStep");
+        QTest::newRow("an hour ahead") << qint64(3600) << u"Ends 19:10"_s;
+        QTest::newRow("an hour back") << qint64(-3600) << u"Ends 17:10"_s;
+        QTest::newRow("a day ahead") << qint64(86400) << u"Ends 18:10"_s;
+        QTest::newRow("a day back") << qint64(-86400) << u"Ends 18:10"_s;
+    }
+    void wallClockStepMovesOnlyTheEnd()
+    {
+        QFETCH(qint64, stepSeconds);
+        QFETCH(QString, endsAfterStep);
+        CountdownTimerWidgetState *first = addRow(5min, false);
+        CountdownTimerWidgetState *second = addRow(5min);
+        ChainSummary summary(*chain, services->clock, services->locale);
+        summary.setZoneSource(utc);
+        summary.setLocaleSource([] { return QLocale(u"en_GB"_s); });
+        QSignalSpy completed(first, &CountdownTimerWidgetState::completed);
+        chain->handleFabPress();
+        services->scheduler.advance(100s);
+        QCOMPARE(first->remainingText(), u"03:20"_s);
+        QCOMPARE(summary.endText(), u"Ends 18:10"_s);
+
+        const seconds step(stepSeconds);
+        services->clock.stepWall(step);
+        services->scheduler.advance(1s);
+        QCOMPARE(first->remainingText(), u"03:19"_s);
+        QCOMPARE(summary.totalText(), u"Total 08:19"_s);
+        QCOMPARE(summary.endText(), endsAfterStep);
+        QCOMPARE(summary.totals().endsAt, std::optional(evening + step + 10min));
+
+        services->scheduler.advance(199s - 1us);
+        QCOMPARE(completed.count(), 0);
+        QCOMPARE(first->remainingTime(), 1us);
+        services->scheduler.advance(1us);
+        QCOMPARE(completed.count(), 1);
+        QVERIFY(second->isRunning());
+        QCOMPARE(second->remainingTime(), microseconds(5min));
+        QCOMPARE(summary.totals().endsAt, std::optional(evening + step + 10min));
     }
 };
 

@@ -175,7 +175,7 @@ private Q_SLOTS:
             services->clock.set(services->clock.now() + milliseconds(soundCostMs));
         };
         makeChain(3, 2, false);
-        const WallTime pressed = services->clock.now();
+        const MonotonicTime pressed = services->clock.monotonicNow();
         state->handleFabPress();
         advance(10s);
         QCOMPARE(services->sound.plays, 3);
@@ -646,7 +646,8 @@ private Q_SLOTS:
         makeChain(25, 0, false);
         state->handleFabPress();
         services->scheduler.runDue();
-        QCOMPARE(services->sound.plays, 25);
+        // They all end at the same moment: one alert, not a burst.
+        QCOMPARE(services->sound.plays, 1);
         QVERIFY(!state->anyRunning());
         QCOMPARE(state->currentIndex(), 24);
     }

@@ -125,8 +125,9 @@ private Q_SLOTS:
         QCOMPARE(c.completions, 1);
     }
 
-    // A start at an earlier instant counts from it, unless that instant lies
-    // in the future or so long ago that nothing would be left.
+    // A start at an earlier instant counts from it; one whose time ran out
+    // by now completes at once with the deadline it would have had. An
+    // instant in the future counts from now.
     void startFromCountsFromTheInstant_data()
     {
         QTest::addColumn<qint64>("agoMicroseconds");
@@ -136,8 +137,8 @@ private Q_SLOTS:
         QTest::newRow("a moment ago") << qint64(1'500) << qint64(9'998'500);
         QTest::newRow("half a second ago") << qint64(500'000) << qint64(9'500'000);
         QTest::newRow("just under the duration ago") << qint64(9'999'999) << qint64(1);
-        QTest::newRow("the whole duration ago") << qint64(10'000'000) << qint64(10'000'000);
-        QTest::newRow("an hour ago") << qint64(3'600'000'000) << qint64(10'000'000);
+        QTest::newRow("the whole duration ago") << qint64(10'000'000) << qint64(0);
+        QTest::newRow("an hour ago") << qint64(3'600'000'000) << qint64(-3'590'000'000);
         QTest::newRow("in the future") << qint64(-2'000'000) << qint64(10'000'000);
     }
     void startFromCountsFromTheInstant()
@@ -145,26 +146,58 @@ private Q_SLOTS:
         QFETCH(qint64, agoMicroseconds);
         QFETCH(qint64, expectedRemaining);
         Countdown c(10s);
-        const WallTime now = c.services.clock.now();
+        const MonotonicTime now = c.services.clock.monotonicNow();
         c.logic.startFrom(now - microseconds(agoMicroseconds));
         QCOMPARE(c.logic.remainingTime(), microseconds(expectedRemaining));
         QCOMPARE(c.ticks, 1);
-        // It completes at its own deadline, and keeps that deadline.
+        // It completes at its own deadline, or on the next turn of the event
+        // loop if that has passed, and keeps that deadline.
         QVERIFY(!c.logic.lastDeadline());
-        c.services.scheduler.advance(microseconds(expectedRemaining) - 1us);
-        QCOMPARE(c.completions, 0);
-        c.services.scheduler.advance(1us);
+        QVERIFY(c.logic.isRunning());
+        const microseconds left = std::max(microseconds(expectedRemaining), 0us);
+        if (left > 0us) {
+            c.services.scheduler.advance(left - 1us);
+            QCOMPARE(c.completions, 0);
+        }
+        c.services.scheduler.advance(left > 0us ? 1us : 0us);
         QCOMPARE(c.completions, 1);
         QCOMPARE(c.logic.lastDeadline(), std::optional(now + microseconds(expectedRemaining)));
         c.logic.start();
         QVERIFY(!c.logic.lastDeadline());
     }
 
+    // Setting the wall clock changes neither the time left nor the moment
+    // of completion.
+    void wallClockStepsChangeNothing_data()
+    {
+        QTest::addColumn<qint64>("stepSeconds");
+        QTest::newRow("an hour ahead") << qint64(3600);
+        QTest::newRow("an hour back") << qint64(-3600);
+        QTest::newRow("a day ahead") << qint64(86400);
+        QTest::newRow("a day back") << qint64(-86400);
+    }
+    void wallClockStepsChangeNothing()
+    {
+        QFETCH(qint64, stepSeconds);
+        Countdown c(5min);
+        c.logic.start();
+        c.services.scheduler.advance(7'300ms);
+        c.services.clock.stepWall(seconds(stepSeconds));
+        QCOMPARE(c.logic.remainingTime(), microseconds(5min - 7'300ms));
+        c.services.scheduler.runDue();
+        c.services.scheduler.advance(5min - 7'300ms - 1us);
+        QCOMPARE(c.completions, 0);
+        QCOMPARE(c.logic.remainingSeconds(), 1s);
+        c.services.scheduler.advance(1us);
+        QCOMPARE(c.completions, 1);
+        QCOMPARE(c.ticks, 300);
+    }
+
     void deadlineIsKeptWhenTheWakeUpComesLate()
     {
         Countdown c(3s);
         c.services.scheduler.setLateness(250ms);
-        const WallTime started = c.services.clock.now();
+        const MonotonicTime started = c.services.clock.monotonicNow();
         c.logic.start();
         c.services.scheduler.advance(5s);
         QCOMPARE(c.completions, 1);

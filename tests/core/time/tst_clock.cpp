@@ -1,7 +1,10 @@
 #include "clock.h"
+#include "fakeclock.h"
 
 #include <QDateTime>
 #include <QTest>
+
+#include <time.h>
 
 #include <limits>
 #include <memory>
@@ -24,9 +27,32 @@ private Q_SLOTS:
         QVERIFY(now.count() >= before && now.count() <= after);
     }
 
+    // The monotonic clock is the one that goes on while the machine sleeps:
+    // never behind CLOCK_MONOTONIC, which stops, and moving at its pace.
+    void monotonicClockCountsTheTimeAsleep()
+    {
+        const auto read = [](clockid_t id) {
+            timespec ts {};
+            clock_gettime(id, &ts);
+            return duration_cast<microseconds>(seconds(ts.tv_sec) + nanoseconds(ts.tv_nsec));
+        };
+        const SystemClock clock;
+        const microseconds awake = read(CLOCK_MONOTONIC);
+        const MonotonicTime first = clock.monotonicNow();
+        const microseconds sinceBoot = read(CLOCK_BOOTTIME);
+        QVERIFY(first.time_since_epoch() >= awake);
+        QVERIFY(first.time_since_epoch() <= sinceBoot);
+        QTest::qWait(5);
+        const microseconds passed = clock.monotonicNow() - first;
+        const microseconds awakePassed = read(CLOCK_MONOTONIC) - awake;
+        QVERIFY(passed >= 5ms);
+        QVERIFY(passed <= awakePassed);
+    }
+
     void wakeUpsComeOnceNotEarlyAndInOrder()
     {
-        QtScheduler scheduler;
+        const SystemClock clock;
+        QtScheduler scheduler(clock);
         QList<int> order;
         QElapsedTimer elapsed;
         elapsed.start();
@@ -46,7 +72,8 @@ private Q_SLOTS:
 
     void destroyedHandleCancels()
     {
-        QtScheduler scheduler;
+        const SystemClock clock;
+        QtScheduler scheduler(clock);
         int fired = 0;
         auto handle = scheduler.wakeAfter(5ms, [&] { ++fired; });
         auto atOnce = scheduler.wakeAfter(0us, [&] { ++fired; });
@@ -58,7 +85,8 @@ private Q_SLOTS:
 
     void callbackMayReplaceItsOwnHandle()
     {
-        QtScheduler scheduler;
+        const SystemClock clock;
+        QtScheduler scheduler(clock);
         int fired = 0;
         std::unique_ptr<WakeUp> handle;
         std::function<void()> again = [&] {
@@ -84,6 +112,53 @@ private Q_SLOTS:
             saturatingDifference(WallTime(microseconds(max)), WallTime(microseconds(-5))).count(),
             max);
         QCOMPARE(saturatingDifference(WallTime(5s), WallTime(2s)), microseconds(3s));
+        QCOMPARE(
+            saturatingAdd(MonotonicTime(microseconds(max - 1)), 2us).time_since_epoch().count(),
+            max);
+        QCOMPARE(
+            saturatingAdd(MonotonicTime(microseconds(min + 1)), -2us).time_since_epoch().count(),
+            min);
+    }
+
+    // After a suspend, the Qt timers still wait for the time the machine was
+    // asleep; the recheck at the resume fires what the monotonic clock says
+    // is due, in the order of the moments, and leaves the rest waiting.
+    void recheckFiresWhatCameDueWhileAsleep()
+    {
+        FakeClock clock;
+        QtScheduler scheduler(clock);
+        QList<int> order;
+        const auto third = scheduler.wakeAfter(3h, [&] { order.append(3); });
+        const auto first = scheduler.wakeAfter(1h, [&] { order.append(1); });
+        const auto later = scheduler.wakeAfter(5h, [&] { order.append(5); });
+        const auto second = scheduler.wakeAfter(2h, [&] { order.append(2); });
+        auto cancelled = scheduler.wakeAfter(90min, [&] { order.append(-1); });
+        cancelled.reset();
+        // The machine slept 3 hours; the wall clock says nothing about it.
+        clock.set(clock.now() + 3h);
+        QTest::qWait(10);
+        QVERIFY(order.isEmpty());
+        scheduler.recheck();
+        QVERIFY(order.isEmpty());
+        QTRY_COMPARE(order, (QList<int> { 1, 2, 3 }));
+        QTest::qWait(20);
+        QCOMPARE(order, (QList<int> { 1, 2, 3 }));
+        // A recheck with nothing due changes nothing.
+        scheduler.recheck();
+        QTest::qWait(10);
+        QCOMPARE(order, (QList<int> { 1, 2, 3 }));
+    }
+
+    void recheckIgnoresTheWallClock()
+    {
+        FakeClock clock;
+        QtScheduler scheduler(clock);
+        int fired = 0;
+        const auto handle = scheduler.wakeAfter(1h, [&] { ++fired; });
+        clock.stepWall(25h);
+        scheduler.recheck();
+        QTest::qWait(20);
+        QCOMPARE(fired, 0);
     }
 };
 

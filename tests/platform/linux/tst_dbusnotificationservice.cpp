@@ -384,12 +384,13 @@ private Q_SLOTS:
         QCOMPARE(shown.count(), 1);
     }
 
-    // The moment is one of the wall clock: time the machine spent suspended,
-    // which a timer does not count, brings the notification forward.
-    void followsTheWallClock()
+    // The moment is one of the monotonic clock: time the machine spent
+    // suspended, which a timer does not count, brings the notification
+    // forward.
+    void followsTheMonotonicClock()
     {
         publishRecorder();
-        auto now = std::chrono::system_clock::now();
+        auto now = BootClock::now();
         DBusNotificationService service(m_client, [&now] { return now; });
         service.initialize();
         QSignalSpy shown(&service, &DBusNotificationService::shown);
@@ -501,9 +502,8 @@ private Q_SLOTS:
 
         // The chain in virtual time; the notifications read the same clock.
         FakeServices services;
-        DBusNotificationService notifications(m_client, [&services] {
-            return std::chrono::system_clock::time_point(services.clock.now().time_since_epoch());
-        });
+        DBusNotificationService notifications(
+            m_client, [&services] { return services.clock.monotonicNow(); });
         notifications.initialize();
         MainWidgetState state({ services.timers(), &notifications, &services.wakeLock });
         for (int i = 0; i < 2; ++i)
