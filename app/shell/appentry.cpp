@@ -16,6 +16,7 @@
 #include "qmlstrings.h"
 #include "settings.h"
 #include "singleinstance.h"
+#include "windowplacement.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -54,6 +55,7 @@ public:
     std::unique_ptr<SettingsNotifier> settings;
     std::unique_ptr<MaterialTheme> theme;
     std::unique_ptr<MainApp> mainApp;
+    std::unique_ptr<WindowPlacement> placement;
 };
 
 // The links and export files of the command line, in their order.
@@ -118,6 +120,9 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     // Preferences store: one object for the whole run.
     app->preferences = std::make_unique<PreferencesStore>(PreferencesStore::defaultFilePath());
     PreferencesStore *const preferences = app->preferences.get();
+    // Where the window was last time, when that still fits a screen.
+    app->placement = std::make_unique<WindowPlacement>(*context->window, *preferences);
+    app->placement->restore();
 
     platform.notifications->initialize();
 
