@@ -159,14 +159,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
         return false;
     }
     // A click on a notification brings the window forward.
-    QObject::connect(root->mainState(), &MainWidgetState::raiseRequested, window, [window] {
-        if (window->visibility() == QWindow::Minimized)
-            window->showNormal();
-        else
-            window->show();
-        window->raise();
-        window->requestActivate();
-    });
+    QObject::connect(root->mainState(), &MainWidgetState::raiseRequested, window,
+        [window] { PasteAndDrop::bringToFront(*window); });
     // Lists pasted with Ctrl+V or dropped onto the window.
     new PasteAndDrop(*window, *root->mainState(), app);
     item->setParentItem(window->contentItem());
