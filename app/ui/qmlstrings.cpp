@@ -123,6 +123,11 @@ QString Strings::deleteTitle(const QString &name) const
     return table().dialog.delete_.title(name);
 }
 
+QString Strings::tutorialStep(int number, int count)
+{
+    return QStringLiteral("%1 / %2").arg(number).arg(count);
+}
+
 void Strings::reload()
 {
     m_texts = plainTexts(table());

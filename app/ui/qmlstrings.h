@@ -65,6 +65,8 @@ public:
     Q_INVOKABLE QString listNameTooLong(int limit) const;
     Q_INVOKABLE QString updateTitle(const QString &name) const;
     Q_INVOKABLE QString deleteTitle(const QString &name) const;
+    // Where the tutorial stands: "2 / 5" for the second of five marks.
+    Q_INVOKABLE static QString tutorialStep(int number, int count);
 
 Q_SIGNALS:
     void trChanged();

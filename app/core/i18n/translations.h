@@ -157,6 +157,8 @@ struct TranslationsTutorial
     QString timerDuration;
     QString addTimer;
     QString start;
+    // Under each caption: how to go on.
+    QString next;
 };
 
 struct TranslationsNotification
