@@ -56,8 +56,19 @@ bool WindowPlacement::restore()
     }
     m_window->resize(geometry->size);
     m_window->setFramePosition(geometry->framePosition);
-    if (geometry->maximized)
-        m_window->setWindowStates(Qt::WindowMaximized);
+    if (geometry->maximized) {
+        // Asked for before the window is shown, the state does not reach
+        // every window manager (Openbox maps the window in its normal
+        // state): it is asked for once the window is there, over the
+        // normal geometry that it goes back to.
+        connect(
+            m_window, &QWindow::visibleChanged, this,
+            [this](bool visible) {
+                if (visible && m_window)
+                    m_window->showMaximized();
+            },
+            Qt::SingleShotConnection);
+    }
     m_normal = geometry;
     m_normal->maximized = false;
     return true;

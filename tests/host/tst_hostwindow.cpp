@@ -221,6 +221,37 @@ private Q_SLOTS:
         QCOMPARE(settledGeometry(window).second, frame);
     }
 
+    // Maximised at the close, maximised at the next start; restored, the
+    // window goes back to where it was before.
+    void maximisedStateIsKept()
+    {
+        QString window = start();
+        QVERIFY(!window.isEmpty());
+        run(u"xdotool"_s, { u"windowsize"_s, window, u"800"_s, u"500"_s });
+        run(u"xdotool"_s, { u"windowmove"_s, window, u"200"_s, u"150"_s });
+        const auto normal = settledGeometry(window);
+        const auto maximized = [&] {
+            return run(u"xprop"_s, { u"-id"_s, window, u"_NET_WM_STATE"_s })
+                .contains(u"_NET_WM_STATE_MAXIMIZED_VERT"_s);
+        };
+        run(QStringLiteral(WMMAXIMIZE_PATH), { window, u"on"_s });
+        QTRY_VERIFY_WITH_TIMEOUT(maximized(), 5000);
+        QCOMPARE(settledGeometry(window).first.width(), kScreen.width());
+        QVERIFY(closeAndWait(window));
+
+        window = start();
+        QVERIFY(!window.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(maximized(), 5000);
+        QCOMPARE(settledGeometry(window).first.width(), kScreen.width());
+        run(QStringLiteral(WMMAXIMIZE_PATH), { window, u"off"_s });
+        QTRY_VERIFY_WITH_TIMEOUT(!maximized(), 5000);
+        QCOMPARE(settledGeometry(window), normal);
+        QVERIFY(closeAndWait(window));
+        QCOMPARE(
+            PreferencesStore(preferencesPath()).getString(WindowGeometry::key)->section(u',', 4),
+            u"normal"_s);
+    }
+
     // A stored geometry that no screen can show: the first placement, and
     // the rest of the preferences as they were.
     void storedGeometryOffTheScreenIsIgnored_data()
