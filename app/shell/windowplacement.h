@@ -13,7 +13,8 @@ class QWindow;
 
 // Keeps the main window's place, size and maximised state from one run to
 // the next. restore() puts the window, before it is shown, where the
-// preferences say it was when that still lies on one of the screens; a
+// preferences say it was when that still lies on one of the screens (and
+// maximises it once it is shown, when it was maximised); a
 // stored geometry that cannot be read or does not fit any screen is left
 // alone, and the window keeps the first placement it was given.
 //
