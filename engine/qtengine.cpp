@@ -224,7 +224,12 @@ public:
         m_qml = std::make_unique<QQmlEngine>();
         m_window = std::make_unique<QQuickWindow>();
         m_window->setTitle(QString::fromStdString(wanted.title));
-        m_window->setGeometry(fittedGeometry(wanted, m_window->screen()));
+        // The asked place is the frame's: the window manager puts the title
+        // bar there, not above it (with the client area's place, Openbox puts
+        // a frame asked for at 10,10 at y = -10).
+        const QRect geometry = fittedGeometry(wanted, m_window->screen());
+        m_window->resize(geometry.size());
+        m_window->setFramePosition(geometry.topLeft());
         m_window->setMinimumSize(QSize(wanted.minimumWidth, wanted.minimumHeight));
         QObject::connect(
             m_qml.get(), &QQmlEngine::quit, &m_app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -20,7 +20,7 @@ packages=(
   fonts-material-design-icons-iconfont fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   # test harness: display, bus, desktop services, checks
   xvfb xauth x11-utils dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
-  desktop-file-utils appstream bc xclip lintian
+  desktop-file-utils appstream bc xclip lintian openbox
   pulseaudio pulseaudio-utils sox
   # wall-clock steps of a running program, checked by hand
   faketime

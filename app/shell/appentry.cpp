@@ -16,6 +16,7 @@
 #include "qmlstrings.h"
 #include "settings.h"
 #include "singleinstance.h"
+#include "windowplacement.h"
 
 #include <QByteArrayView>
 #include <QDir>
@@ -57,6 +58,7 @@ public:
     std::unique_ptr<SettingsNotifier> settings;
     std::unique_ptr<MaterialTheme> theme;
     std::unique_ptr<MainApp> mainApp;
+    std::unique_ptr<WindowPlacement> placement;
 };
 
 // The command line's arguments as text. An argument that is not UTF-8 is a
@@ -165,6 +167,9 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     // Preferences store: one object for the whole run.
     app->preferences = std::make_unique<PreferencesStore>(PreferencesStore::defaultFilePath());
     PreferencesStore *const preferences = app->preferences.get();
+    // Where the window was last time, when that still fits a screen.
+    app->placement = std::make_unique<WindowPlacement>(*context->window, *preferences);
+    app->placement->restore();
 
     platform.notifications->initialize();
 
@@ -201,14 +206,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
         return false;
     }
     // A click on a notification brings the window forward.
-    QObject::connect(root->mainState(), &MainWidgetState::raiseRequested, window, [window] {
-        if (window->visibility() == QWindow::Minimized)
-            window->showNormal();
-        else
-            window->show();
-        window->raise();
-        window->requestActivate();
-    });
+    QObject::connect(root->mainState(), &MainWidgetState::raiseRequested, window,
+        [window] { PasteAndDrop::bringToFront(*window); });
     // Lists pasted with Ctrl+V or dropped onto the window.
     new PasteAndDrop(*window, *root->mainState(), app);
     item->setParentItem(window->contentItem());

@@ -55,6 +55,16 @@ bool PasteAndDrop::dialogOpen(const QQuickWindow &window)
     return false;
 }
 
+void PasteAndDrop::bringToFront(QWindow &window)
+{
+    if (window.windowStates().testFlag(Qt::WindowMinimized))
+        window.showNormal();
+    else
+        window.show();
+    window.raise();
+    window.requestActivate();
+}
+
 bool PasteAndDrop::mainScreenTakesKeys() const
 {
     if (!m_window || dialogOpen(*m_window))
@@ -90,6 +100,7 @@ bool PasteAndDrop::eventFilter(QObject *watched, QEvent *event)
         auto *drop = static_cast<QDropEvent *>(event);
         if (drop->mimeData() && !dialogOpen(*m_window)) {
             drop->acceptProposedAction();
+            bringToFront(*m_window);
             importDropped(*drop->mimeData());
         }
         return true;
@@ -101,6 +112,8 @@ bool PasteAndDrop::eventFilter(QObject *watched, QEvent *event)
 
 void PasteAndDrop::pasteClipboard()
 {
+    if (m_window)
+        bringToFront(*m_window);
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     importText(data && data->hasText() ? data->text() : QString());
 }

@@ -6,6 +6,7 @@
 class MainWidgetState;
 class QMimeData;
 class QQuickWindow;
+class QWindow;
 
 // Lists that come in by the clipboard or a drop onto the window: Ctrl+V on
 // the main screen with a share link or a share text on the clipboard, or a
@@ -15,6 +16,10 @@ class QQuickWindow;
 //
 // Ctrl+V is left alone while a dialog is open or a text field has the keys,
 // so that pasting into a field still works.
+//
+// The window comes to the front before an import, as far as the window
+// system lets a program raise itself, so that the question an import may ask
+// is not hidden behind the window the drop came from.
 class PasteAndDrop : public QObject
 {
     Q_OBJECT
@@ -30,6 +35,8 @@ public:
 
     // Whether a modal popup (a dialog) is open in `window`.
     [[nodiscard]] static bool dialogOpen(const QQuickWindow &window);
+    // Shows `window` (minimised or not), raises it and asks for the keys.
+    static void bringToFront(QWindow &window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

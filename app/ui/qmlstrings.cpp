@@ -128,6 +128,11 @@ QString Strings::deleteNamed(const QString &name) const
     return table().list.deleteNamed(name);
 }
 
+QString Strings::tutorialStep(int number, int count)
+{
+    return QStringLiteral("%1 / %2").arg(number).arg(count);
+}
+
 void Strings::reload()
 {
     m_texts = plainTexts(table());

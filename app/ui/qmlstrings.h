@@ -66,6 +66,8 @@ public:
     Q_INVOKABLE QString updateTitle(const QString &name) const;
     Q_INVOKABLE QString deleteTitle(const QString &name) const;
     Q_INVOKABLE QString deleteNamed(const QString &name) const;
+    // Where the tutorial stands: "2 / 5" for the second of five marks.
+    Q_INVOKABLE static QString tutorialStep(int number, int count);
 
 Q_SIGNALS:
     void trChanged();

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -220,6 +221,37 @@ private Q_SLOTS:
         folder.setUrls({ QUrl::fromLocalFile(m_dir->path()) });
         drop(&folder);
         QCOMPARE(m_messages->last().at(0).toString(), u"Cannot open file"_s);
+        QCOMPARE(state().listName(), u"Pasted"_s);
+    }
+
+    // The question of an import is never behind another window: a drop
+    // while another window is in front, or onto the minimised window's
+    // taskbar entry, brings the window forward first.
+    void dropBringsTheWindowForward_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("behind another window") << false;
+        QTest::newRow("minimised") << true;
+    }
+
+    void dropBringsTheWindowForward()
+    {
+        QFETCH(bool, minimised);
+        QWindow other;
+        other.resize(300, 300);
+        other.show();
+        other.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        if (minimised) {
+            ui->window->showMinimized();
+            QTRY_VERIFY(ui->window->windowStates().testFlag(Qt::WindowMinimized));
+        }
+
+        QMimeData data;
+        data.setUrls({ QUrl(shareLink(shareText(newList))) });
+        drop(&data);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), ui->window.get());
+        QVERIFY(!ui->window->windowStates().testFlag(Qt::WindowMinimized));
         QCOMPARE(state().listName(), u"Pasted"_s);
     }
 };

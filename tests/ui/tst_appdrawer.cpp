@@ -60,9 +60,12 @@ class TestAppDrawer : public QObject
             .arg(popup->property("opened").toBool())
             .arg(popup->property("visible").toBool())
             .arg(popup->property("title").toString())
-            .arg(focus == ui->window.get() ? u"test window"_s : focus ? u"another"_s : u"none"_s)
-            .arg(item ? item->objectName() + u' ' + QString::fromUtf8(item->metaObject()->className())
-                      : u"none"_s)
+            .arg(focus == ui->window.get() ? u"test window"_s
+                    : focus                ? u"another"_s
+                                           : u"none"_s)
+            .arg(item
+                    ? item->objectName() + u' ' + QString::fromUtf8(item->metaObject()->className())
+                    : u"none"_s)
             .toUtf8();
     }
     QObject *confirmDialog() const
@@ -73,10 +76,7 @@ class TestAppDrawer : public QObject
     }
     QObject *tutorial() const { return popup("tutorial"); }
     int tutorialStep() const { return tutorial()->property("step").toInt(); }
-    bool tutorialRunning() const
-    {
-        return tutorial() && tutorial()->property("running").toBool();
-    }
+    bool tutorialRunning() const { return tutorial() && tutorial()->property("running").toBool(); }
     QStringList tutorialTargets() const
     {
         QStringList ids;
@@ -388,6 +388,42 @@ private Q_SLOTS:
         QVERIFY(!ui->state->anyRunning());
         ui->key(Qt::Key_Escape);
         QVERIFY(!tutorialRunning());
+    }
+
+    // Every mark says how far the tutorial has come and how to go on, and
+    // SKIP covers neither the start button nor the current mark or its text.
+    void stepsAreCountedAndSkipStaysClear_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("wide") << 900 << 700;
+        QTest::newRow("narrow") << 400 << 640;
+        QTest::newRow("smallest") << 360 << 360;
+    }
+
+    void stepsAreCountedAndSkipStaysClear()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(show(width, height, false));
+        QTRY_VERIFY(tutorialRunning());
+        const QRectF start = sceneRect(item(u"fab"_s));
+        for (int step = 0; step < 4; ++step) {
+            QCOMPARE(tutorialStep(), step);
+            QCOMPARE(item(u"tutorialStepCount"_s)->property("text").toString(),
+                u"%1 / 5"_s.arg(step + 1));
+            QCOMPARE(item(u"tutorialNext"_s)->property("text").toString(), u"Click to continue"_s);
+            const QRectF caption = sceneRect(item(u"tutorialText"_s));
+            const QRectF cue = sceneRect(item(u"tutorialCue"_s));
+            QVERIFY(cue.top() >= caption.bottom());
+            const QRectF skip = sceneRect(item(u"tutorialSkip"_s));
+            const QRectF window(0, 0, width, height);
+            QVERIFY(window.contains(skip) && window.contains(cue));
+            for (const QRectF &other : { start, holeRect(), caption, cue })
+                QVERIFY2(!skip.intersects(other), qPrintable(tutorialTargets().at(step)));
+            ui->key(Qt::Key_Return);
+        }
+        QCOMPARE(item(u"tutorialStepCount"_s)->property("text").toString(), u"5 / 5"_s);
     }
 
     void highlightsFollowTheLayout_data()

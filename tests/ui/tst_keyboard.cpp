@@ -328,6 +328,55 @@ private Q_SLOTS:
         QCOMPARE(ui->state.rowCount(), MainWidgetState::maxRows);
     }
 
+    // A new row's name takes the keys and is scrolled into view above the
+    // start button, from Ctrl+N and from the add button alike; Enter then
+    // acts on the new row.
+    void newRowTakesTheFocus()
+    {
+        QVERIFY(show(700, 400, 8));
+        QQuickItem *page = ui->item(u"page"_s);
+        QQuickItem *fab = ui->item(u"fab"_s);
+        const auto inView = [&](QQuickItem *item) {
+            const QRectF shown
+                = item->mapRectToItem(page, QRectF(0, 0, item->width(), item->height()));
+            return shown.top() >= 0 && shown.bottom() <= page->height() - fab->height();
+        };
+        key(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(ui->state.rowCount(), 9);
+        QTRY_COMPARE(focused(), ui->item(u"timerName"_s, 0, ui->entry(8)));
+        QTRY_VERIFY(inView(focused()));
+
+        key(Qt::Key_Home, Qt::ControlModifier);
+        ui->click(ui->item(u"addTimerButton"_s));
+        QCOMPARE(ui->state.rowCount(), 10);
+        QTRY_COMPARE(focused(), ui->item(u"timerName"_s, 0, ui->entry(9)));
+        QTRY_VERIFY(inView(focused()));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(openNameDialog());
+        QCOMPARE(openNameDialog()->property("text").toString(), row(9)->timerName());
+    }
+
+    // After a removal the row that took its place has the focus: on its name
+    // after a click, on the same control after the Delete key.
+    void removalLeavesTheFocusOnTheNextRow()
+    {
+        QVERIFY(show(800, 900, 4));
+        CountdownTimerWidgetState *const third = row(2);
+        ui->click(ui->item(u"deleteButton"_s, 0, ui->entry(1)));
+        QCOMPARE(row(1), third);
+        QTRY_COMPARE(focused(), ui->item(u"timerName"_s, 0, ui->entry(1)));
+
+        CountdownTimerWidgetState *const last = row(2);
+        QVERIFY(tabTo(u"resetButton"_s, 1));
+        key(Qt::Key_Delete);
+        QCOMPARE(row(1), last);
+        QTRY_COMPARE(focused(), ui->item(u"resetButton"_s, 0, ui->entry(1)));
+        // The last row's place is taken by the one before it.
+        key(Qt::Key_Delete);
+        QCOMPARE(ui->state.rowCount(), 1);
+        QTRY_COMPARE(focused(), ui->item(u"resetButton"_s, 0, ui->entry(0)));
+    }
+
     // The row with the focus keeps it while it is scrolled out of sight and
     // back; Tab then goes on to the next row.
     void focusStaysOnARowScrolledAway()
@@ -458,6 +507,87 @@ private Q_SLOTS:
         ui->click(ui->item(u"setButton"_s));
         QTRY_VERIFY(!picker->property("visible").toBool());
         QCOMPARE(row(0)->initialDuration(), std::chrono::seconds(61));
+    }
+
+    // The wheel last clicked or turned takes the typed digits and the arrow
+    // keys, and shows it.
+    void clickedWheelTakesTheKeys()
+    {
+        QVERIFY(show(800, 900, 1));
+        row(0)->setInitialDuration(std::chrono::seconds(60));
+        ui->click(ui->item(u"timeDisplay"_s, 0, ui->entry(0)));
+        QObject *picker = popup("picker");
+        QTRY_VERIFY(picker->property("opened").toBool());
+        QQuickItem *minutes = ui->item(u"minuteWheel"_s);
+        QQuickItem *seconds = ui->item(u"secondWheel"_s);
+        QCOMPARE(focused(), minutes);
+
+        ui->click(ui->centreOf(seconds));
+        QCOMPARE(focused(), seconds);
+        QVERIFY(focusRingShown());
+        QCOMPARE(seconds->property("currentIndex").toInt(), 0);
+        key(Qt::Key_4);
+        key(Qt::Key_5);
+        QCOMPARE(seconds->property("currentIndex").toInt(), 45);
+        key(Qt::Key_Down);
+        QCOMPARE(seconds->property("currentIndex").toInt(), 46);
+        QCOMPARE(minutes->property("currentIndex").toInt(), 1);
+
+        // Turning the minute wheel gives it the keys back.
+        wheel(ui->centreOf(minutes), QPoint(0, 120));
+        QCOMPARE(focused(), minutes);
+        QCOMPARE(minutes->property("currentIndex").toInt(), 0);
+        key(Qt::Key_Up); // already at the top
+        key(Qt::Key_Down);
+        QCOMPARE(minutes->property("currentIndex").toInt(), 1);
+        QCOMPARE(seconds->property("currentIndex").toInt(), 46);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!picker->property("visible").toBool());
+        QCOMPARE(row(0)->initialDuration(), std::chrono::seconds(60 + 46));
+    }
+
+    // A quick spin's notches come faster than the wheel can turn, some of
+    // them merged into one event or split into parts by a fine-grained
+    // wheel: every notch still moves it one step.
+    void fastNotchesAllCount_data()
+    {
+        QTest::addColumn<QList<int>>("angles"); // one event each, towards the user
+        QTest::addColumn<int>("steps");
+        QTest::newRow("45 notches") << QList<int>(45, 120) << 45;
+        // Smooth scrolling's notches, their fractions cut off.
+        QTest::newRow("45 notches of 119") << QList<int>(45, 119) << 45;
+        QList<int> mixed;
+        for (int i = 0; i < 9; ++i)
+            mixed << 240 << 15 << 15 << 15 << 15 << 15 << 15 << 15 << 15 << 119;
+        QTest::newRow("double notches, eighths and cut ones") << mixed << 36;
+    }
+
+    void fastNotchesAllCount()
+    {
+        QFETCH(QList<int>, angles);
+        QFETCH(int, steps);
+        QVERIFY(show(800, 900, 1));
+        row(0)->setInitialDuration(std::chrono::seconds(60));
+        ui->click(ui->item(u"timeDisplay"_s, 0, ui->entry(0)));
+        QObject *picker = popup("picker");
+        QTRY_VERIFY(picker->property("opened").toBool());
+        QQuickItem *seconds = ui->item(u"secondWheel"_s);
+        const QPoint middle = ui->centreOf(seconds);
+        // At a quick hand's pace, one every 10 ms: the wheel is still
+        // moving to the last number when the next notch comes.
+        for (int angle : angles) {
+            QWheelEvent event(middle, ui->window->mapToGlobal(middle), QPoint(), QPoint(0, -angle),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(ui->window.get(), &event);
+            QTest::qWait(10);
+        }
+        QCOMPARE(seconds->property("currentIndex").toInt(), steps);
+        ui->settle();
+        QTest::qWait(1000);
+        QCOMPARE(seconds->property("currentIndex").toInt(), steps);
+        ui->click(ui->item(u"setButton"_s));
+        QTRY_VERIFY(!picker->property("visible").toBool());
+        QCOMPARE(row(0)->initialDuration(), std::chrono::seconds(60 + steps));
     }
 
     void swipedRowsIconIsReadable_data()

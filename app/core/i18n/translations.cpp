@@ -85,6 +85,7 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"tutorial.timerDuration"_s, tr.tutorial.timerDuration);
     visit(u"tutorial.addTimer"_s, tr.tutorial.addTimer);
     visit(u"tutorial.start"_s, tr.tutorial.start);
+    visit(u"tutorial.next"_s, tr.tutorial.next);
 
     visit(u"notification.timerComplete"_s, tr.notification.timerComplete);
     visit(u"notification.startNext"_s, tr.notification.startNext);

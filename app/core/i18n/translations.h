@@ -173,6 +173,8 @@ struct TranslationsTutorial
     QString timerDuration;
     QString addTimer;
     QString start;
+    // Under each caption: how to go on.
+    QString next;
 };
 
 struct TranslationsNotification

@@ -131,6 +131,7 @@ Translations makeEnglishTranslations()
             .timerDuration = u"Set timer duration"_s,
             .addTimer = u"Add next timer"_s,
             .start = u"START!"_s,
+            .next = u"Click to continue"_s,
         },
         .notification = {
             .timerComplete = u"Timer Complete"_s,

@@ -131,6 +131,7 @@ Translations makeJapaneseTranslations()
             .timerDuration = u"タイマーの時間を設定します"_s,
             .addTimer = u"次のタイマーを追加します"_s,
             .start = u"START!"_s,
+            .next = u"クリックして次へ"_s,
         },
         .notification = {
             .timerComplete = u"タイマー完了"_s,

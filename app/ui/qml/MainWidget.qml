@@ -90,6 +90,12 @@ Item {
         }
     }
 
+    // Adds a row at the end; its name takes the keyboard's focus, in view.
+    function addTimer() {
+        screen.mainState.addTimer()
+        Qt.callLater(list.focusRow, list.count - 1, "timerName")
+    }
+
     function scrollBy(distance) {
         scrollAnimation.stop()
         list.contentY = list.clampY(list.contentY + distance)
@@ -200,7 +206,7 @@ Item {
     Shortcut {
         sequence: "Ctrl+N"
         enabled: screen.mainState.canAddTimer
-        onActivated: screen.mainState.addTimer()
+        onActivated: screen.addTimer()
     }
     Shortcut {
         sequence: "Ctrl+E"
@@ -374,7 +380,7 @@ Item {
                     iconColor: Theme.onSurface
                     toolTipText: Strings.tr.timer.add
                     enabled: screen.mainState.canAddTimer
-                    onClicked: screen.mainState.addTimer()
+                    onClicked: screen.addTimer()
                 }
             }
 

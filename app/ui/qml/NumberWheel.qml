@@ -5,15 +5,15 @@ import Rudozu
 // A number wheel of the duration picker: three numbers at a time, 40 px
 // each, the chosen one in the middle on a highlight; no wrapping, no leading
 // zeros. One notch of the mouse wheel (or a touchpad's scroll of the same
-// amount) moves it by one number, a click on the number above or below
+// amount) moves it by one number (WheelNotches), a click on the number above or below
 // chooses that number, Up/Down step by one while it has the keyboard's focus
-// and typed digits choose the number they make.
+// and typed digits choose the number they make. A click or a turn gives it
+// the keyboard's focus.
 Tumbler {
     id: wheel
 
     // Digits typed in a row within a second make one number.
     property string typed
-    property real wheelRest: 0
 
     implicitWidth: 100
     implicitHeight: 120
@@ -61,6 +61,10 @@ Tumbler {
         interval: 1000
     }
 
+    WheelNotches {
+        id: notches
+    }
+
     delegate: Label {
         required property var modelData
         required property int index
@@ -104,6 +108,8 @@ Tumbler {
         cursorShape: Qt.SizeVerCursor
 
         onPressed: event => {
+            // The wheel the user reaches for takes the typed digits and keys.
+            wheel.forceActiveFocus(Qt.MouseFocusReason)
             pointer.pressY = event.y
             pointer.pressIndex = wheel.currentIndex
             pointer.dragged = false
@@ -126,15 +132,9 @@ Tumbler {
                 wheel.step(1)
         }
         onWheel: event => {
-            const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.pixelDelta.y * 8
-            wheel.wheelRest += delta
-            const notches = wheel.wheelRest > 0 ? Math.floor(wheel.wheelRest / 120)
-                                                : Math.ceil(wheel.wheelRest / 120)
-            if (notches !== 0) {
-                wheel.wheelRest -= notches * 120
-                // Turning the wheel away from oneself shows the earlier numbers.
-                wheel.step(-notches)
-            }
+            wheel.forceActiveFocus(Qt.MouseFocusReason)
+            // Turning the wheel away from oneself shows the earlier numbers.
+            wheel.step(-notches.take(event.angleDelta.y, event.pixelDelta.y))
             event.accepted = true
         }
     }

@@ -6,7 +6,7 @@ import Rudozu
 // card in the primary container colour while the row runs. From the
 // keyboard, Ctrl+Up/Down (or Alt+Up/Down) on any control of a row moves the
 // row, Delete removes it; the focus stays with the row that moved, or goes to
-// the same control of the row that takes the removed row's place.
+// the row that takes the removed row's place.
 CustomReorderableListView {
     id: list
 
@@ -29,16 +29,17 @@ CustomReorderableListView {
         return true
     }
 
+    // The row that takes the removed row's place gets the keyboard's focus:
+    // on the same control when the keyboard was on one in the removed row,
+    // otherwise on its name.
     function removeRow(index) {
         const focused = list.Window.activeFocusItem
-        // Only focus shown to the keyboard user moves on to the next row.
         const hadFocus = focused !== null && focused.visualFocus !== false
             && list.holds(list.entryAt(index), focused)
-        const control = hadFocus ? focused.objectName : ""
+        const control = hadFocus ? focused.objectName : "timerName"
         if (!list.removal.remove(index))
             return false
-        if (hadFocus)
-            Qt.callLater(list.focusRow, index, control)
+        Qt.callLater(list.focusRow, index, control)
         return true
     }
 

@@ -4,9 +4,11 @@ import Rudozu
 
 // Coach marks over the main screen: the screen is shaded, one control at a
 // time is cut out and pulses, a short white text beside it says what it is
-// for. A click anywhere (or Enter, Space) goes to the next mark, "SKIP" or
+// for, and under it how far the tutorial has come ("2 / 5") and how to go
+// on. A click anywhere (or Enter, Space) goes to the next mark, "SKIP" or
 // Escape ends it at once; nothing underneath takes a click or a key while it
-// shows. The cut-out follows its control when the page scrolls or the window
+// shows. "SKIP" stands above the start button, the last mark, or at the
+// other corner where the current mark or its text would be under it. The cut-out follows its control when the page scrolls or the window
 // changes size.
 FocusScope {
     id: overlay
@@ -22,6 +24,7 @@ FocusScope {
     readonly property alias hole: hole
     readonly property alias skipButton: skipButton
     readonly property alias caption: caption
+    readonly property alias cue: cue
 
     readonly property int margin: 10
     readonly property int textMargin: 20
@@ -283,10 +286,44 @@ FocusScope {
             const t = overlay.target
             if (!t)
                 return 0
+            const block = height + cue.anchors.topMargin + cue.height
             if (t.beside)
-                return hole.y + hole.height / 2 - height / 2
+                return hole.y + hole.height / 2 - block / 2
             return Math.min(hole.y + hole.height + overlay.textMargin,
-                            overlay.height - overlay.textMargin - height)
+                            overlay.height - overlay.textMargin - block)
+        }
+    }
+
+    // How far the tutorial has come and how to go on, under the caption and
+    // aligned with it.
+    Row {
+        id: cue
+        objectName: "tutorialCue"
+        anchors.top: caption.bottom
+        anchors.topMargin: 8
+        x: {
+            const t = overlay.target
+            const left = t && t.align === "right" ? caption.x + caption.width - width
+                                                   : caption.x + caption.width / 2 - width / 2
+            return Math.max(overlay.textMargin,
+                            Math.min(left, overlay.width - overlay.textMargin - width))
+        }
+        spacing: 12
+        opacity: overlay.progress * 0.8
+        visible: overlay.running
+
+        Label {
+            objectName: "tutorialStepCount"
+            text: Strings.tutorialStep(overlay.step + 1, overlay.targets.length)
+            color: "white"
+            font.pixelSize: 14
+            font.bold: true
+        }
+        Label {
+            objectName: "tutorialNext"
+            text: Strings.tr.tutorial.next
+            color: "white"
+            font.pixelSize: 14
         }
     }
 
@@ -294,9 +331,26 @@ FocusScope {
         id: skipButton
         objectName: "tutorialSkip"
         visible: overlay.running && !overlay.lastStep
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 24
+        // Above the start button; at the bottom's other end when the mark
+        // or its text would be under it there.
+        readonly property rect startMark: {
+            const button = overlay.screen ? overlay.screen.startButton : null
+            overlay.width
+            overlay.height
+            return button ? button.mapToItem(overlay, 0, 0, button.width, button.height)
+                          : Qt.rect(overlay.width, overlay.height, 0, 0)
+        }
+        readonly property real aboveY: startMark.y - overlay.margin - 16 - height
+        readonly property bool crowded: {
+            const r = Qt.rect(overlay.width - 24 - width, aboveY, width, height)
+            const meets = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width
+                && a.y < b.y + b.height && b.y < a.y + a.height
+            return aboveY < 0 || meets(r, Qt.rect(hole.x, hole.y, hole.width, hole.height))
+                || meets(r, Qt.rect(caption.x, caption.y, Math.max(caption.width, cue.width),
+                                    cue.y + cue.height - caption.y))
+        }
+        x: crowded ? 24 : overlay.width - 24 - width
+        y: crowded ? overlay.height - 24 - height : aboveY
         padding: 8
         focusPolicy: Qt.NoFocus
         text: "SKIP"
