@@ -127,6 +127,7 @@ struct TranslationsCommon
     QString saveToFile;
     QString close;
     QString undo;
+    QString copyLink;
 };
 
 struct TranslationsMessages
@@ -135,6 +136,11 @@ struct TranslationsMessages
     QString saved;
     QString loaded;
     QString timerRemoved;
+    // The removed row had a name: it is named.
+    std::function<QString(const QString &name)> namedTimerRemoved;
+    // A list was pushed out of the full history by a newer one.
+    std::function<QString(const QString &name)> leftHistory;
+    QString linkCopied;
     // The stored lists could not be read; `name` is where their text is kept.
     std::function<QString(const QString &name)> stateUnreadable;
     QString saveFailed;
@@ -176,6 +182,8 @@ struct TranslationsTotals
     std::function<QString(const QString &time)> total;
     std::function<QString(const QString &time)> ends;
     QString waiting;
+    // The last row has completed, at `time`.
+    std::function<QString(const QString &time)> finished;
 };
 
 struct Translations

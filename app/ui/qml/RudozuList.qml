@@ -11,7 +11,7 @@ CustomReorderableListView {
     id: list
 
     required property MainWidgetState mainState
-    // Removes rows and keeps the last one for an undo.
+    // Removes rows and keeps them for an undo.
     required property RowRemoval removal
 
     // A row's time display was clicked.
@@ -29,13 +29,14 @@ CustomReorderableListView {
         return true
     }
 
-    function removeRow(index) {
+    // `byClick`: the row's delete button was clicked (see RowRemoval).
+    function removeRow(index, byClick) {
         const focused = list.Window.activeFocusItem
         // Only focus shown to the keyboard user moves on to the next row.
         const hadFocus = focused !== null && focused.visualFocus !== false
             && list.holds(list.entryAt(index), focused)
         const control = hadFocus ? focused.objectName : ""
-        if (!list.removal.remove(index))
+        if (!(byClick ? list.removal.removeByClick(index) : list.removal.remove(index)))
             return false
         if (hadFocus)
             Qt.callLater(list.focusRow, index, control)
@@ -141,7 +142,7 @@ CustomReorderableListView {
                     isNext: entry.isNext
                     canRemove: swipe.swipeable
                     onTimeDisplayTapped: list.timeDisplayTapped(entry.row)
-                    onRemoveRequested: list.removeRow(entry.index)
+                    onRemoveRequested: list.removeRow(entry.index, true)
                 }
             }
         }
