@@ -57,7 +57,7 @@ bool RowRemoval::remove(int index)
 
 bool RowRemoval::removeByClick(int index)
 {
-    if (index == m_clickedIndex && m_sinceClick.isValid()
+    if (m_clickGuardMs > 0 && index == m_clickedIndex && m_sinceClick.isValid()
         && !m_sinceClick.hasExpired(m_clickGuardMs))
         return false;
     if (!remove(index))

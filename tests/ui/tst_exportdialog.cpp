@@ -217,14 +217,15 @@ private Q_SLOTS:
                 }
             }
         } else {
-            // No gap either: the description is the first thing in the column.
+            // No gap either: the column ends with the share text.
             QQuickItem *const text = item(u"shareText"_s);
             QVERIFY(text);
             auto *column = text->parentItem();
             while (column && column->objectName() != u"exportColumn")
                 column = column->parentItem();
             QVERIFY(column);
-            QCOMPARE(column->childItems().at(1)->y(), 0.0);
+            const QQuickItem *textArea = column->childItems().at(1);
+            QCOMPARE(column->implicitHeight(), textArea->y() + textArea->height());
         }
         ui->key(Qt::Key_Escape);
         QTRY_VERIFY(shown.isReady());
@@ -299,7 +300,11 @@ private Q_SLOTS:
         const QQuickItem *bar = ui->root->findChild<QQuickItem *>(u"exportScrollBar"_s);
         QVERIFY(bar);
         QCOMPARE(scroller->property("contentHeight").toReal() > scroller->height(), scrolls);
-        QCOMPARE(bar->isVisible() && bar->opacity() > 0, scrolls);
+        // Shown all the time it can scroll, not only while it moves.
+        const bool alwaysShown = bar->isVisible()
+            && bar->property("policy").toInt() == 2 // ScrollBar.AlwaysOn
+            && bar->property("size").toReal() < 1.0;
+        QCOMPARE(alwaysShown, scrolls);
         if (scrolls) {
             // The QR code below is reached by scrolling.
             QQuickItem *code = ui->root->findChild<QQuickItem *>(u"qrCode"_s);

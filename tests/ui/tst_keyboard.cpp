@@ -467,11 +467,10 @@ private Q_SLOTS:
     void quickSecondClickKeepsTheRowThatMovedIn()
     {
         QVERIFY(show(800, 900, 6));
-        CountdownTimerWidgetState *const third = row(2);
-        CountdownTimerWidgetState *const fifth = row(4);
+        CountdownTimerWidgetState *const second = row(1);
+        CountdownTimerWidgetState *const fourth = row(3);
         QObject *removal = ui->screen->property("removal").value<QObject *>();
-        const int guard = removal->property("clickGuardMs").toInt();
-        QVERIFY(guard > 0);
+        QVERIFY(removal->property("clickGuardMs").toInt() > 0);
         const QPoint at = ui->centreOf(ui->item(u"deleteButton"_s, 0, ui->entry(0)));
         const auto doubleClick = [&] {
             QTest::mouseClick(ui->window.get(), Qt::LeftButton, {}, at);
@@ -479,19 +478,18 @@ private Q_SLOTS:
             ui->settle();
         };
 
+        doubleClick();
+        QCOMPARE(ui->state.rowCount(), 5);
+        QCOMPARE(row(0), second);
+        // A click on another row's button counts at once.
+        ui->click(ui->item(u"deleteButton"_s, 0, ui->entry(2)));
+        QCOMPARE(ui->state.rowCount(), 4);
+        QVERIFY(ui->state.rows()->indexOf(fourth) < 0);
+
         removal->setProperty("clickGuardMs", 0);
         doubleClick();
-        QCOMPARE(ui->state.rowCount(), 4);
-        QCOMPARE(row(0), third);
-
-        removal->setProperty("clickGuardMs", guard);
-        doubleClick();
-        QCOMPARE(ui->state.rowCount(), 3);
-        QVERIFY(ui->state.rows()->indexOf(third) < 0);
-        // A click on another row's button counts at once.
-        ui->click(ui->item(u"deleteButton"_s, 0, ui->entry(1)));
         QCOMPARE(ui->state.rowCount(), 2);
-        QVERIFY(ui->state.rows()->indexOf(fifth) < 0);
+        QVERIFY(ui->state.rows()->indexOf(second) < 0);
     }
 
     // Another list in place of the current one: the old list's rows are not
