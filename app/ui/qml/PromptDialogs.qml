@@ -369,8 +369,13 @@ Item {
             contentHeight: exportColumn.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             clip: true
+            // In the dialog's padding beside the content, clear of the text.
             ScrollBar.vertical: ScrollBar {
                 objectName: "exportScrollBar"
+                parent: exportScroller.parent
+                x: exportScroller.x + exportScroller.width + 4
+                y: exportScroller.y
+                height: exportScroller.height
                 policy: exportScroller.contentHeight > exportScroller.height + 1
                         ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             }
