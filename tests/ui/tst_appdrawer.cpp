@@ -224,7 +224,7 @@ private Q_SLOTS:
         // Ctrl+Z is for rows only.
         ui->key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(ui->state->historyNames().last(), u"Morning"_s);
-        openDrawer();
+        // The wide layout shows the drawer beside the list.
         QTRY_COMPARE(ui->visibleItems(u"historyEntry"_s).size(), 4);
     }
 

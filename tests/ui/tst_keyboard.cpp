@@ -472,10 +472,11 @@ private Q_SLOTS:
         QObject *removal = ui->screen->property("removal").value<QObject *>();
         QVERIFY(removal->property("clickGuardMs").toInt() > 0);
         const QPoint at = ui->centreOf(ui->item(u"deleteButton"_s, 0, ui->entry(0)));
+        // Two clicks, the second once the rows have closed up (not a double
+        // click as Qt counts them: the button would take that as one press).
         const auto doubleClick = [&] {
-            QTest::mouseClick(ui->window.get(), Qt::LeftButton, {}, at);
-            QTest::mouseClick(ui->window.get(), Qt::LeftButton, {}, at);
-            ui->settle();
+            ui->click(at);
+            ui->click(at);
         };
 
         doubleClick();
