@@ -1,11 +1,17 @@
 #include "rowremoval.h"
 
 #include "countdowntimerwidgetstate.h"
+#include "localesettings.h"
 #include "mainwidgetstate.h"
 #include "screenrules.h"
+#include "translations.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
 
 RowRemoval::RowRemoval(QObject *parent)
     : QObject(parent)
+    , m_clickGuardMs(QGuiApplication::styleHints()->mouseDoubleClickInterval())
 { }
 
 void RowRemoval::setState(MainWidgetState *state)
@@ -16,10 +22,17 @@ void RowRemoval::setState(MainWidgetState *state)
         m_state->disconnect(this);
     m_state = state;
     forget();
-    // Another list in place of this one: the kept row belonged to the old one.
     if (m_state)
-        connect(m_state, &MainWidgetState::listNameChanged, this, &RowRemoval::forget);
+        connect(m_state, &MainWidgetState::listReplaced, this, &RowRemoval::forget);
     Q_EMIT stateChanged();
+}
+
+void RowRemoval::setClickGuardMs(int ms)
+{
+    if (m_clickGuardMs == ms)
+        return;
+    m_clickGuardMs = ms;
+    Q_EMIT clickGuardMsChanged();
 }
 
 bool RowRemoval::remove(int index)
@@ -29,33 +42,51 @@ bool RowRemoval::remove(int index)
     const CountdownTimerWidgetState *row = m_state->rowAt(index);
     if (!row || !ScreenRules::canSwipe(m_state->rowCount(), row->isRunning()))
         return false;
-    Removed removed { index,
-        TimerEntry { row->initialDuration(), row->step(), row->timerName() } };
+    Removed removed { index, TimerEntry { row->initialDuration(), row->step(), row->timerName() } };
+    const Translations &tr = m_state->locale().translations();
+    const QString message = removed.entry.name.isEmpty()
+        ? tr.messages.timerRemoved
+        : tr.messages.namedTimerRemoved(removed.entry.name);
     m_state->onRemove(index);
-    const bool had = m_removed.has_value();
-    m_removed = std::move(removed);
-    if (!had)
+    m_removed.push_back(std::move(removed));
+    if (m_removed.size() == 1)
         Q_EMIT canUndoChanged();
-    Q_EMIT this->removed(index);
+    Q_EMIT this->removed(index, message);
+    return true;
+}
+
+bool RowRemoval::removeByClick(int index)
+{
+    if (m_clickGuardMs > 0 && index == m_clickedIndex && m_sinceClick.isValid()
+        && !m_sinceClick.hasExpired(m_clickGuardMs))
+        return false;
+    if (!remove(index))
+        return false;
+    m_clickedIndex = index;
+    m_sinceClick.start();
     return true;
 }
 
 bool RowRemoval::undo()
 {
-    if (!m_state || !m_removed)
+    if (!m_state || m_removed.empty())
         return false;
-    const Removed removed = *m_removed;
+    const Removed removed = m_removed.back();
     if (!m_state->restoreRow(removed.index, removed.entry))
         return false;
-    forget();
+    m_removed.pop_back();
+    m_clickedIndex = -1;
+    if (m_removed.empty())
+        Q_EMIT canUndoChanged();
     Q_EMIT restored(std::min(removed.index, m_state->rowCount() - 1));
     return true;
 }
 
 void RowRemoval::forget()
 {
-    if (!m_removed)
+    m_clickedIndex = -1;
+    if (m_removed.empty())
         return;
-    m_removed.reset();
+    m_removed.clear();
     Q_EMIT canUndoChanged();
 }

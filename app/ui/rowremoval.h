@@ -2,19 +2,28 @@
 
 #include "timerliststate.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
+#include <vector>
 
 class MainWidgetState;
 
 // Removes rows of the main screen (swipe, Delete key, the row's delete
-// button) and keeps the last removed row so that it can be put back once: at
+// button) and keeps every removed row of the current list so that the
+// removals can be taken back one by one, latest first: each row comes back at
 // its place, with its name, duration and step flag. A running row and the
-// only row of the list are not removed. The kept row is forgotten when the
-// offer to undo ends, so an undo never restores a row twice.
+// only row of the list are not removed. When another list takes the current
+// one's place (import, restore, a new list) the kept rows are dropped: they
+// belonged to the old list.
+//
+// A delete button that a removal has just slid under the pointer ignores the
+// second click of a quick double click: within the double-click interval
+// after a click removed the row at an index, a click on the delete button of
+// the row that closed up into that index does nothing.
 class RowRemoval : public QObject
 {
     Q_OBJECT
@@ -22,27 +31,37 @@ class RowRemoval : public QObject
     Q_DISABLE_COPY_MOVE(RowRemoval)
     Q_PROPERTY(MainWidgetState *state READ state WRITE setState NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged FINAL)
+    // How long a delete button that moved under the pointer ignores clicks;
+    // the platform's double-click interval by default.
+    Q_PROPERTY(
+        int clickGuardMs READ clickGuardMs WRITE setClickGuardMs NOTIFY clickGuardMsChanged FINAL)
 
 public:
     explicit RowRemoval(QObject *parent = nullptr);
 
     [[nodiscard]] MainWidgetState *state() const { return m_state; }
     void setState(MainWidgetState *state);
-    [[nodiscard]] bool canUndo() const { return m_removed.has_value(); }
+    [[nodiscard]] bool canUndo() const { return !m_removed.empty(); }
+    [[nodiscard]] int clickGuardMs() const { return m_clickGuardMs; }
+    void setClickGuardMs(int ms);
 
     // Removes the row at `index` when it may be removed; true when it was.
     Q_INVOKABLE bool remove(int index);
-    // Puts the last removed row back; true when it was put back.
+    // The same for a click on the row's delete button; a click that lands on
+    // a row that has just closed up under the pointer is ignored.
+    Q_INVOKABLE bool removeByClick(int index);
+    // Puts the latest removed row back; true when it was put back.
     Q_INVOKABLE bool undo();
-    // Drops the kept row.
+    // Drops every kept row.
     Q_INVOKABLE void forget();
 
 Q_SIGNALS:
     void stateChanged();
     void canUndoChanged();
-    // A row was removed and can be put back.
-    void removed(int index);
-    // The kept row is back in the list at `index`.
+    void clickGuardMsChanged();
+    // A row was removed and can be put back; `message` names it for the user.
+    void removed(int index, const QString &message);
+    // The latest removed row is back in the list at `index`.
     void restored(int index);
 
 private:
@@ -53,5 +72,9 @@ private:
     };
 
     QPointer<MainWidgetState> m_state;
-    std::optional<Removed> m_removed;
+    std::vector<Removed> m_removed;
+    int m_clickGuardMs;
+    // The last removal by a click: where, and since when.
+    int m_clickedIndex = -1;
+    QElapsedTimer m_sinceClick;
 };

@@ -136,8 +136,9 @@ int main(int argc, char **argv)
     const QCommandLineOption oddOption(u"odd-names"_s, u"names no dialog accepts"_s);
     const QCommandLineOption historyOption(u"history"_s, u"earlier lists in the history"_s);
     const QCommandLineOption tutorialOption(u"tutorial"_s, u"let the first-run tutorial show"_s);
+    const QCommandLineOption finishedOption(u"finished"_s, u"the list has run to its end"_s);
     parser.addOptions({ sizeOption, rowsOption, runOption, blinkOption, oddOption, historyOption,
-        tutorialOption });
+        tutorialOption, finishedOption });
     parser.process(application);
     const QStringList size = parser.value(sizeOption).split(u'x');
 
@@ -203,6 +204,17 @@ int main(int argc, char **argv)
         QElapsedTimer waited;
         waited.start();
         while (!state->rowAt(1)->isBlinking() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+
+    if (parser.isSet(finishedOption) && rows > 0) {
+        // The last row runs out for real.
+        CountdownTimerWidgetState *last = state->rowAt(rows - 1);
+        last->setInitialDuration(std::chrono::seconds(1));
+        last->startTimer();
+        QElapsedTimer waited;
+        waited.start();
+        while (!state->chain().finishedAt() && waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 

@@ -192,6 +192,42 @@ private Q_SLOTS:
         QTRY_VERIFY(!ui->drawerOpen());
     }
 
+    // A fifth list pushes the oldest out of the history: the snackbar names
+    // it, and its Undo brings it back (the list that then stands oldest
+    // leaves instead, told the same way). Row removals stay Ctrl+Z's.
+    void listLeavingTheHistoryIsToldAndCanComeBack()
+    {
+        QVERIFY(show(900));
+        ui->state->renameList(u"Morning"_s);
+        for (int i = 0; i < 4; ++i)
+            ui->state->createNewList();
+        ui->settle();
+        QCOMPARE(ui->state->historyNames().size(), 4);
+        QVERIFY(!item(u"snackbar"_s));
+
+        ui->state->createNewList();
+        QTRY_VERIFY(item(u"snackbar"_s));
+        QCOMPARE(item(u"snackbarText"_s)->property("text").toString(),
+            u"\u201cMorning\u201d left the history"_s);
+        QCOMPARE(ui->state->historyNames(),
+            (QStringList { u"Rudozu 3"_s, u"Rudozu 2"_s, u"Rudozu 1"_s, u"Rudozu"_s }));
+        QQuickItem *undo = item(u"snackbarAction"_s);
+        QVERIFY(undo);
+        QCOMPARE(undo->property("text").toString(), u"Undo"_s);
+        ui->click(undo);
+        QCOMPARE(ui->state->historyNames(),
+            (QStringList { u"Rudozu 3"_s, u"Rudozu 2"_s, u"Rudozu 1"_s, u"Morning"_s }));
+        QTRY_COMPARE(item(u"snackbarText"_s)->property("text").toString(),
+            u"\u201cRudozu\u201d left the history"_s);
+        QCOMPARE(ui->state->listName(), u"Rudozu 4"_s);
+
+        // Ctrl+Z is for rows only.
+        ui->key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui->state->historyNames().last(), u"Morning"_s);
+        // The wide layout shows the drawer beside the list.
+        QTRY_COMPARE(ui->visibleItems(u"historyEntry"_s).size(), 4);
+    }
+
     void namesOfAnyContentStayOnOneLine()
     {
         QVERIFY(show(900));

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QtMath>
 #include <QSignalSpy>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -31,7 +32,7 @@ class TestExportDialog : public QObject
     std::unique_ptr<SystemClipboard> clipboard;
     std::unique_ptr<AppHarness> ui;
 
-    bool show()
+    bool show(QSize size = QSize(900, 1000))
     {
         const QString file = dir->filePath(u"preferences.ini"_s);
         {
@@ -40,7 +41,7 @@ class TestExportDialog : public QObject
                 return false;
         }
         ui = std::make_unique<AppHarness>(file, clipboard.get());
-        return ui->show(900, 1000);
+        return ui->show(size.width(), size.height());
     }
 
     QQuickItem *item(const QString &name) const { return ui->visibleItem(name); }
@@ -216,14 +217,15 @@ private Q_SLOTS:
                 }
             }
         } else {
-            // No gap either: the description is the first thing in the column.
+            // No gap either: the column ends with the share text.
             QQuickItem *const text = item(u"shareText"_s);
             QVERIFY(text);
             auto *column = text->parentItem();
             while (column && column->objectName() != u"exportColumn")
                 column = column->parentItem();
             QVERIFY(column);
-            QCOMPARE(column->childItems().at(1)->y(), 0.0);
+            const QQuickItem *textArea = column->childItems().at(1);
+            QCOMPARE(column->implicitHeight(), textArea->y() + textArea->height());
         }
         ui->key(Qt::Key_Escape);
         QTRY_VERIFY(shown.isReady());
@@ -268,6 +270,80 @@ private Q_SLOTS:
         QTRY_COMPARE(ui->state->listName(), u"Morning"_s);
         QTRY_VERIFY(ui->state->timerEntries() == before);
         QCOMPARE(messages.takeLast().at(0).toString(), u"Timer list loaded"_s);
+    }
+
+    // In a low window the share text comes first into view, and the content
+    // that does not fit scrolls with its scroll bar shown. 800 x 500 is a
+    // 1600 x 1000 screen at 200 % (the test runs at both ratios).
+    void shareTextFirstAndTheRestScrolls_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("800 x 500") << QSize(800, 500) << true;
+        QTest::newRow("900 x 1000") << QSize(900, 1000) << false;
+    }
+    void shareTextFirstAndTheRestScrolls()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, scrolls);
+        QVERIFY(show(size));
+        ui->key(Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(exportDialog()->property("opened").toBool());
+        ui->settle();
+        const QQuickItem *scroller = ui->root->findChild<QQuickItem *>(u"exportScroller"_s);
+        const QQuickItem *text = item(u"shareText"_s);
+        QVERIFY(scroller && text);
+        const auto sceneRect = [](const QQuickItem *i) {
+            return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+        };
+        QVERIFY(sceneRect(scroller).contains(sceneRect(text)));
+        const QQuickItem *bar = ui->root->findChild<QQuickItem *>(u"exportScrollBar"_s);
+        QVERIFY(bar);
+        QCOMPARE(scroller->property("contentHeight").toReal() > scroller->height(), scrolls);
+        // Shown all the time it can scroll, not only while it moves.
+        const bool alwaysShown = bar->isVisible()
+            && bar->property("policy").toInt() == 2 // ScrollBar.AlwaysOn
+            && bar->property("size").toReal() < 1.0;
+        QCOMPARE(alwaysShown, scrolls);
+        if (scrolls) {
+            // The QR code below is reached by scrolling.
+            QQuickItem *code = ui->root->findChild<QQuickItem *>(u"qrCode"_s);
+            QVERIFY(!sceneRect(scroller).contains(sceneRect(code)));
+        }
+    }
+
+    // Copy Link puts exactly the share link on the system clipboard; on X11
+    // another program (xclip) reads it back from there.
+    void copyLinkPutsTheLinkOnTheClipboard()
+    {
+        QVERIFY(show());
+        ui->state->renameList(u"Morning"_s);
+        ui->state->rowAt(0)->rename(u"お茶 & tea"_s);
+        QSignalSpy messages(ui->state.get(), &MainWidgetState::message);
+        ui->key(Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(exportDialog()->property("opened").toBool());
+        const QString link = item(u"qrCode"_s)->property("text").toString();
+        QVERIFY(link.startsWith(u"https://"_s));
+        QCOMPARE(item(u"copyLinkButton"_s)->property("text").toString(), u"Copy Link"_s);
+
+        ui->click(item(u"copyLinkButton"_s));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), link);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.takeFirst().at(0).toString(), u"Link copied"_s);
+        QVERIFY(exportDialog()->property("opened").toBool());
+
+        if (QGuiApplication::platformName() != u"xcb"_s)
+            return;
+        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
+            QFAIL("xclip is missing (scripts/deps.sh installs it)");
+        // Read while this process's event loop runs: it answers xclip's
+        // request for the selection.
+        QProcess xclip;
+        xclip.start(u"xclip"_s, { u"-o"_s, u"-selection"_s, u"clipboard"_s });
+        QVERIFY(xclip.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(xclip.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(xclip.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(xclip.readAllStandardOutput()), link);
     }
 
     void saveToFileThroughTheFileDialog()

@@ -274,7 +274,8 @@ private Q_SLOTS:
         // The focus went to the same control of the row now in its place.
         QCOMPARE(focused(), ui->item(u"rowStartButton"_s, 0, ui->entry(0)));
         QVERIFY(ui->item(u"snackbar"_s)->isVisible());
-        QCOMPARE(ui->item(u"snackbarText"_s)->property("text").toString(), u"Timer removed"_s);
+        QCOMPARE(
+            ui->item(u"snackbarText"_s)->property("text").toString(), u"\u201cTea\u201d removed"_s);
         key(Qt::Key_Z, Qt::ControlModifier);
 
         QCOMPARE(ui->state.rowCount(), 3);
@@ -310,10 +311,11 @@ private Q_SLOTS:
         // The running row's delete button cannot be used.
         QVERIFY(!ui->item(u"deleteButton"_s, 0, ui->entry(0))->isEnabled());
 
-        // Undo held down puts back one row, once.
+        // Undo held down puts back the removed rows, each once.
         for (int i = 0; i < 5; ++i)
             key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(ui->state.rowCount(), 2);
+        QCOMPARE(ui->state.rowCount(), 4);
+        QVERIFY(row(3)->isRunning());
 
         // Ctrl+N held down stops at 25 rows.
         for (int i = 0; i < 40; ++i)
@@ -459,12 +461,106 @@ private Q_SLOTS:
         QVERIFY(saves.count() >= 2);
         QVERIFY(!ui->item(u"snackbar"_s)->isVisible());
 
-        // Another message ends the offer.
+        // Another message ends the snackbar's offer; Ctrl+Z still puts the
+        // row back.
         ui->click(ui->item(u"deleteButton"_s, 0, ui->entry(1)));
         QCOMPARE(ui->state.rowCount(), 2);
         Q_EMIT ui->state.message(u"Copied to clipboard"_s);
         ui->settle();
         QVERIFY(!ui->item(u"snackbarAction"_s)->isVisible());
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui->state.rowCount(), 3);
+        QCOMPARE(row(1)->timerName(), u"Stretch"_s);
+    }
+
+    void removalsAreUndoneOneByOne_data()
+    {
+        // The rows removed, by their positions at the time.
+        QTest::addColumn<QList<int>>("removals");
+        QTest::newRow("the first three times") << QList<int> { 0, 0, 0 };
+        QTest::newRow("the last three") << QList<int> { 4, 3, 2 };
+        QTest::newRow("scattered") << QList<int> { 3, 0, 1 };
+    }
+    void removalsAreUndoneOneByOne()
+    {
+        QFETCH(QList<int>, removals);
+        QVERIFY(show(800, 900, 5));
+        for (int i = 0; i < 5; ++i) {
+            row(i)->rename(u"Row %1"_s.arg(QChar(u'A' + i)));
+            row(i)->setInitialDuration(std::chrono::seconds(60 + i));
+            row(i)->setStep(i % 2 == 0);
+        }
+        const std::vector<TimerEntry> before = ui->state.timerEntries();
+
+        QString last;
+        for (const int index : removals) {
+            last = row(index)->timerName();
+            QVERIFY(tabTo(u"timerName"_s, index));
+            key(Qt::Key_Delete);
+        }
+        QCOMPARE(ui->state.rowCount(), 5 - int(removals.size()));
+        QCOMPARE(ui->item(u"snackbarText"_s)->property("text").toString(),
+            u"\u201c%1\u201d removed"_s.arg(last));
+
+        for (int i = 0; i < removals.size(); ++i)
+            key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(ui->state.timerEntries() == before);
+        // Nothing more to put back.
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui->state.rowCount(), 5);
+    }
+
+    // The second click of a quick double click lands on the delete button of
+    // the row that closed up under the pointer: it removes nothing, while the
+    // guard lasts (the double-click interval; without it both clicks count).
+    void quickSecondClickKeepsTheRowThatMovedIn()
+    {
+        QVERIFY(show(800, 900, 6));
+        CountdownTimerWidgetState *const second = row(1);
+        CountdownTimerWidgetState *const fourth = row(3);
+        QObject *removal = ui->screen->property("removal").value<QObject *>();
+        QVERIFY(removal->property("clickGuardMs").toInt() > 0);
+        const QPoint at = ui->centreOf(ui->item(u"deleteButton"_s, 0, ui->entry(0)));
+        // Two clicks, the second once the rows have closed up (not a double
+        // click as Qt counts them: the button would take that as one press).
+        const auto doubleClick = [&] {
+            ui->click(at);
+            ui->click(at);
+        };
+
+        doubleClick();
+        QCOMPARE(ui->state.rowCount(), 5);
+        QCOMPARE(row(0), second);
+        // A click on another row's button counts at once.
+        ui->click(ui->item(u"deleteButton"_s, 0, ui->entry(2)));
+        QCOMPARE(ui->state.rowCount(), 4);
+        QVERIFY(ui->state.rows()->indexOf(fourth) < 0);
+
+        removal->setProperty("clickGuardMs", 0);
+        doubleClick();
+        QCOMPARE(ui->state.rowCount(), 2);
+        QVERIFY(ui->state.rows()->indexOf(second) < 0);
+    }
+
+    // Another list in place of the current one: the old list's rows are not
+    // put back into it.
+    void noUndoIntoAnotherList()
+    {
+        QVERIFY(show(800, 900, 3));
+        QVERIFY(tabTo(u"timerName"_s, 1));
+        key(Qt::Key_Delete);
+        QCOMPARE(ui->state.rowCount(), 2);
+        ui->state.replaceList(u"Rudozu"_s,
+            { nlohmann::ordered_json::parse(R"({"duration":30,"step":false,"name":"x"})") });
+        ui->settle();
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui->state.rowCount(), 1);
+        QCOMPARE(row(0)->timerName(), u"x"_s);
+        // Renaming the list is no replacement: removals still come back.
+        ui->state.addTimer();
+        QVERIFY(tabTo(u"timerName"_s, 1));
+        key(Qt::Key_Delete);
+        ui->state.renameList(u"Other"_s);
         key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(ui->state.rowCount(), 2);
     }

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QSignalSpy>
+#include <QSize>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -169,6 +170,72 @@ private Q_SLOTS:
         ui->click(snackbar);
         QVERIFY(!snackbar->isVisible());
         QCOMPARE(fab->y(), fabY);
+    }
+
+    // Scrolled to its end, the page leaves every control of every row clear
+    // of the start button, also while the snackbar lifts the button. Run at
+    // 100 % and at 200 % (tst_mainwidget_scale2); 800 x 500 is a 1600 x 1000
+    // screen at 200 %.
+    void startButtonLeavesTheRowsClear_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("snackbar");
+        QTest::newRow("wide, two rows") << QSize(800, 500) << 2 << false;
+        QTest::newRow("wide, six rows") << QSize(800, 500) << 6 << false;
+        QTest::newRow("wide, six rows, snackbar") << QSize(800, 500) << 6 << true;
+        QTest::newRow("narrow, two rows") << QSize(400, 500) << 2 << false;
+        QTest::newRow("narrow, six rows, snackbar") << QSize(400, 500) << 6 << true;
+        QTest::newRow("smallest window") << QSize(360, 360) << 3 << true;
+    }
+    void startButtonLeavesTheRowsClear()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, rows);
+        QFETCH(bool, snackbar);
+        QVERIFY(show(size.width(), size.height(), rows));
+        if (snackbar)
+            Q_EMIT ui->state.message(u"Timer list loaded"_s);
+        ui->settle();
+        QQuickItem *page = item(u"page"_s);
+        QTest::keyClick(ui->window.get(), Qt::Key_End, Qt::ControlModifier);
+        ui->settle();
+        QCOMPARE(page->property("atYEnd").toBool(), true);
+
+        const QQuickItem *fab = item(u"fab"_s);
+        const QRectF button = fab->mapRectToScene(QRectF(0, 0, fab->width(), fab->height()));
+        const QRectF shown = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+        int checked = 0;
+        // Rows far out of view have no entry.
+        QVERIFY(ui->entry(rows - 1));
+        for (int i = 0; i < rows; ++i) {
+            const QQuickItem *entry = ui->entry(i);
+            if (!entry)
+                continue;
+            for (const QString &name : { u"timerName"_s, u"timeDisplay"_s, u"rowStartButton"_s,
+                     u"resetButton"_s, u"deleteButton"_s, u"stepBox"_s }) {
+                const QQuickItem *control = ui->item(name, 0, const_cast<QQuickItem *>(entry));
+                QVERIFY2(control, qPrintable(name));
+                const QRectF at
+                    = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+                if (!at.intersects(shown))
+                    continue;
+                ++checked;
+                QVERIFY2(!at.intersects(button),
+                    qPrintable(u"row %1's %2 at %3,%4 %5x%6 is under the start button"_s.arg(i)
+                                   .arg(name)
+                                   .arg(at.x())
+                                   .arg(at.y())
+                                   .arg(at.width())
+                                   .arg(at.height())));
+            }
+        }
+        // The last row's delete button, beside the start button, is among
+        // those looked at.
+        const QQuickItem *lastDelete = ui->item(u"deleteButton"_s, 0, ui->entry(rows - 1));
+        QVERIFY(lastDelete->mapRectToScene(QRectF(0, 0, lastDelete->width(), lastDelete->height()))
+                    .intersects(shown));
+        QVERIFY(checked > 0);
     }
 
     void startButtonShowsWhetherARowRuns()

@@ -92,13 +92,17 @@ void ChainSummary::refresh()
     const Translations &tr = m_locale.translations();
     QString total = tr.totals.total(formatMinutesSeconds(now.remaining));
     QString end;
-    if (now.waiting) {
-        end = tr.totals.waiting;
-    } else if (now.endsAt) {
+    const auto clockTime = [this](WallTime at) {
         const QTimeZone zone = m_zone ? m_zone() : QTimeZone::systemTimeZone();
         const QLocale locale = m_timeLocale ? m_timeLocale() : QLocale::system();
-        end = tr.totals.ends(formatEndTime(*now.endsAt, zone, locale));
-    }
+        return formatEndTime(at, zone, locale);
+    };
+    if (now.waiting)
+        end = tr.totals.waiting;
+    else if (now.endsAt)
+        end = tr.totals.ends(clockTime(*now.endsAt));
+    else if (const std::optional<WallTime> finished = m_chain.finishedAt())
+        end = tr.totals.finished(clockTime(*finished));
     if (total == m_totalText && end == m_endText)
         return;
     m_totalText = std::move(total);

@@ -57,9 +57,11 @@ struct ChainTotals
 [[nodiscard]] QString formatEndTime(WallTime at, const QTimeZone &zone, const QLocale &locale);
 
 // The line under the list's name: "Total 42:30", and while the chain runs
-// "Ends 18:42", while it waits at a step "+ waiting". Follows the chain's
-// changes, which come once per shown second while a row counts down and not
-// at all while the chain is idle; it has no timer of its own. The end time
+// "Ends 18:42", while it waits at a step "+ waiting", once the last row has
+// completed "Finished 18:42" (until the next start, reset or change).
+// Follows the chain's changes, which come once per shown second while a row
+// counts down and not at all while the chain is idle; it has no timer of its
+// own. The end time
 // is read against the wall clock and the time zone each time, so a clock
 // that was set or a zone that changed shows at the next second; the rows'
 // countdowns are only read.
@@ -85,7 +87,7 @@ public:
     void setLocaleSource(LocaleSource source);
 
     [[nodiscard]] QString totalText() const { return m_totalText; }
-    // "Ends 18:42", "+ waiting", or empty.
+    // "Ends 18:42", "+ waiting", "Finished 18:42", or empty.
     [[nodiscard]] QString endText() const { return m_endText; }
     [[nodiscard]] ChainTotals totals() const;
 

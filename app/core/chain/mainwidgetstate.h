@@ -150,6 +150,11 @@ public:
     Q_INVOKABLE void restoreTimerList(int historyIndex);
     // Asks, then removes the history's entry at `historyIndex`.
     Q_INVOKABLE void removeFromHistory(int historyIndex);
+    // Puts the list that last left the full history back into it (see
+    // SavedState::bringBackLeftList); true when it was put back.
+    Q_INVOKABLE bool bringBackLeftList();
+    // The offer to bring it back has ended.
+    Q_INVOKABLE void forgetLeftList();
     // Opens the export dialog of the current list.
     Q_INVOKABLE void handleExport();
     // Asks for a file or text and imports the list in it.
@@ -178,6 +183,14 @@ Q_SIGNALS:
     void scrollToIndexRequested(int index);
     // One transient message for the user.
     void message(const QString &text);
+    // A list left the full history ("“Morning” left the history"); the
+    // message offers to bring it back (bringBackLeftList). Comes after the
+    // other messages of the same event, so that it is the one shown.
+    void listLeftHistory(const QString &text);
+    // Another list has taken the current one's place (loaded, imported,
+    // restored from the history, or new): what was kept of the old list's
+    // rows no longer applies.
+    void listReplaced();
     // The list's content changed and is to be saved.
     void saveRequested();
     // The first-run tutorial is to be shown.

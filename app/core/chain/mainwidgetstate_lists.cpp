@@ -10,6 +10,7 @@
 #include "localesettings.h"
 #include "savedstate.h"
 #include "timerrowmodel.h"
+#include "translations.h"
 
 #include <QLoggingCategory>
 
@@ -30,6 +31,19 @@ void MainWidgetState::onCreated(const ListServices &services)
         [this] { setHistoryNames(m_savedState->historyNames()); });
     connect(m_savedState.get(), &SavedState::tutorialRequested, this,
         &MainWidgetState::tutorialRequested);
+    connect(m_savedState.get(), &SavedState::listLeftHistory, this, [this](const QString &name) {
+        // After the event: an import tells that the list was loaded first.
+        QMetaObject::invokeMethod(
+            this,
+            [this, name] {
+                if (m_disposed || !m_savedState)
+                    return;
+                const std::optional<TimerListState> &left = m_savedState->leftList();
+                if (left && left->name == name)
+                    Q_EMIT listLeftHistory(locale().translations().messages.leftHistory(name));
+            },
+            Qt::QueuedConnection);
+    });
 
     // A link can only ever import a list; one that arrives before the saved
     // list has been loaded waits for it.
@@ -75,6 +89,17 @@ void MainWidgetState::removeFromHistory(int historyIndex)
     m_savedState->removeFromHistory(m_savedState->history().at(std::size_t(historyIndex)).name);
 }
 
+bool MainWidgetState::bringBackLeftList()
+{
+    return m_savedState && !m_disposed && m_savedState->bringBackLeftList();
+}
+
+void MainWidgetState::forgetLeftList()
+{
+    if (m_savedState)
+        m_savedState->forgetLeftList();
+}
+
 void MainWidgetState::handleExport()
 {
     if (m_listExchange && !m_disposed)
@@ -118,6 +143,7 @@ void MainWidgetState::replaceList(
     }
     m_holdRefresh = false;
     refresh();
+    Q_EMIT listReplaced();
 }
 
 void MainWidgetState::showMessage(const QString &text)

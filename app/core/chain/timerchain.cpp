@@ -131,6 +131,7 @@ void TimerChain::onTimerStart(int index)
     m_currentKey = started->key();
     m_nextKey = started->key();
     m_isWaitingForStart = false;
+    clearFinished();
     Q_EMIT activityChanged();
     for (int i = 0; i < m_rows->size(); ++i) {
         if (i != index)
@@ -172,6 +173,10 @@ void TimerChain::onTimerComplete(int index)
         } else {
             next->startTimer();
         }
+    } else if (index == m_rows->size() - 1) {
+        // The list has run to its end: the moment the row reached zero, or
+        // now when the row never had a deadline of its own.
+        m_finishedAt = finished->lastDeadline().value_or(m_services.clock->now());
     }
     Q_EMIT activityChanged();
     Q_EMIT changed();
@@ -186,6 +191,7 @@ void TimerChain::resetAllTimers()
     m_currentKey.reset();
     m_nextKey.reset();
     m_isWaitingForStart = false;
+    clearFinished();
     Q_EMIT activityChanged();
     if (m_rows->size() > 0)
         Q_EMIT scrollToIndexRequested(0);
@@ -198,6 +204,7 @@ CountdownTimerWidgetState *TimerChain::addTimer()
     const std::chrono::seconds duration
         = count > 0 ? m_rows->at(count - 1)->initialDuration() : TimerLogic::defaultDuration;
     CountdownTimerWidgetState *row = createRow(duration);
+    clearFinished();
     Q_EMIT scrollToIndexRequested(m_rows->size() - 1);
     Q_EMIT saveRequested();
     Q_EMIT changed();
@@ -231,6 +238,7 @@ void TimerChain::onRemove(int index)
     }
     m_rows->takeAt(index);
     discardRow(row);
+    clearFinished();
     Q_EMIT activityChanged();
     Q_EMIT saveRequested();
     Q_EMIT changed();
@@ -243,6 +251,7 @@ void TimerChain::onReorder(int oldIndex, int newIndex)
     if (!m_rows->at(oldIndex) || !m_rows->at(newIndex) || oldIndex == newIndex)
         return;
     m_rows->move(oldIndex, newIndex);
+    clearFinished();
     Q_EMIT saveRequested();
     Q_EMIT changed();
 }
@@ -252,6 +261,7 @@ void TimerChain::clearRows()
     m_currentKey.reset();
     m_nextKey.reset();
     m_isWaitingForStart = false;
+    m_finishedAt.reset();
     while (m_rows->size() > 0)
         discardRow(m_rows->takeAt(m_rows->size() - 1));
     Q_EMIT activityChanged();
@@ -269,9 +279,18 @@ CountdownTimerWidgetState *TimerChain::createRow(std::chrono::seconds initialDur
         [this, row] { onTimerStop(m_rows->indexOf(row)); });
     connect(row, &CountdownTimerWidgetState::completed, this,
         [this, row] { onTimerComplete(m_rows->indexOf(row)); });
-    connect(row, &CountdownTimerWidgetState::saveRequested, this, &TimerChain::saveRequested);
+    // A changed setting ends the finished state, and so does a row that has
+    // time again (reset).
+    connect(row, &CountdownTimerWidgetState::saveRequested, this, [this] {
+        clearFinished();
+        Q_EMIT saveRequested();
+    });
     // The marker and the window title follow the time and the name.
-    connect(row, &CountdownTimerWidgetState::remainingSecondsChanged, this, &TimerChain::changed);
+    connect(row, &CountdownTimerWidgetState::remainingSecondsChanged, this, [this, row] {
+        if (row->remainingSeconds() > std::chrono::seconds::zero())
+            clearFinished();
+        Q_EMIT changed();
+    });
     connect(row, &CountdownTimerWidgetState::timerNameChanged, this, &TimerChain::changed);
     m_rows->append(row);
     return row;
@@ -283,6 +302,14 @@ void TimerChain::discardRow(CountdownTimerWidgetState *row)
     row->dispose();
     // A view may still hold it for its removal animation.
     row->deleteLater();
+}
+
+bool TimerChain::clearFinished()
+{
+    if (!m_finishedAt)
+        return false;
+    m_finishedAt.reset();
+    return true;
 }
 
 void TimerChain::stopOthers(const CountdownTimerWidgetState *row)

@@ -50,6 +50,10 @@ public:
     // course (the first row, the paused row, the row after a finished one,
     // the first row again after the last one); -1 for none.
     [[nodiscard]] int markerIndex() const;
+    // When the last row completed, while the list stands finished: from that
+    // completion until the next start, a reset, or a change of the list or of
+    // a row's settings. Empty otherwise.
+    [[nodiscard]] std::optional<WallTime> finishedAt() const { return m_finishedAt; }
 
     // The start/stop button: stops the running row, or starts the right one.
     void handleFabPress();
@@ -91,10 +95,13 @@ private:
     void discardRow(CountdownTimerWidgetState *row);
     // Before `row` starts: the row that runs, if another, stops.
     void stopOthers(const CountdownTimerWidgetState *row);
+    // The list no longer stands finished; true when it did.
+    bool clearFinished();
 
     TimerServices m_services;
     TimerRowModel *m_rows;
     std::optional<int> m_currentKey;
     std::optional<int> m_nextKey;
     bool m_isWaitingForStart = false;
+    std::optional<WallTime> m_finishedAt;
 };

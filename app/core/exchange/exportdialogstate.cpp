@@ -58,6 +58,13 @@ void ExportDialogState::copy()
         m_showMessage(m_locale.translations().messages.copied);
 }
 
+void ExportDialogState::copyLink()
+{
+    m_clipboard.setText(m_shareLink);
+    if (m_open)
+        m_showMessage(m_locale.translations().messages.linkCopied);
+}
+
 QCoro::Task<> ExportDialogState::saveToFileTask()
 {
     const QPointer<ExportDialogState> self(this);

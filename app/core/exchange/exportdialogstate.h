@@ -11,7 +11,7 @@ class LocaleSettings;
 class Prompts;
 
 // What the export dialog shows and does: the share link (drawn as a QR code
-// when it is short enough), the share text, Copy and Save to File. The three
+// when it is short enough), the share text, Copy, Copy Link and Save to File. The three
 // texts are fixed when the dialog opens.
 class ExportDialogState : public QObject
 {
@@ -46,6 +46,8 @@ public:
 
     // Puts the share text on the clipboard; the dialog stays open.
     Q_INVOKABLE void copy();
+    // Puts the share link on the clipboard; the dialog stays open.
+    Q_INVOKABLE void copyLink();
     // Asks for a path and writes the share text there. Closes the dialog once
     // the file is written; a cancelled dialog changes nothing; a failure is
     // shown as a message and the dialog stays open.

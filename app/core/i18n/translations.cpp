@@ -63,11 +63,15 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"common.close"_s, tr.common.close);
     visit(u"common.undo"_s, tr.common.undo);
     visit(u"common.menu"_s, tr.common.menu);
+    visit(u"common.copyLink"_s, tr.common.copyLink);
 
     visit(u"messages.copied"_s, tr.messages.copied);
     visit(u"messages.saved"_s, tr.messages.saved);
     visit(u"messages.loaded"_s, tr.messages.loaded);
     visit(u"messages.timerRemoved"_s, tr.messages.timerRemoved);
+    visit(u"messages.namedTimerRemoved"_s, tr.messages.namedTimerRemoved);
+    visit(u"messages.leftHistory"_s, tr.messages.leftHistory);
+    visit(u"messages.linkCopied"_s, tr.messages.linkCopied);
     visit(u"messages.stateUnreadable"_s, tr.messages.stateUnreadable);
     visit(u"messages.saveFailed"_s, tr.messages.saveFailed);
     visit(u"messages.preferencesKeptAside"_s, tr.messages.preferencesKeptAside);
@@ -96,6 +100,7 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"totals.total"_s, tr.totals.total);
     visit(u"totals.ends"_s, tr.totals.ends);
     visit(u"totals.waiting"_s, tr.totals.waiting);
+    visit(u"totals.finished"_s, tr.totals.finished);
 }
 
 // Turns a member of the tree into what flatMapFunction hands out. The

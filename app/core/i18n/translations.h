@@ -138,6 +138,7 @@ struct TranslationsCommon
     QString undo;
     // The button that opens the drawer.
     QString menu;
+    QString copyLink;
 };
 
 struct TranslationsMessages
@@ -146,6 +147,11 @@ struct TranslationsMessages
     QString saved;
     QString loaded;
     QString timerRemoved;
+    // The removed row had a name: it is named.
+    std::function<QString(const QString &name)> namedTimerRemoved;
+    // A list was pushed out of the full history by a newer one.
+    std::function<QString(const QString &name)> leftHistory;
+    QString linkCopied;
     // The stored lists could not be read; `name` is where their text is kept.
     std::function<QString(const QString &name)> stateUnreadable;
     QString saveFailed;
@@ -196,6 +202,8 @@ struct TranslationsTotals
     std::function<QString(const QString &time)> total;
     std::function<QString(const QString &time)> ends;
     QString waiting;
+    // The last row has completed, at `time`.
+    std::function<QString(const QString &time)> finished;
 };
 
 struct Translations

@@ -99,12 +99,20 @@ Translations makeEnglishTranslations()
             .close = u"Close"_s,
             .undo = u"Undo"_s,
             .menu = u"Menu"_s,
+            .copyLink = u"Copy Link"_s,
         },
         .messages = {
             .copied = u"Copied to clipboard"_s,
             .saved = u"Saved to file"_s,
             .loaded = u"Timer list loaded"_s,
             .timerRemoved = u"Timer removed"_s,
+            .namedTimerRemoved = [](const QString &name) -> QString {
+                return u"\u201c"_s + name + u"\u201d removed"_s;
+            },
+            .leftHistory = [](const QString &name) -> QString {
+                return u"\u201c"_s + name + u"\u201d left the history"_s;
+            },
+            .linkCopied = u"Link copied"_s,
             .stateUnreadable = [](const QString &name) -> QString {
                 return u"Saved timer lists could not be read. Their data is kept in "_s + name;
             },
@@ -144,6 +152,7 @@ Translations makeEnglishTranslations()
             .total = [](const QString &time) -> QString { return u"Total "_s + time; },
             .ends = [](const QString &time) -> QString { return u"Ends "_s + time; },
             .waiting = u"+ waiting"_s,
+            .finished = [](const QString &time) -> QString { return u"Finished "_s + time; },
         },
     };
 }

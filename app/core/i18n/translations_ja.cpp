@@ -100,12 +100,20 @@ Translations makeJapaneseTranslations()
             .close = u"閉じる"_s,
             .undo = u"元に戻す"_s,
             .menu = u"メニュー"_s,
+            .copyLink = u"リンクをコピー"_s,
         },
         .messages = {
             .copied = u"クリップボードにコピーしました"_s,
             .saved = u"ファイルに保存しました"_s,
             .loaded = u"タイマーリストを読み込みました"_s,
             .timerRemoved = u"タイマーを削除しました"_s,
+            .namedTimerRemoved = [](const QString &name) -> QString {
+                return u"「"_s + name + u"」を削除しました"_s;
+            },
+            .leftHistory = [](const QString &name) -> QString {
+                return u"「"_s + name + u"」が履歴から外れました"_s;
+            },
+            .linkCopied = u"リンクをコピーしました"_s,
             .stateUnreadable = [](const QString &name) -> QString {
                 return u"保存されたタイマーリストを読み込めませんでした。データの保管場所: "_s + name;
             },
@@ -144,6 +152,7 @@ Translations makeJapaneseTranslations()
             .total = [](const QString &time) -> QString { return u"合計 "_s + time; },
             .ends = [](const QString &time) -> QString { return u"終了予定 "_s + time; },
             .waiting = u"+ 待機中"_s,
+            .finished = [](const QString &time) -> QString { return u"完了 "_s + time; },
         },
     };
 }

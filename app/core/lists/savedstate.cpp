@@ -319,21 +319,53 @@ void SavedState::saveCurrentState()
     std::vector<TimerListState> history;
     history.reserve(historyCapacity);
     history.push_back(std::move(current));
+    std::optional<TimerListState> left;
     for (TimerListState &list : m_history) {
-        if (history.size() == historyCapacity)
+        if (list.name == history.front().name)
+            continue;
+        if (history.size() == historyCapacity) {
+            // Only one list at a time can be pushed out: the history never
+            // holds more than its capacity.
+            left = std::move(list);
             break;
-        if (list.name != history.front().name)
-            history.push_back(std::move(list));
+        }
+        history.push_back(std::move(list));
     }
     setHistory(std::move(history));
+    if (left) {
+        const QString name = left->name;
+        m_leftList = std::move(left);
+        Q_EMIT listLeftHistory(name);
+    }
+}
+
+bool SavedState::bringBackLeftList()
+{
+    if (!m_leftList || m_leftList->name == m_host.listName() || hasHistoryEntry(m_leftList->name))
+        return false;
+    std::vector<TimerListState> history = m_history;
+    std::optional<TimerListState> pushedOut;
+    if (history.size() >= historyCapacity) {
+        pushedOut = std::move(history.back());
+        history.pop_back();
+    }
+    history.push_back(std::move(*m_leftList));
+    m_leftList = std::move(pushedOut);
+    setHistory(std::move(history));
+    saveState();
+    if (m_leftList)
+        Q_EMIT listLeftHistory(m_leftList->name);
+    return true;
 }
 
 void SavedState::restoreTimerList(TimerListState list)
 {
     keepIfAnEntryIsUnreadable(list.timers, u"the list \"%1\" of the history"_s.arg(list.name),
         m_store.getString(stateKey));
-    saveCurrentState();
+    // The restored list leaves the history first: a swap with the current
+    // list pushes nothing out of a full history.
     removeHistoryEntries(list.name);
+    saveCurrentState();
     m_host.replaceList(list.name, list.timers);
     if (!list.timers.empty())
         saveState();

@@ -96,8 +96,19 @@ public:
 
     // Puts a snapshot of the current list at the front of the history, after
     // removing every entry of its name, and cuts the history to its
-    // capacity. Does not save.
+    // capacity. A list that the cut drops is kept aside, for
+    // bringBackLeftList(), and told (listLeftHistory). Does not save.
     void saveCurrentState();
+    // The list that last left the full history, if it is still kept aside.
+    [[nodiscard]] const std::optional<TimerListState> &leftList() const { return m_leftList; }
+    // Puts the list that last left the history back at its end, the oldest
+    // place, and saves. In a full history the list that stood oldest leaves
+    // instead (kept aside and told in turn). Nothing happens, and false is
+    // returned, when no list is kept aside or when its name has since come
+    // back (as the current list or in the history).
+    bool bringBackLeftList();
+    // No longer keeps aside the list that left the history.
+    void forgetLeftList() { m_leftList.reset(); }
     // Keeps the current list in the history and makes `list` (a copy of a
     // history entry) the current list; the restored list leaves the history.
     // When one of its entries cannot be read, the stored text is kept under
@@ -115,6 +126,8 @@ public:
 
 Q_SIGNALS:
     void historyChanged();
+    // `name`, the oldest list, was pushed out of the full history.
+    void listLeftHistory(const QString &name);
     // loadState() has finished.
     void loadFinished();
     void tutorialRequested();
@@ -138,6 +151,7 @@ private:
     ListHost &m_host;
     Prompts &m_prompts;
     std::vector<TimerListState> m_history;
+    std::optional<TimerListState> m_leftList;
     bool m_loaded = false;
     bool m_savePending = false;
     // The preferences file could not be read: it is never written over.

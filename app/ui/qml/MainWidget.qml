@@ -96,6 +96,14 @@ Item {
         Qt.callLater(list.focusRow, list.count - 1, "timerName")
     }
 
+    // One message in the snackbar, with Undo when `undo` is a function. The
+    // offer to bring back a list that left the history ends when the
+    // snackbar goes; removed rows stay kept for Ctrl+Z.
+    function showMessage(text, undo) {
+        snackbar.undo = undo
+        snackbar.show(text, undo ? Strings.tr.common.undo : "")
+    }
+
     function scrollBy(distance) {
         scrollAnimation.stop()
         list.contentY = list.clampY(list.contentY + distance)
@@ -120,9 +128,10 @@ Item {
             screen.scrollToIndex(index)
         }
         function onMessage(text) {
-            // The offer to undo a removal ends with its message.
-            removal.forget()
-            snackbar.show(text)
+            screen.showMessage(text, null)
+        }
+        function onListLeftHistory(text) {
+            screen.showMessage(text, () => screen.mainState.bringBackLeftList())
         }
     }
 
@@ -138,8 +147,8 @@ Item {
     RowRemoval {
         id: removal
         state: screen.mainState
-        onRemoved: {
-            snackbar.show(Strings.tr.messages.timerRemoved, Strings.tr.common.undo)
+        onRemoved: (index, message) => {
+            screen.showMessage(message, () => removal.undo())
             // A swipe or click removed the row with the focus in it: the page
             // takes the focus.
             Qt.callLater(() => {
@@ -162,8 +171,8 @@ Item {
     // for itself (and the focus goes back to the page with Escape or a click
     // beside the controls). PageUp/PageDown and Ctrl+Home/Ctrl+End (Home/End
     // too) scroll the page. Ctrl+N adds a timer, Ctrl+Z puts the last removed
-    // row back, Ctrl+E exports the list, Ctrl+O imports one. An open dialog
-    // keeps them for itself.
+    // row back (again for the one before, and so on), Ctrl+E exports the
+    // list, Ctrl+O imports one. An open dialog keeps them for itself.
     focus: true
     Component.onCompleted: screen.forceActiveFocus()
 
@@ -406,10 +415,12 @@ Item {
             onTimeDisplayTapped: row => screen.showPicker(row)
             onMovedByKey: Qt.callLater(screen.revealFocus)
 
-            // Room below the last row so that the start button never covers it.
+            // Room below the last row so that the start button never covers
+            // it, also while the snackbar lifts the button.
             footer: Item {
+                objectName: "pageEnd"
                 width: ListView.view ? ListView.view.width : 0
-                height: startButton.height + 32
+                height: startButton.height + startButton.anchors.bottomMargin + 16
             }
 
             // A click beside the controls takes the keyboard's focus back to
@@ -489,8 +500,20 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 16
-            onActionTriggered: removal.undo()
-            onDismissed: removal.forget()
+            // What the action takes back: a function, or null.
+            property var undo: null
+            onActionTriggered: {
+                const undo = snackbar.undo
+                snackbar.undo = null
+                if (undo)
+                    undo()
+            }
+            onDismissed: {
+                if (snackbar.undo === null)
+                    return
+                snackbar.undo = null
+                screen.mainState.forgetLeftList()
+            }
         }
     }
 

@@ -338,7 +338,8 @@ Item {
         }
     }
 
-    // The share text of the current list with Close, Copy and Save to File.
+    // The share text of the current list, then the share link's QR code, with
+    // Close, Copy, Copy Link and Save to File.
     RoundedDialog {
         id: exportDialog
         objectName: "exportDialog"
@@ -358,14 +359,26 @@ Item {
             }
         }
 
-        // Scrolls when the window is too low for it; otherwise as high as it needs.
+        // Scrolls when the window is too low for it, with its scroll bar
+        // always shown then; otherwise as high as it needs.
         contentItem: Flickable {
+            id: exportScroller
+            objectName: "exportScroller"
             implicitHeight: Math.min(exportColumn.implicitHeight,
                                      Math.max(160, dialogs.height - 200))
             contentHeight: exportColumn.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.vertical: ScrollBar {}
+            // In the dialog's padding beside the content, clear of the text.
+            ScrollBar.vertical: ScrollBar {
+                objectName: "exportScrollBar"
+                parent: exportScroller.parent
+                x: exportScroller.x + exportScroller.width + 4
+                y: exportScroller.y
+                height: exportScroller.height
+                policy: exportScroller.contentHeight > exportScroller.height + 1
+                        ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
 
         ColumnLayout {
             id: exportColumn
@@ -373,18 +386,6 @@ Item {
             width: parent.width
             spacing: 12
 
-            // The share link as a QR code; a link longer than 3927 characters
-            // gets no area at all, one that no code holds a white square.
-            QrCodeItem {
-                objectName: "qrCode"
-                Layout.alignment: Qt.AlignHCenter
-                Layout.bottomMargin: 4
-                implicitWidth: 240
-                implicitHeight: 240
-                visible: dialogs.exportState !== null && dialogs.exportState.showsQrArea
-                text: visible ? dialogs.exportState.shareLink : ""
-                margin: 10
-            }
             Label {
                 Layout.fillWidth: true
                 text: Strings.tr["export"].description
@@ -414,6 +415,19 @@ Item {
                     }
                 }
             }
+            // Below the text, which comes first into view: the share link as
+            // a QR code; a link longer than 3927 characters gets no area at
+            // all, one that no code holds a white square.
+            QrCodeItem {
+                objectName: "qrCode"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 4
+                implicitWidth: 240
+                implicitHeight: 240
+                visible: dialogs.exportState !== null && dialogs.exportState.showsQrArea
+                text: visible ? dialogs.exportState.shareLink : ""
+                margin: 10
+            }
         }
         }
 
@@ -428,6 +442,11 @@ Item {
                 objectName: "copyButton"
                 text: Strings.tr.common.copy
                 onClicked: dialogs.exportState.copy()
+            }
+            TextButton {
+                objectName: "copyLinkButton"
+                text: Strings.tr.common.copyLink
+                onClicked: dialogs.exportState.copyLink()
             }
             TextButton {
                 objectName: "saveButton"

@@ -11,7 +11,7 @@ CustomReorderableListView {
     id: list
 
     required property MainWidgetState mainState
-    // Removes rows and keeps the last one for an undo.
+    // Removes rows and keeps them for an undo.
     required property RowRemoval removal
 
     // A row's time display was clicked.
@@ -31,13 +31,14 @@ CustomReorderableListView {
 
     // The row that takes the removed row's place gets the keyboard's focus:
     // on the same control when the keyboard was on one in the removed row,
-    // otherwise on its name.
-    function removeRow(index) {
+    // otherwise on its name. `byClick`: the row's delete button was clicked
+    // (see RowRemoval).
+    function removeRow(index, byClick) {
         const focused = list.Window.activeFocusItem
         const hadFocus = focused !== null && focused.visualFocus !== false
             && list.holds(list.entryAt(index), focused)
         const control = hadFocus ? focused.objectName : "timerName"
-        if (!list.removal.remove(index))
+        if (!(byClick ? list.removal.removeByClick(index) : list.removal.remove(index)))
             return false
         Qt.callLater(list.focusRow, index, control)
         return true
@@ -142,7 +143,7 @@ CustomReorderableListView {
                     isNext: entry.isNext
                     canRemove: swipe.swipeable
                     onTimeDisplayTapped: list.timeDisplayTapped(entry.row)
-                    onRemoveRequested: list.removeRow(entry.index)
+                    onRemoveRequested: list.removeRow(entry.index, true)
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,10 @@ QTimeZone utc()
 
 Q_DECLARE_METATYPE(std::vector<ChainRowTime>)
 Q_DECLARE_METATYPE(ChainPosition)
+
+// Something done to the chain.
+using Action = std::function<void(TimerChain &)>;
+Q_DECLARE_METATYPE(Action)
 
 class TestChainTotals : public QObject
 {
@@ -201,7 +206,77 @@ private Q_SLOTS:
         chain->handleFabPress();
         services->scheduler.advance(98min + 30s);
         QCOMPARE(summary.totalText(), u"合計 00:00"_s);
-        QCOMPARE(summary.endText(), QString());
+        // The moment the last row reached zero, however late it was heard.
+        QCOMPARE(summary.endText(), u"完了 02:20"_s);
+    }
+
+    // "Finished" stays through time and a new language, and goes with the
+    // next start, a reset or a change of the list; the start button then
+    // starts the first row.
+    void finishedUntilTheNextStartResetOrChange_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("endText");
+
+        const QString finished = u"Finished 18:03"_s;
+        QTest::newRow("an hour later") << Action([](TimerChain &) {}) << finished;
+        QTest::newRow("start button")
+            << Action([](TimerChain &c) { c.handleFabPress(); }) << u"Ends 19:06"_s;
+        QTest::newRow("a row's own start")
+            << Action([](TimerChain &c) { c.rowAt(1)->startTimer(); }) << u"Ends 19:05"_s;
+        QTest::newRow("reset all")
+            << Action([](TimerChain &c) { c.resetAllTimers(); }) << QString();
+        QTest::newRow("the last row reset")
+            << Action([](TimerChain &c) { c.rowAt(1)->resetTimer(); }) << QString();
+        QTest::newRow("the first row reset")
+            << Action([](TimerChain &c) { c.rowAt(0)->resetTimer(); }) << QString();
+        QTest::newRow("renamed") << Action([](TimerChain &c) { c.rowAt(0)->rename(u"Tea"_s); })
+                                 << QString();
+        QTest::newRow("new duration")
+            << Action([](TimerChain &c) { c.rowAt(1)->setInitialDuration(5min); }) << QString();
+        QTest::newRow("step flag")
+            << Action([](TimerChain &c) { c.rowAt(1)->setStep(true); }) << QString();
+        QTest::newRow("row added") << Action([](TimerChain &c) { c.addTimer(); }) << QString();
+        QTest::newRow("row removed") << Action([](TimerChain &c) { c.onRemove(0); }) << QString();
+        QTest::newRow("rows moved")
+            << Action([](TimerChain &c) { c.onReorder(1, 0); }) << QString();
+    }
+    void finishedUntilTheNextStartResetOrChange()
+    {
+        QFETCH(Action, action);
+        QFETCH(QString, endText);
+        addRow(1min, false);
+        addRow(2min, false);
+        ChainSummary summary(*chain, services->clock, services->locale);
+        summary.setZoneSource(utc);
+        summary.setLocaleSource([] { return QLocale(u"en_GB"_s); });
+        chain->handleFabPress();
+        services->scheduler.advance(3min);
+        QCOMPARE(summary.totalText(), u"Total 00:00"_s);
+        QCOMPARE(summary.endText(), u"Finished 18:03"_s);
+        services->locale.setLocale(AppLocale::ja);
+        QCOMPARE(summary.endText(), u"完了 18:03"_s);
+        services->locale.setLocale(AppLocale::en);
+
+        services->scheduler.advance(1h);
+        action(*chain);
+        QCOMPARE(summary.endText(), endText.isEmpty() ? QString() : endText);
+    }
+
+    // After the end the start button begins the list again from its first row.
+    void startAfterTheEndBeginsAtTheFirstRow()
+    {
+        addRow(1min, false);
+        addRow(1min, true);
+        addRow(1min, true);
+        ChainSummary summary(*chain, services->clock, services->locale);
+        chain->rowAt(2)->startTimer();
+        services->scheduler.advance(1min);
+        QVERIFY(summary.endText().startsWith(u"Finished "_s));
+        chain->handleFabPress();
+        QCOMPARE(chain->runningRow(), chain->rowAt(0));
+        QCOMPARE(chain->rowAt(2)->remainingSeconds(), 1min);
+        QVERIFY(summary.endText().startsWith(u"Ends "_s));
     }
 
     // A new duration shows at once; nothing at all happens while idle.

@@ -291,6 +291,40 @@ private Q_SLOTS:
             uR"("step":true,"name":"Timer 1"}]}])"_s);
     }
 
+    // An import into a full history: "loaded", then the list that left the
+    // history, whose message is the one that stays. Every replacement of the
+    // list is announced, so that kept rows of the old one are dropped.
+    void importIntoAFullHistoryTellsTheListThatLeft()
+    {
+        start();
+        state->renameList(u"Morning"_s);
+        QSignalSpy replaced(state.get(), &MainWidgetState::listReplaced);
+        for (int i = 0; i < 4; ++i)
+            state->createNewList();
+        QCOMPARE(replaced.count(), 4);
+        endEvent();
+        QStringList said;
+        connect(state.get(), &MainWidgetState::message, this,
+            [&said](const QString &text) { said.append(u"message: "_s + text); });
+        connect(state.get(), &MainWidgetState::listLeftHistory, this,
+            [&said](const QString &text) { said.append(u"left: "_s + text); });
+
+        import(R"({"listName":"Gym","timers":[{"duration":5,"step":true,"name":"a"}]})");
+        QCOMPARE(replaced.count(), 5);
+        QCOMPARE(said,
+            (QStringList { u"message: Timer list loaded"_s,
+                u"left: \u201cMorning\u201d left the history"_s }));
+        QVERIFY(state->bringBackLeftList());
+        QCOMPARE(state->historyNames().last(), u"Morning"_s);
+        QVERIFY(!state->historyNames().contains(u"Rudozu"_s));
+        // Restoring "Morning" swaps it in; nothing else leaves.
+        state->restoreTimerList(3);
+        endEvent();
+        QCOMPARE(state->listName(), u"Morning"_s);
+        QCOMPARE(said.size(), 3);
+        QCOMPARE(replaced.count(), 6);
+    }
+
     void startUpLinkComesAfterTheSavedList()
     {
         start();

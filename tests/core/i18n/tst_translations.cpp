@@ -181,6 +181,25 @@ void TestTranslations::parameterisedTexts_data()
         "ja history entry's delete button", ja,
         [](auto &tr) { return tr.list.deleteNamed(u"朝"_s); }, u"list.deleteNamed"_s,
         QVariant(u"朝"_s), u"\u300C朝\u300Dを削除"_s);
+    row(
+        "en removed, named", en, [](auto &tr) { return tr.messages.namedTimerRemoved(u"Tea"_s); },
+        u"messages.namedTimerRemoved"_s, QVariant(u"Tea"_s), u"\u201cTea\u201d removed"_s);
+    row(
+        "ja removed, named", ja, [](auto &tr) { return tr.messages.namedTimerRemoved(u"Tea"_s); },
+        u"messages.namedTimerRemoved"_s, QVariant(u"Tea"_s), u"\u300CTea\u300Dを削除しました"_s);
+    row(
+        "en left the history", en, [](auto &tr) { return tr.messages.leftHistory(u"Morning"_s); },
+        u"messages.leftHistory"_s, QVariant(u"Morning"_s),
+        u"\u201cMorning\u201d left the history"_s);
+    row(
+        "ja left the history", ja, [](auto &tr) { return tr.messages.leftHistory(u"朝"_s); },
+        u"messages.leftHistory"_s, QVariant(u"朝"_s), u"\u300C朝\u300Dが履歴から外れました"_s);
+    row(
+        "en finished", en, [](auto &tr) { return tr.totals.finished(u"14:32"_s); },
+        u"totals.finished"_s, QVariant(u"14:32"_s), u"Finished 14:32"_s);
+    row(
+        "ja finished", ja, [](auto &tr) { return tr.totals.finished(u"14:32"_s); },
+        u"totals.finished"_s, QVariant(u"14:32"_s), u"完了 14:32"_s);
 }
 
 void TestTranslations::parameterisedTexts()
@@ -205,7 +224,7 @@ void TestTranslations::parameterisedTexts()
 void TestTranslations::bothTablesHaveEveryText()
 {
     const QStringList &keys = Translations::keys();
-    QCOMPARE(keys.size(), 77);
+    QCOMPARE(keys.size(), 82);
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 
     const QSet<QString> sameInBoth { u"common.ok"_s, u"tutorial.start"_s };

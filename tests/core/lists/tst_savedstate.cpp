@@ -675,6 +675,72 @@ private Q_SLOTS:
             (QStringList { u"Rudozu"_s, u"Rudozu 4"_s, u"Rudozu 3"_s, u"Rudozu 2"_s }));
     }
 
+    // The list pushed out of a full history is told and kept aside; bringing
+    // it back puts it at the oldest place, and the list that stood there
+    // leaves instead, told in turn. With room nothing else leaves.
+    void listThatLeftTheHistoryCanBeBroughtBack()
+    {
+        Fixture f;
+        f.storeState(shareText(
+            R"({"current":{"name":"Now","timers":[{"duration":10,"step":true,"name":"n"}]},)"
+            R"("history":[{"name":"A","timers":[]},{"name":"B","timers":[]},)"
+            R"({"name":"C","timers":[]},)"
+            R"({"name":"Morning","timers":[{"duration":300,"step":false,"name":"Run"}]}]})"));
+        f.state->loadState();
+        QSignalSpy left(f.state.get(), &SavedState::listLeftHistory);
+        QVERIFY(!f.state->bringBackLeftList());
+        // Restoring swaps: nothing leaves a full history.
+        f.state->restoreTimerList(f.state->history().at(1));
+        f.state->restoreTimerList(f.state->history().front());
+        QCOMPARE(left.count(), 0);
+        QCOMPARE(f.host.name, u"Now"_s);
+        QCOMPARE(f.state->historyNames(),
+            (QStringList { u"B"_s, u"A"_s, u"C"_s, u"Morning"_s }));
+
+        f.state->createNewList();
+        QCOMPARE(left.count(), 1);
+        QCOMPARE(left.takeFirst().at(0).toString(), u"Morning"_s);
+        QCOMPARE(f.state->historyNames(), (QStringList { u"Now"_s, u"B"_s, u"A"_s, u"C"_s }));
+        endEvent();
+
+        QVERIFY(f.state->bringBackLeftList());
+        QCOMPARE(f.state->historyNames(), (QStringList { u"Now"_s, u"B"_s, u"A"_s, u"Morning"_s }));
+        QCOMPARE(left.count(), 1);
+        QCOMPARE(left.takeFirst().at(0).toString(), u"C"_s);
+        endEvent();
+        QCOMPARE(text(f.stored()["history"][3]["name"]), u"Morning"_s);
+        QCOMPARE(text(f.stored()["history"][3]["timers"][0]["name"]), u"Run"_s);
+        QCOMPARE(f.stored()["history"][3]["timers"][0]["duration"].get<int>(), 300);
+
+        // Room in the history: "C" comes back and nothing leaves.
+        f.state->removeHistoryEntries(u"A"_s);
+        QVERIFY(f.state->bringBackLeftList());
+        QCOMPARE(f.state->historyNames(), (QStringList { u"Now"_s, u"B"_s, u"Morning"_s, u"C"_s }));
+        QCOMPARE(left.count(), 0);
+        QVERIFY(!f.state->leftList());
+        QVERIFY(!f.state->bringBackLeftList());
+    }
+
+    // A name that has come back since (as the current list or in the history)
+    // is not brought back a second time; nor is a list the offer has ended for.
+    void leftListIsNotBroughtBackTwice()
+    {
+        Fixture f;
+        f.storeState(shareText(
+            R"({"current":{"name":"Now","timers":[]},"history":[{"name":"A","timers":[]},)"
+            R"({"name":"B","timers":[]},{"name":"C","timers":[]},{"name":"D","timers":[]}]})"));
+        f.state->loadState();
+        f.state->createNewList();
+        QCOMPARE(f.state->leftList()->name, u"D"_s);
+        f.host.name = u"D"_s;
+        QVERIFY(!f.state->bringBackLeftList());
+        QCOMPARE(f.state->historyNames(), (QStringList { u"Now"_s, u"A"_s, u"B"_s, u"C"_s }));
+
+        f.host.name = u"Rudozu"_s;
+        f.state->forgetLeftList();
+        QVERIFY(!f.state->bringBackLeftList());
+    }
+
     void restoringSwapsWithTheCurrentList()
     {
         Fixture f;
