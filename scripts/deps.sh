@@ -18,9 +18,11 @@ packages=(
   # sound playback, fonts
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-material-design-icons-iconfont fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
+  # the toolkit's own texts (file dialogs) in the user's language
+  qt6-translations-l10n
   # test harness: display, bus, desktop services, checks
   xvfb xauth x11-utils dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
-  desktop-file-utils appstream bc xclip lintian
+  desktop-file-utils appstream bc xclip lintian openbox
   pulseaudio pulseaudio-utils sox
   # fuzzing (scripts/test.sh --fuzz): clang and its libFuzzer runtime
   clang libclang-rt-14-dev

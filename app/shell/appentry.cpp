@@ -12,6 +12,7 @@
 #include "notificationservice.h"
 #include "pasteanddrop.h"
 #include "platformservices.h"
+#include "portalfilechooser.h"
 #include "preferencesstore.h"
 #include "qmlstrings.h"
 #include "settings.h"
@@ -130,6 +131,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     theme->follow(platform.appearance);
 
     QQuickWindow *const window = context->window;
+    if (auto *chooser = qobject_cast<PortalFileChooser *>(platform.fileChooser.data()))
+        chooser->setParentWindow(window);
     const auto paintBackground = [window, theme] { window->setColor(theme->surface()); };
     paintBackground();
     QObject::connect(theme, &MaterialTheme::colorsChanged, window, paintBackground);

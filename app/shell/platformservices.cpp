@@ -6,6 +6,7 @@
 #include "linksource.h"
 #include "notificationservice.h"
 #include "portalappearance.h"
+#include "portalfilechooser.h"
 #include "screensaverwakelock.h"
 #include "soundplayer.h"
 #include "systemclipboard.h"
@@ -60,6 +61,7 @@ void PlatformServices::registerAll(QObject *owner)
     registerGuarded("wake lock", [&] { wakeLock = new ScreenSaverWakeLock(owner); });
     registerGuarded("launcher entry", [&] { taskbar = new UnityLauncherEntry(owner); });
     registerGuarded("clipboard", [&] { clipboard = new SystemClipboard(owner); });
+    registerGuarded("file chooser", [&] { fileChooser = new PortalFileChooser(owner); });
     registerGuarded("app links", [&] { appLinks = new LinkSource(owner); });
 
     // Stand-ins for whatever failed, so callers never meet a null service.

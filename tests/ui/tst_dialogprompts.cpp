@@ -48,7 +48,7 @@ private Q_SLOTS:
         DialogPrompts prompts;
         auto confirmed = prompts.confirm(u"t"_s, u"c"_s);
         auto source = prompts.chooseImportSource();
-        auto text = prompts.enterImportText();
+        auto text = prompts.enterImportText({});
         auto path = prompts.chooseFileToSave(u"t"_s, u"n"_s, { u"txt"_s });
         QVERIFY(!answerOf(confirmed));
         QCOMPARE(answerOf(source), std::nullopt);

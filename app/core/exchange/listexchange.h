@@ -70,12 +70,14 @@ public:
     // another, in order. Failures are only logged.
     void receiveList(nlohmann::ordered_json payload);
 
-    // A file's content: a plain JSON object, or else a share text with nothing
-    // around it. Fails with "Cannot open file" (in the language of `texts`)
+    // A file's content: a plain JSON object, or else a share text with only
+    // blanks and line ends around it. Fails with "Cannot open file" (in the language of `texts`)
     // otherwise.
     static Result<nlohmann::ordered_json> readImportFile(
         const QString &path, const Translations &texts);
-    // Exactly one share text. Fails with "Cannot read text" otherwise.
+    // Text as pasted onto the main screen (see PastedList): one share text or
+    // share link, blanks around it ignored. Fails with "Cannot read text"
+    // otherwise.
     static Result<nlohmann::ordered_json> readImportText(
         const QString &text, const Translations &texts);
 

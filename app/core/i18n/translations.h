@@ -86,6 +86,8 @@ struct TranslationsImportError
 struct TranslationsImport
 {
     QString title;
+    // The file dialogs' filter of list files ("Timer lists (*.txt *.json)").
+    QString fileFilter;
     QString fromFile;
     QString fromText;
     QString enterText;
@@ -93,10 +95,24 @@ struct TranslationsImport
     TranslationsImportError error;
 };
 
+// Why a list could not be saved to a file; `name` is the file's path.
+struct TranslationsExportError
+{
+    std::function<QString(const QString &name)> noFolder;
+    std::function<QString(const QString &name)> noPermission;
+    std::function<QString(const QString &name)> diskFull;
+    std::function<QString(const QString &name)> badName;
+    std::function<QString(const QString &name)> isFolder;
+    std::function<QString(const QString &name)> other;
+    // The file dialog itself could not be shown.
+    QString dialogFailed;
+};
+
 struct TranslationsExport
 {
     QString title;
     QString description;
+    TranslationsExportError error;
 };
 
 struct TranslationsDialogUpdate
@@ -125,6 +141,10 @@ struct TranslationsCommon
     QString export_;
     QString copy;
     QString saveToFile;
+    // The save dialog's button.
+    QString save;
+    // The file dialogs' filter that shows every file.
+    QString allFiles;
     QString close;
     QString undo;
 };
