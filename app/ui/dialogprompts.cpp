@@ -153,24 +153,33 @@ void DialogPrompts::answer(int id, const QVariant &value)
 void DialogPrompts::answerWithFile(int id, const QUrl &url, const QUrl &folder)
 {
     const QString path = localPath(url, folder);
+    qCDebug(lcPrompts) << "file dialog answered" << url << "in" << folder << "->" << path;
     answer(id, path.isEmpty() ? QVariant() : QVariant(path));
 }
 
 QString DialogPrompts::localPath(const QUrl &url, const QUrl &folder)
 {
-    if (url.isEmpty())
-        return {};
+    // Qt Quick's dialog answers with a URL without scheme when a name was
+    // typed into it: its folder and what was typed, joined.
+    QString path;
     if (url.isLocalFile())
-        return url.toLocalFile();
-    if (!url.isRelative())
+        path = url.toLocalFile();
+    else if (url.isRelative())
+        path = url.path(QUrl::FullyDecoded);
+    if (path.isEmpty())
         return {};
-    // What was typed: a bare name, a relative or whole path, or one from "~".
-    const QString typed = url.path(QUrl::FullyDecoded);
-    if (typed.isEmpty() || typed.startsWith(u'~') || QDir::isAbsolutePath(typed))
-        return typed;
-    const QString base
-        = folder.isLocalFile() ? folder.toLocalFile() : ExportDialogState::suggestedFolder();
-    return QDir::cleanPath(QDir(base).absoluteFilePath(typed));
+    const QString base = folder.isLocalFile() ? folder.toLocalFile() : QString();
+    // A whole path or one from "~" typed after the folder stands as typed.
+    const QString prefix = base.endsWith(u'/') ? base : base + u'/';
+    if (!base.isEmpty() && path.startsWith(prefix)) {
+        const QString typed = path.mid(prefix.size());
+        if (typed.startsWith(u'~') || typed.startsWith(u'/'))
+            return typed;
+    }
+    if (path.startsWith(u'~') || QDir::isAbsolutePath(path))
+        return path;
+    return QDir::cleanPath(
+        QDir(base.isEmpty() ? ExportDialogState::suggestedFolder() : base).absoluteFilePath(path));
 }
 
 QUrl DialogPrompts::suggestedFileUrl(const QString &name)

@@ -56,7 +56,8 @@ public:
     Q_INVOKABLE void answer(int id, const QVariant &value);
     // A file dialog's answer: the local path of `url`, or none for an empty
     // one. A relative `url` (a name typed into the dialog) is taken in the
-    // folder `folder`; "~" at its start is kept for the caller to expand.
+    // dialog's folder `folder`; what was typed as a whole path or from "~"
+    // comes back as typed, for the caller to expand.
     Q_INVOKABLE void answerWithFile(int id, const QUrl &url, const QUrl &folder = {});
     // The local path that a file dialog's answer stands for; empty for none.
     [[nodiscard]] static QString localPath(const QUrl &url, const QUrl &folder);
