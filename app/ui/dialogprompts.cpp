@@ -1,12 +1,15 @@
 #include "dialogprompts.h"
 
 #include "exportdialogstate.h"
+#include "listexchange.h"
 #include "localesettings.h"
 #include "translations.h"
 
+#include <QClipboard>
 #include <QCoroSignal>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QQmlEngine>
@@ -143,6 +146,17 @@ QCoro::Task<> DialogPrompts::showExportDialog(ExportDialogState *dialog)
     Q_EMIT exportDialogRequested(dialog);
     if (dialog->isOpen())
         co_await qCoro(dialog, &ExportDialogState::closed);
+}
+
+int DialogPrompts::maxEditedTextLength()
+{
+    return int(ListExchange::maxEditedTextLength);
+}
+
+QString DialogPrompts::clipboardText()
+{
+    const QClipboard *const clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
 }
 
 void DialogPrompts::answer(int id, const QVariant &value)

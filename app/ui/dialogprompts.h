@@ -41,6 +41,8 @@ class DialogPrompts : public QObject, public Prompts
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application root")
     Q_DISABLE_COPY_MOVE(DialogPrompts)
+    // Longer pasted text answers the text question at once.
+    Q_PROPERTY(int maxEditedTextLength READ maxEditedTextLength CONSTANT FINAL)
 
 public:
     explicit DialogPrompts(QObject *parent = nullptr);
@@ -52,6 +54,10 @@ public:
     QCoro::Task<std::optional<QString>> chooseFileToSave(
         const QString &title, const QString &suggestedName, const QStringList &extensions) override;
     QCoro::Task<> showExportDialog(ExportDialogState *dialog) override;
+
+    [[nodiscard]] static int maxEditedTextLength();
+    // The clipboard's text, as a paste would insert it.
+    [[nodiscard]] Q_INVOKABLE static QString clipboardText();
 
     Q_INVOKABLE void answer(int id, const QVariant &value);
     // A file dialog's answer: the local path of `url`, or none for an empty

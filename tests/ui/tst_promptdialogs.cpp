@@ -4,7 +4,9 @@
 #include "recordingclipboard.h"
 #include "screenrules.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -267,6 +269,32 @@ private Q_SLOTS:
         key(Qt::Key_Return);
         QTRY_VERIFY(!isOpen("textDialog"));
         QCOMPARE(answerOf(task), std::optional<QString>(u"a\nb"_s));
+    }
+
+    // A paste too long for the field to lay out without stalling is read at
+    // once; a shorter one goes into the field.
+    void aLongPasteIsReadAtOnce()
+    {
+        const QString share = u"H4sI"_s + QString(1000, u'A');
+        const QString huge = QString(DialogPrompts::maxEditedTextLength() + 1, u'x');
+        for (const QString &pasted : { share, huge }) {
+            QGuiApplication::clipboard()->setText(pasted);
+            auto task = prompts->enterImportText({});
+            settle();
+            QTRY_VERIFY(isOpen("textDialog"));
+            QQuickItem *field = child("textDialog", u"importTextField"_s);
+            QTRY_VERIFY(field->hasActiveFocus());
+            QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+            settle();
+            if (pasted == share) {
+                QCOMPARE(field->property("text").toString(), share);
+                key(Qt::Key_Return);
+            } else {
+                QVERIFY(field->property("text").toString().isEmpty());
+            }
+            QTRY_VERIFY(!isOpen("textDialog"));
+            QCOMPARE(answerOf(task), std::optional<QString>(pasted));
+        }
     }
 
     void exportDialogShowsTheTextAndCloses()

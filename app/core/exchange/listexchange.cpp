@@ -141,7 +141,7 @@ QCoro::Task<> ListExchange::handleImport()
         std::optional<Result<Json>> read;
         if (*source == ImportSource::File) {
             // Named: g++ 12 cannot keep a braced list in a coroutine frame.
-            const QStringList extensions = QStringList() << u"json"_s << u"txt"_s;
+            const QStringList extensions = QStringList() << u"txt"_s << u"json"_s;
             const std::optional<QString> path = co_await m_prompts.chooseFileToOpen(extensions);
             if (gone() || !path)
                 co_return;
@@ -157,7 +157,7 @@ QCoro::Task<> ListExchange::handleImport()
                 if (*read)
                     break;
                 m_host.showMessage(messageFor(read->error().message));
-                entered = *text;
+                entered = text->size() <= maxEditedTextLength ? *text : QString();
             }
         }
         if (!*read) {

@@ -38,6 +38,10 @@ class ListExchange : public QObject
 public:
     // Files larger than this are refused without reading them.
     static constexpr qint64 maxImportFileSize = 16 * 1024 * 1024;
+    // Pasted text longer than this is read at once rather than shown in the
+    // text field (laying it out would stall the window), and is not offered
+    // again for correction.
+    static constexpr qsizetype maxEditedTextLength = 64 * 1024;
 
     ListExchange(ListHost &host, SavedState &savedState, Prompts &prompts, Clipboard &clipboard,
         QObject *parent = nullptr);

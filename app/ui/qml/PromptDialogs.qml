@@ -316,6 +316,14 @@ Item {
                                && !textField.inputMethodComposing) {
                         importButton.clicked()
                         event.accepted = true
+                    } else if (event.matches(StandardKey.Paste)) {
+                        // Too long to lay out in the field: read at once.
+                        const pasted = dialogs.prompts.clipboardText()
+                        if (pasted.length > dialogs.prompts.maxEditedTextLength) {
+                            dialogs.answer(pasted)
+                            textDialog.close()
+                            event.accepted = true
+                        }
                     }
                 }
                 background: Rectangle {

@@ -393,7 +393,7 @@ private Q_SLOTS:
 
         f.host.messages.clear();
         f.importFile("{\"listName\":\"A\",\"timers\":[]}");
-        QCOMPARE(f.prompts.asked.last(), u"open: json,txt"_s);
+        QCOMPARE(f.prompts.asked.last(), u"open: txt,json"_s);
         QCOMPARE(f.host.messages, QStringList { u"Timer list loaded"_s });
         QCOMPARE(f.host.name, u"A"_s);
         QVERIFY(f.host.rows.empty());
@@ -425,6 +425,16 @@ private Q_SLOTS:
             (QStringList { u"source"_s, u"text"_s, u"text: "_s + share + u"\tx"_s }));
         QCOMPARE(f.host.messages, (QStringList { u"Cannot read text"_s, u"Timer list loaded"_s }));
         QCOMPARE(f.host.name, u"A"_s);
+    }
+
+    void noiseIsRefusedAndNotOfferedAgain()
+    {
+        Fixture f;
+        f.importText(noise(10 * 1024 * 1024));
+        QCOMPARE(f.host.messages, QStringList { u"Cannot read text"_s });
+        f.verifyUnchanged();
+        // Too long to show again in the field: offered empty.
+        QCOMPARE(f.prompts.asked, (QStringList { u"source"_s, u"text"_s, u"text"_s }));
     }
 
     void nothingChosenEndsSilently()
