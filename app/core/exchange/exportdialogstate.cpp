@@ -142,6 +142,15 @@ QCoro::Task<> ExportDialogState::saveToFileTask()
         path.reset();
     if (failure.isEmpty() && path) {
         const QString target = savePath(*path, folder, u"txt"_s);
+        // The file dialog asked about replacing the name chosen, not about
+        // the name that got its extension here.
+        const QString name = QFileInfo(target).fileName();
+        if (QFileInfo(*path).fileName() != name && QFileInfo::exists(target)) {
+            const auto &texts = m_locale.translations().dialog.replace;
+            const bool replace = co_await m_prompts.confirm(texts.title(name), texts.content);
+            if (!self || !replace)
+                co_return;
+        }
         failure = writeTextFile(target, m_shareText, m_locale.translations());
         // In a folder that is not there, the name alone.
         const QFileInfo tried(target);

@@ -55,6 +55,8 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"dialog.update.content"_s, tr.dialog.update.content);
     visit(u"dialog.delete.title"_s, tr.dialog.delete_.title);
     visit(u"dialog.delete.content"_s, tr.dialog.delete_.content);
+    visit(u"dialog.replace.title"_s, tr.dialog.replace.title);
+    visit(u"dialog.replace.content"_s, tr.dialog.replace.content);
 
     visit(u"common.cancel"_s, tr.common.cancel);
     visit(u"common.ok"_s, tr.common.ok);

@@ -127,10 +127,19 @@ struct TranslationsDialogDelete
     QString content;
 };
 
+// A file of the name saved to is already there (the name got its extension
+// after the file dialog had looked).
+struct TranslationsDialogReplace
+{
+    std::function<QString(const QString &name)> title;
+    QString content;
+};
+
 struct TranslationsDialog
 {
     TranslationsDialogUpdate update;
     TranslationsDialogDelete delete_;
+    TranslationsDialogReplace replace;
 };
 
 struct TranslationsCommon

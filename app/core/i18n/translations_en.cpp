@@ -102,6 +102,12 @@ Translations makeEnglishTranslations()
                 },
                 .content = u"Are you sure you want to delete this timer list?"_s,
             },
+            .replace = {
+                .title = [](const QString &name) -> QString {
+                    return u"Replace \""_s + name + u"\"?"_s;
+                },
+                .content = u"A file with this name already exists. Do you want to replace it?"_s,
+            },
         },
         .common = {
             .cancel = u"Cancel"_s,

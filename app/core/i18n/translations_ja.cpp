@@ -103,6 +103,12 @@ Translations makeJapaneseTranslations()
                 },
                 .content = u"このタイマーリストを削除してもよろしいですか？"_s,
             },
+            .replace = {
+                .title = [](const QString &name) -> QString {
+                    return u"「"_s + name + u"」を置き換え"_s;
+                },
+                .content = u"同じ名前のファイルが既に存在します。置き換えますか？"_s,
+            },
         },
         .common = {
             .cancel = u"キャンセル"_s,

@@ -130,6 +130,29 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(m_home.filePath(written)));
     }
 
+    void aFileThatGotItsExtensionIsReplacedOnlyWhenConfirmed()
+    {
+        const QString existing = m_home.filePath(u"Documents/morning.txt"_s);
+        for (const bool replace : { false, true }) {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("older") == 5);
+            file.close();
+            Dialog dialog;
+            dialog.prompts.confirmAnswers = { replace };
+            dialog.save(u"morning"_s);
+            QCOMPARE(dialog.prompts.asked.last(),
+                u"confirm: Replace \"morning.txt\"? / A file with this name already exists. "
+                u"Do you want to replace it?"_s);
+            QCOMPARE(read(existing), replace ? QByteArray("H4sIAAAAshare") : QByteArray("older"));
+            QCOMPARE(dialog.state.isOpen(), !replace);
+        }
+        // A name chosen as it is was the file dialog's to ask about.
+        Dialog dialog;
+        dialog.save(u"morning.txt"_s);
+        QCOMPARE(dialog.prompts.asked.size(), 1);
+        QVERIFY(QFile::remove(existing));
+    }
+
     void withoutADocumentsFolderABareNameGoesHome()
     {
         QVERIFY(QDir(documents()).removeRecursively());

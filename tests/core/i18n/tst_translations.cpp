@@ -197,7 +197,7 @@ void TestTranslations::parameterisedTexts()
 void TestTranslations::bothTablesHaveEveryText()
 {
     const QStringList &keys = Translations::keys();
-    QCOMPARE(keys.size(), 76);
+    QCOMPARE(keys.size(), 78);
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 
     const QSet<QString> sameInBoth { u"common.ok"_s, u"tutorial.start"_s };
