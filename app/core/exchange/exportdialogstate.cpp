@@ -72,8 +72,9 @@ QString ExportDialogState::savePath(
 
 // QSaveFile writes a temporary file beside `path` and renames it over the
 // old one only once all of it has been written; on failure it removes it.
-// The file is exactly the share text's bytes (ASCII): no byte-order mark, no
-// line end.
+// Unbuffered: Qt 6.4's commit() renames the file even when writing out its
+// buffer failed (a full disk left an empty file, reported as saved). The file
+// is exactly the share text's bytes (ASCII): no byte-order mark, no line end.
 QString ExportDialogState::writeTextFile(
     const QString &path, const QString &text, const Translations &texts)
 {
@@ -82,10 +83,15 @@ QString ExportDialogState::writeTextFile(
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return writeFailure(path, errno, texts);
     errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size()) {
+        const int code = errno;
+        file.cancelWriting();
+        return writeFailure(path, code, texts);
+    }
+    if (!file.commit() || file.error() != QFileDevice::NoError)
         return writeFailure(path, errno, texts);
     return {};
 }

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,6 +220,35 @@ private Q_SLOTS:
                 language == AppLocale::ja ? u"ファイルに保存"_s : u"Save to File"_s, kept));
         QFile::setPermissions(
             folder.filePath(u"locked"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A small file system of its own, filled up; mounting needs the
+    // superuser, elsewhere the case is skipped.
+    void aFullDiskSaysSoAndLeavesNothing()
+    {
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        if (geteuid() != 0
+            || QProcess::execute(u"mount"_s,
+                   { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=12k"_s, u"tmpfs"_s, mountPoint.path() })
+                != 0)
+            QSKIP("mounting a small file system needs the superuser");
+        const auto unmount
+            = qScopeGuard([&mountPoint] { QProcess::execute(u"umount"_s, { mountPoint.path() }); });
+        QFile filler(mountPoint.filePath(u"filler"_s));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(1024, 'x')) == 1024) { }
+        filler.close();
+
+        Dialog dialog;
+        dialog.save(mountPoint.filePath(u"list"_s));
+        QCOMPARE(dialog.messages,
+            QStringList { u"Cannot save \"%1\": the disk is full"_s.arg(
+                mountPoint.filePath(u"list.txt"_s)) });
+        QVERIFY(dialog.state.isOpen());
+        QCOMPARE(QDir(mountPoint.path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { u"filler"_s });
     }
 
     void theSystemsReasonIsNamed_data()
