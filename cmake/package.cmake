@@ -62,7 +62,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps reads the private library's needs as well.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/data)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${RUDOZU_RUNTIME_DEPENDS_TEXT}")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+# The toolkit's own texts in the user's language; the desktop's file chooser
+# (the portal and a back end, which desktops bring along).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-noto-cjk, qt6-translations-l10n, xdg-desktop-portal, xdg-desktop-portal-gtk | xdg-desktop-portal-backend")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chained countdown timers")
 set(CPACK_PACKAGE_DESCRIPTION
 "Rudozu runs a named list of countdown timers one after another. When a

@@ -18,6 +18,8 @@ packages=(
   # sound playback, fonts
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-material-design-icons-iconfont fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
+  # the toolkit's own texts (file dialogs) in the user's language
+  qt6-translations-l10n
   # test harness: display, bus, desktop services, checks
   xvfb xauth x11-utils dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
   desktop-file-utils appstream bc xclip lintian openbox

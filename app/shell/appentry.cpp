@@ -12,6 +12,7 @@
 #include "notificationservice.h"
 #include "pasteanddrop.h"
 #include "platformservices.h"
+#include "portalfilechooser.h"
 #include "preferencesstore.h"
 #include "qmlstrings.h"
 #include "settings.h"
@@ -25,7 +26,10 @@
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlFileSelector>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -182,6 +186,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     theme->follow(platform.appearance);
 
     QQuickWindow *const window = context->window;
+    if (auto *chooser = qobject_cast<PortalFileChooser *>(platform.fileChooser.data()))
+        chooser->setParentWindow(window);
     const auto paintBackground = [window, theme] { window->setColor(theme->surface()); };
     paintBackground();
     QObject::connect(theme, &MaterialTheme::colorsChanged, window, paintBackground);
@@ -190,6 +196,10 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     MainApp *const root = app->mainApp.get();
     QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(settings, QQmlEngine::CppOwnership);
+    // Qt Quick's own dialogs come in the style's variant (their Material
+    // files), chosen by file selector as QQmlApplicationEngine would.
+    auto *const selector = new QQmlFileSelector(context->engine, context->engine);
+    selector->setExtraSelectors({ u"Material"_s });
     // The module's QML types are found through its qmldir in the resources.
     context->engine->addImportPath(u"qrc:/"_s);
     QQmlComponent component(context->engine, QUrl(u"qrc:/Rudozu/qml/Main.qml"_s));
@@ -208,6 +218,27 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     // A click on a notification brings the window forward.
     QObject::connect(root->mainState(), &MainWidgetState::raiseRequested, window,
         [window] { PasteAndDrop::bringToFront(*window); });
+    // Qt Quick's own dialogs (the file dialogs where the desktop has no
+    // chooser) live in the window's overlay, outside the screens: the window
+    // carries the theme's colours for them.
+    // Some of them are drawn in Qt Quick's own style, from the palette.
+    const auto colourWindow = [window, theme, context = qmlContext(item)] {
+        const MaterialScheme &scheme = theme->scheme();
+        QGuiApplication::setPalette(MaterialTheme::palette(scheme));
+        const std::pair<QString, QVariant> colours[] = {
+            { u"Material.theme"_s, scheme.dark ? 1 : 0 }, // Material.Dark : Material.Light
+            { u"Material.primary"_s, QColor::fromRgba(scheme.primary) },
+            { u"Material.accent"_s, QColor::fromRgba(scheme.primary) },
+            { u"Material.background"_s, QColor::fromRgba(scheme.surface) },
+            { u"Material.foreground"_s, QColor::fromRgba(scheme.onSurface) },
+        };
+        for (const auto &[name, value] : colours) {
+            if (!QQmlProperty(window, name, context).write(value))
+                qCWarning(lcStartup).noquote() << "cannot set the window's" << name;
+        }
+    };
+    colourWindow();
+    QObject::connect(theme, &MaterialTheme::darkChanged, window, colourWindow);
     // Lists pasted with Ctrl+V or dropped onto the window.
     new PasteAndDrop(*window, *root->mainState(), app);
     item->setParentItem(window->contentItem());

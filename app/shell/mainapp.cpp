@@ -47,6 +47,7 @@ MainApp::MainApp(const PlatformServices &platform, PreferencesStore &preferences
     MainWidgetState::ListServices lists;
     lists.preferences = &preferences;
     lists.prompts = m_prompts;
+    m_prompts->setFileChooser(platform.fileChooser, &locale);
     lists.clipboard = platform.clipboard;
     lists.links = platform.appLinks;
     m_mainState->onCreated(lists);
@@ -68,7 +69,10 @@ QString MainApp::title() const
 void MainApp::applyLocale()
 {
     // Standard texts and number formats of the controls follow the language.
-    QLocale::setDefault(QLocale(AppLocaleUtils::languageCode(m_locale.translations().locale)));
+    const QLocale language(AppLocaleUtils::languageCode(m_locale.translations().locale));
+    QLocale::setDefault(language);
+    // The toolkit's own texts (the file dialogs) too.
+    m_toolkitTexts.use(language);
     // Window managers show it next to the window's own title.
     QGuiApplication::setApplicationDisplayName(title());
     Q_EMIT titleChanged();

@@ -5,6 +5,7 @@
 #include "launcherprogress.h"
 #include "mainwidgetstate.h"
 #include "settings.h"
+#include "toolkittranslations.h"
 #include "tutorialstate.h"
 
 #include <QObject>
@@ -54,6 +55,7 @@ private:
     SettingsNotifier *m_settings;
     SystemClock m_clock;
     QtScheduler m_scheduler { m_clock };
+    ToolkitTranslations m_toolkitTexts;
     DialogPrompts *m_prompts;
     TutorialState *m_tutorial;
     // Declared after what it uses, so it goes first.

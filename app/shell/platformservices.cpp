@@ -7,6 +7,7 @@
 #include "logindsleepmonitor.h"
 #include "notificationservice.h"
 #include "portalappearance.h"
+#include "portalfilechooser.h"
 #include "screensaverwakelock.h"
 #include "sleepmonitor.h"
 #include "soundplayer.h"
@@ -62,6 +63,7 @@ void PlatformServices::registerAll(QObject *owner)
     registerGuarded("wake lock", [&] { wakeLock = new ScreenSaverWakeLock(owner); });
     registerGuarded("launcher entry", [&] { taskbar = new UnityLauncherEntry(owner); });
     registerGuarded("clipboard", [&] { clipboard = new SystemClipboard(owner); });
+    registerGuarded("file chooser", [&] { fileChooser = new PortalFileChooser(owner); });
     registerGuarded("app links", [&] { appLinks = new LinkSource(owner); });
     registerGuarded("sleep monitor", [&] { sleep = new LogindSleepMonitor(owner); });
 

@@ -9,6 +9,7 @@
 
 class Appearance;
 class Clipboard;
+class FileChooser;
 class LinkSource;
 class NotificationService;
 class SleepMonitor;
@@ -40,6 +41,8 @@ public:
     // The program's entry on the dock or taskbar.
     QPointer<TaskbarProgress> taskbar;
     QPointer<Clipboard> clipboard;
+    // The desktop's own file chooser; may stay unavailable.
+    QPointer<FileChooser> fileChooser;
     // Incoming links; start-up hands it those of the command line.
     QPointer<LinkSource> appLinks;
     // The machine's resumes from a suspend.

@@ -1,9 +1,15 @@
 #include "dialogprompts.h"
 
 #include "exportdialogstate.h"
+#include "listexchange.h"
+#include "localesettings.h"
+#include "translations.h"
 
+#include <QClipboard>
 #include <QCoroSignal>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QQmlEngine>
@@ -72,14 +78,40 @@ QCoro::Task<std::optional<ImportSource>> DialogPrompts::chooseImportSource()
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> DialogPrompts::enterImportText()
+QCoro::Task<std::optional<QString>> DialogPrompts::enterImportText(const QString &text)
 {
-    const Answer answer = co_await ask(&DialogPrompts::importTextRequested);
+    const Answer answer = co_await ask(&DialogPrompts::importTextRequested, text);
     co_return optionalText(answer.value);
+}
+
+void DialogPrompts::setFileChooser(FileChooser *chooser, const LocaleSettings *locale)
+{
+    m_chooser = chooser;
+    m_locale = locale;
+}
+
+FileChooser *DialogPrompts::availableChooser() const
+{
+    return m_chooser && m_locale && m_chooser->isAvailable() ? m_chooser.data() : nullptr;
+}
+
+QList<FileChooser::Filter> DialogPrompts::chooserFilters(const QStringList &extensions) const
+{
+    const Translations &texts = m_locale->translations();
+    QStringList globs;
+    for (const QString &extension : extensions)
+        globs.append(u"*."_s + extension);
+    return { { texts.import_.fileFilter, globs }, { texts.common.allFiles, { u"*"_s } } };
 }
 
 QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToOpen(const QStringList &extensions)
 {
+    if (FileChooser *const chooser = availableChooser()) {
+        FileChooser::Request request;
+        request.title = m_locale->translations().import_.title;
+        request.filters = chooserFilters(extensions);
+        co_return co_await chooser->choose(std::move(request));
+    }
     const Answer answer = co_await ask(&DialogPrompts::openFileRequested, extensions);
     co_return optionalText(answer.value);
 }
@@ -87,6 +119,17 @@ QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToOpen(const QStrin
 QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToSave(
     const QString &title, const QString &suggestedName, const QStringList &extensions)
 {
+    if (FileChooser *const chooser = availableChooser()) {
+        const QFileInfo suggested(suggestedFileUrl(suggestedName).toLocalFile());
+        FileChooser::Request request;
+        request.save = true;
+        request.title = title;
+        request.acceptLabel = m_locale->translations().common.save;
+        request.fileName = suggested.fileName();
+        request.folder = suggested.absolutePath();
+        request.filters = chooserFilters(extensions);
+        co_return co_await chooser->choose(std::move(request));
+    }
     const Answer answer
         = co_await ask(&DialogPrompts::saveFileRequested, title, suggestedName, extensions);
     if (!answer.failure.isEmpty())
@@ -105,20 +148,69 @@ QCoro::Task<> DialogPrompts::showExportDialog(ExportDialogState *dialog)
         co_await qCoro(dialog, &ExportDialogState::closed);
 }
 
+int DialogPrompts::maxEditedTextLength()
+{
+    return int(ListExchange::maxEditedTextLength);
+}
+
+QString DialogPrompts::clipboardText()
+{
+    const QClipboard *const clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
+}
+
 void DialogPrompts::answer(int id, const QVariant &value)
 {
     deliver(id, { value, {} });
 }
 
-void DialogPrompts::answerWithFile(int id, const QUrl &url)
+void DialogPrompts::answerWithFile(int id, const QUrl &url, const QUrl &folder)
 {
-    answer(id, url.isEmpty() ? QVariant() : QVariant(url.toLocalFile()));
+    const QString path = localPath(url, folder);
+    qCDebug(lcPrompts) << "file dialog answered" << url << "in" << folder << "->" << path;
+    answer(id, path.isEmpty() ? QVariant() : QVariant(path));
+}
+
+QString DialogPrompts::localPath(const QUrl &url, const QUrl &folder)
+{
+    // Qt Quick's dialog answers with a URL without scheme when a name was
+    // typed into it: its folder and what was typed, joined.
+    QString path;
+    if (url.isLocalFile())
+        path = url.toLocalFile();
+    else if (url.isRelative())
+        path = url.path(QUrl::FullyDecoded);
+    if (path.isEmpty())
+        return {};
+    const QString base = folder.isLocalFile() ? folder.toLocalFile() : QString();
+    // A whole path or one from "~" typed after the folder stands as typed.
+    const QString prefix = base.endsWith(u'/') ? base : base + u'/';
+    if (!base.isEmpty() && path.startsWith(prefix)) {
+        const QString typed = path.mid(prefix.size());
+        if (typed.startsWith(u'~') || typed.startsWith(u'/'))
+            return typed;
+    }
+    if (path.startsWith(u'~') || QDir::isAbsolutePath(path))
+        return path;
+    return QDir::cleanPath(
+        QDir(base.isEmpty() ? ExportDialogState::suggestedFolder() : base).absoluteFilePath(path));
 }
 
 QUrl DialogPrompts::suggestedFileUrl(const QString &name)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QUrl::fromLocalFile(QDir(folder).filePath(name));
+    if (QDir::isAbsolutePath(name))
+        return QUrl::fromLocalFile(name);
+    return QUrl::fromLocalFile(QDir(ExportDialogState::suggestedFolder()).filePath(name));
+}
+
+QUrl DialogPrompts::suggestedFolderUrl()
+{
+    return QUrl::fromLocalFile(ExportDialogState::suggestedFolder());
+}
+
+QUrl DialogPrompts::folderOf(const QUrl &file)
+{
+    return QUrl::fromLocalFile(QFileInfo(file.toLocalFile()).absolutePath());
 }
 
 void DialogPrompts::fail(int id, const QString &description)

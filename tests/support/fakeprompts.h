@@ -51,9 +51,9 @@ public:
         co_return co_await take(sourceAnswers);
     }
 
-    QCoro::Task<std::optional<QString>> enterImportText() override
+    QCoro::Task<std::optional<QString>> enterImportText(const QString &text) override
     {
-        asked.append(QStringLiteral("text"));
+        asked.append(text.isEmpty() ? QStringLiteral("text") : QStringLiteral("text: ") + text);
         co_return co_await take(textAnswers);
     }
 

@@ -48,7 +48,7 @@ private Q_SLOTS:
         DialogPrompts prompts;
         auto confirmed = prompts.confirm(u"t"_s, u"c"_s);
         auto source = prompts.chooseImportSource();
-        auto text = prompts.enterImportText();
+        auto text = prompts.enterImportText({});
         auto path = prompts.chooseFileToSave(u"t"_s, u"n"_s, { u"txt"_s });
         QVERIFY(!answerOf(confirmed));
         QCOMPARE(answerOf(source), std::nullopt);
@@ -77,6 +77,40 @@ private Q_SLOTS:
         QVERIFY(!answerOf(first));
         QVERIFY(answerOf(second));
         QCOMPARE(answerOf(source), std::optional(ImportSource::Text));
+    }
+
+    // What Qt Quick's file dialog hands back for what was typed into it, in
+    // its folder /home/u/Documents.
+    void fileDialogAnswers_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("path");
+        const QString folder = u"file:///home/u/Documents"_s;
+        QTest::newRow("chosen file") << QUrl(folder + u"/a.txt"_s) << u"/home/u/Documents/a.txt"_s;
+        QTest::newRow("typed into a sub-folder")
+            << QUrl(folder + u"/lists/a"_s) << u"/home/u/Documents/lists/a"_s;
+        QTest::newRow("typed from home") << QUrl(folder + u"/~/a"_s) << u"~/a"_s;
+        QTest::newRow("typed whole path") << QUrl(folder + u"//srv/a.txt"_s) << u"/srv/a.txt"_s;
+        QTest::newRow("relative, no scheme") << QUrl(u"a.txt"_s) << u"/home/u/Documents/a.txt"_s;
+        // As Qt Quick's dialog hands back a typed name: its folder joined to
+        // it, without scheme.
+        QTest::newRow("typed name, no scheme")
+            << QUrl(u"/home/u/Documents/a b"_s) << u"/home/u/Documents/a b"_s;
+        QTest::newRow("typed from home, no scheme") << QUrl(u"/home/u/Documents/~/a"_s) << u"~/a"_s;
+        QTest::newRow("typed whole path, no scheme")
+            << QUrl(u"/home/u/Documents//srv/a.txt"_s) << u"/srv/a.txt"_s;
+        QTest::newRow("spaces and non-ASCII")
+            << QUrl(folder + u"/%E3%81%82%20b.txt"_s) << u"/home/u/Documents/あ b.txt"_s;
+        QTest::newRow("another folder") << QUrl(u"file:///srv/x/a.txt"_s) << u"/srv/x/a.txt"_s;
+        QTest::newRow("not a file") << QUrl(u"https://example.org/a.txt"_s) << QString();
+        QTest::newRow("nothing") << QUrl() << QString();
+    }
+
+    void fileDialogAnswers()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(QString, path);
+        QCOMPARE(DialogPrompts::localPath(url, QUrl(u"file:///home/u/Documents"_s)), path);
     }
 
     void textsAndPaths_data()

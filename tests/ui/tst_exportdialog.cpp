@@ -7,14 +7,16 @@
 #include "systemclipboard.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QtMath>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtMath>
 
 #include <memory>
 
@@ -94,6 +96,20 @@ class TestExportDialog : public QObject
         return stripLineEnd(QString::fromUtf8(reader.readAllStandardOutput()));
     }
 
+    // The shown button with this text, as Qt Quick's own dialogs have no
+    // object names.
+    static QQuickItem *buttonWithText(QQuickItem *item, const QString &text)
+    {
+        if (item->isVisible() && item->metaObject()->indexOfSignal("clicked()") >= 0
+            && item->property("text").toString() == text)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = buttonWithText(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+
     static QString stripLineEnd(QString text)
     {
         while (text.endsWith(u'\n'))
@@ -168,7 +184,8 @@ private Q_SLOTS:
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb p = image.pixel(x, y);
                 if (!extreme(qRed(p)) || !extreme(qGreen(p)) || !extreme(qBlue(p)))
-                    return u"grey at %1,%2: %3"_s.arg(x).arg(y).arg(uint(p & 0xFFFFFF), 6, 16, QChar(u'0'));
+                    return u"grey at %1,%2: %3"_s.arg(x).arg(y).arg(
+                        uint(p & 0xFFFFFF), 6, 16, QChar(u'0'));
             }
         }
         return {};
@@ -382,6 +399,55 @@ private Q_SLOTS:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), shareText.toUtf8());
         QCOMPARE(messages.takeLast().at(0).toString(), u"Saved to file"_s);
+    }
+
+    // What a user types into Qt Quick's own save dialog, in a home folder of
+    // the test's own with a documents folder.
+    void typedNamesAreSavedWhereTheySay_data()
+    {
+        QTest::addColumn<QString>("typed"); // H: the home folder
+        QTest::addColumn<QString>("written"); // relative to home
+        QTest::newRow("bare name") << u"morning.txt"_s << u"Documents/morning.txt"_s;
+        QTest::newRow("without extension") << u"evening"_s << u"Documents/evening.txt"_s;
+        QTest::newRow("whole path") << u"H/whole.txt"_s << u"whole.txt"_s;
+        QTest::newRow("from home") << u"~/tilde"_s << u"tilde.txt"_s;
+    }
+
+    void typedNamesAreSavedWhereTheySay()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        const QByteArray home = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
+        qputenv("HOME", QFile::encodeName(dir->path()));
+        QVERIFY(QDir(dir->path()).mkpath(u"Documents"_s));
+        if (typed.startsWith(u'H'))
+            typed = dir->path() + typed.mid(1);
+
+        QVERIFY(show());
+        ui->key(Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(exportDialog()->property("opened").toBool());
+        const QString shareText = item(u"shareText"_s)->property("text").toString();
+        ui->click(item(u"saveButton"_s));
+        QObject *save = nullptr;
+        QTRY_VERIFY((save = fileDialog("save")) && save->property("visible").toBool());
+        QCOMPARE(save->property("currentFolder").toUrl(),
+            QUrl::fromLocalFile(dir->filePath(u"Documents"_s)));
+        QQuickItem *name = nullptr;
+        QTRY_VERIFY((name = item(u"fileNameTextField"_s)));
+        name->forceActiveFocus();
+        ui->key(Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : typed)
+            QTest::keyClick(ui->window.get(), c.toLatin1());
+        ui->settle();
+        QCOMPARE(name->property("text").toString(), typed);
+        QQuickItem *accept = buttonWithText(ui->window->contentItem(), u"Save"_s);
+        QVERIFY(accept);
+        ui->click(accept);
+        QTRY_VERIFY(!exportDialog()->property("visible").toBool());
+        QFile file(dir->filePath(written));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        QCOMPARE(file.readAll(), shareText.toUtf8());
     }
 };
 

@@ -4,7 +4,9 @@
 #include "recordingclipboard.h"
 #include "screenrules.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -190,9 +192,27 @@ private Q_SLOTS:
             QCOMPARE(*choice, answer == 0 ? ImportSource::File : ImportSource::Text);
     }
 
+    void sourceRowsShowTheKeyboardFocus()
+    {
+        auto task = prompts->chooseImportSource();
+        settle();
+        QTRY_VERIFY(isOpen("sourceDialog"));
+        const auto ringShown = [this](const QString &row) {
+            QQuickItem *ring = find(child("sourceDialog", row), u"focusRing"_s);
+            return ring != nullptr;
+        };
+        QVERIFY(ringShown(u"fromFileRow"_s));
+        QVERIFY(!ringShown(u"fromTextRow"_s));
+        key(Qt::Key_Down);
+        QVERIFY(!ringShown(u"fromFileRow"_s));
+        QVERIFY(ringShown(u"fromTextRow"_s));
+        key(Qt::Key_Escape);
+        QCOMPARE(answerOf(task), std::nullopt);
+    }
+
     void importText()
     {
-        auto task = prompts->enterImportText();
+        auto task = prompts->enterImportText({});
         settle();
         QTRY_VERIFY(isOpen("textDialog"));
         for (const char c : { 'H', '4', 's', 'I', 'a', 'b', 'c' })
@@ -202,13 +222,79 @@ private Q_SLOTS:
         QTRY_VERIFY(!isOpen("textDialog"));
         QCOMPARE(answerOf(task), std::optional<QString>(u"H4sIabc"_s));
 
-        auto cancelled = prompts->enterImportText();
+        auto cancelled = prompts->enterImportText({});
         settle();
         QTRY_VERIFY(isOpen("textDialog"));
         // The field starts empty again.
         QCOMPARE(child("textDialog", u"importTextField"_s)->property("text").toString(), QString());
         key(Qt::Key_Escape);
         QCOMPARE(answerOf(cancelled), std::nullopt);
+
+        // A text to correct is there again, selected.
+        auto again = prompts->enterImportText(u"H4sI bad"_s);
+        settle();
+        QTRY_VERIFY(isOpen("textDialog"));
+        QQuickItem *field = child("textDialog", u"importTextField"_s);
+        QCOMPARE(field->property("text").toString(), u"H4sI bad"_s);
+        QCOMPARE(field->property("selectedText").toString(), u"H4sI bad"_s);
+        key(Qt::Key_Escape);
+        QCOMPARE(answerOf(again), std::nullopt);
+    }
+
+    // Tab and Shift+Tab leave the field, Enter imports, Shift+Enter starts a
+    // line.
+    void importTextFromTheKeyboard()
+    {
+        auto task = prompts->enterImportText({});
+        settle();
+        QTRY_VERIFY(isOpen("textDialog"));
+        QQuickItem *field = child("textDialog", u"importTextField"_s);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(window.get(), 'a');
+        QTest::keyClick(window.get(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(window.get(), 'b');
+        settle();
+        QCOMPARE(field->property("text").toString(), u"a\nb"_s);
+
+        key(Qt::Key_Tab);
+        QVERIFY(!field->hasActiveFocus());
+        QCOMPARE(window->activeFocusItem()->objectName(), u"cancelButton"_s);
+        field->forceActiveFocus();
+        QTest::keyClick(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+        settle();
+        QVERIFY(!field->hasActiveFocus());
+        field->forceActiveFocus();
+        QCOMPARE(field->property("text").toString(), u"a\nb"_s);
+
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!isOpen("textDialog"));
+        QCOMPARE(answerOf(task), std::optional<QString>(u"a\nb"_s));
+    }
+
+    // A paste too long for the field to lay out without stalling is read at
+    // once; a shorter one goes into the field.
+    void aLongPasteIsReadAtOnce()
+    {
+        const QString share = u"H4sI"_s + QString(1000, u'A');
+        const QString huge = QString(DialogPrompts::maxEditedTextLength() + 1, u'x');
+        for (const QString &pasted : { share, huge }) {
+            QGuiApplication::clipboard()->setText(pasted);
+            auto task = prompts->enterImportText({});
+            settle();
+            QTRY_VERIFY(isOpen("textDialog"));
+            QQuickItem *field = child("textDialog", u"importTextField"_s);
+            QTRY_VERIFY(field->hasActiveFocus());
+            QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+            settle();
+            if (pasted == share) {
+                QCOMPARE(field->property("text").toString(), share);
+                key(Qt::Key_Return);
+            } else {
+                QVERIFY(field->property("text").toString().isEmpty());
+            }
+            QTRY_VERIFY(!isOpen("textDialog"));
+            QCOMPARE(answerOf(task), std::optional<QString>(pasted));
+        }
     }
 
     void exportDialogShowsTheTextAndCloses()

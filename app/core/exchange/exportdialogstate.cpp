@@ -5,30 +5,19 @@
 #include "prompts.h"
 #include "translations.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <string_view>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The file is exactly the share text's bytes (ASCII): no byte-order mark,
-// no line end. QSaveFile replaces any file at the path only once all of it
-// has been written.
-QString writeTextFile(const QString &path, const QString &text)
-{
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return u"Cannot write %1: %2"_s.arg(path, file.errorString());
-    return {};
-}
-
-} // namespace
 
 ExportDialogState::ExportDialogState(QString shareLink, QString listName, QString shareText,
     Clipboard &clipboard, Prompts &prompts, const LocaleSettings &locale, MessageSink showMessage,
@@ -51,6 +40,82 @@ QString ExportDialogState::suggestedFileName(const QString &listName)
     return u"rudozu_"_s + name + u".txt"_s;
 }
 
+QString ExportDialogState::suggestedFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+QString ExportDialogState::savePath(
+    const QString &typed, const QString &folder, const QString &extension)
+{
+    QString name = typed.trimmed();
+    if (name == u'~')
+        name = QDir::homePath();
+    else if (name.startsWith("~/"_L1))
+        name = QDir::homePath() + name.mid(1);
+    QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+    // A folder keeps its path, so that saving tells that a folder has it.
+    const QFileInfo info(path);
+    if (extension.isEmpty() || info.isDir() || info.fileName().isEmpty())
+        return path;
+    // An extension has a letter: "Tea 2.5" has none, "notes." an empty one.
+    const QString suffix = info.suffix();
+    const bool hasExtension = !suffix.isEmpty() && !info.fileName().startsWith(u'.' + suffix)
+        && std::any_of(suffix.cbegin(), suffix.cend(), [](QChar c) { return c.isLetter(); });
+    if (!hasExtension)
+        path += (path.endsWith(u'.') ? QString() : u"."_s) + extension;
+    return path;
+}
+
+// QSaveFile writes a temporary file beside `path` and renames it over the
+// old one only once all of it has been written; on failure it removes it.
+// Unbuffered: Qt 6.4's commit() renames the file even when writing out its
+// buffer failed (a full disk left an empty file, reported as saved). The file
+// is exactly the share text's bytes (ASCII): no byte-order mark, no line end.
+QString ExportDialogState::writeTextFile(
+    const QString &path, const QString &text, const Translations &texts)
+{
+    if (QFileInfo(path).isDir())
+        return writeFailure(path, EISDIR, texts);
+    QSaveFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return writeFailure(path, errno, texts);
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        const int code = errno;
+        file.cancelWriting();
+        return writeFailure(path, code, texts);
+    }
+    if (!file.commit() || file.error() != QFileDevice::NoError)
+        return writeFailure(path, errno, texts);
+    return {};
+}
+
+QString ExportDialogState::writeFailure(
+    const QString &path, int errorCode, const Translations &texts)
+{
+    const auto &error = texts.export_.error;
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    if (errorCode == EISDIR || info.isDir())
+        return error.isFolder(shown);
+    if (errorCode == ENOSPC || errorCode == EDQUOT)
+        return error.diskFull(shown);
+    if (!folder.exists() || errorCode == ENOTDIR)
+        return error.noFolder(shown);
+    if (errorCode == ENAMETOOLONG || errorCode == EINVAL || errorCode == EILSEQ)
+        return error.badName(shown);
+    if (errorCode == EACCES || errorCode == EPERM || errorCode == EROFS || !folder.isWritable())
+        return error.noPermission(shown);
+    return error.other(shown);
+}
+
 void ExportDialogState::copy()
 {
     m_clipboard.setText(m_shareText);
@@ -70,22 +135,44 @@ QCoro::Task<> ExportDialogState::saveToFileTask()
     const QPointer<ExportDialogState> self(this);
     std::optional<QString> path;
     QString failure;
+    const QString folder = suggestedFolder();
     try {
         // Named: g++ 12 cannot keep a braced list in a coroutine frame.
         const QStringList extensions(u"txt"_s);
+        // After a failure the name tried is offered again, to be corrected.
+        const QString suggested
+            = m_triedPath.isEmpty() ? suggestedFileName(m_listName) : m_triedPath;
         path = co_await m_prompts.chooseFileToSave(
-            m_locale.translations().common.saveToFile, suggestedFileName(m_listName), extensions);
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+            m_locale.translations().common.saveToFile, suggested, extensions);
+    } catch (const std::exception &) {
+        // The dialog's own description is for the log, not for the user.
+        failure = m_locale.translations().export_.error.dialogFailed;
     }
     if (!self)
         co_return;
-    if (failure.isEmpty() && path)
-        failure = writeTextFile(*path, m_shareText);
+    // An empty name saves nothing, as a cancelled dialog.
+    if (path && path->trimmed().isEmpty())
+        path.reset();
+    if (failure.isEmpty() && path) {
+        const QString target = savePath(*path, folder, u"txt"_s);
+        // The file dialog asked about replacing the name chosen, not about
+        // the name that got its extension here.
+        const QString name = QFileInfo(target).fileName();
+        if (QFileInfo(*path).fileName() != name && QFileInfo::exists(target)) {
+            const auto &texts = m_locale.translations().dialog.replace;
+            const bool replace = co_await m_prompts.confirm(texts.title(name), texts.content);
+            if (!self || !replace)
+                co_return;
+        }
+        failure = writeTextFile(target, m_shareText, m_locale.translations());
+        // In a folder that is not there, the name alone.
+        const QFileInfo tried(target);
+        m_triedPath = tried.dir().exists() ? target : tried.fileName();
+    }
     if (!failure.isEmpty()) {
         // Shown over the dialog, which stays open for another try.
         if (m_open)
-            m_showMessage(failure.remove(u"Exception: "_s));
+            m_showMessage(failure);
         co_return;
     }
     if (!path || !m_open)

@@ -9,6 +9,7 @@
 class Clipboard;
 class LocaleSettings;
 class Prompts;
+struct Translations;
 
 // What the export dialog shows and does: the share link (drawn as a QR code
 // when it is short enough), the share text, Copy, Copy Link and Save to File. The three
@@ -43,14 +44,32 @@ public:
 
     // "rudozu_" + the list name with < > : " / \ | ? * replaced by "_" + ".txt".
     [[nodiscard]] static QString suggestedFileName(const QString &listName);
+    // Where the save dialog starts: the user's documents folder when it
+    // exists, else the home folder.
+    [[nodiscard]] static QString suggestedFolder();
+    // The file that a name typed into a save dialog stands for: blanks around
+    // it dropped, "~" at its start the home folder, a relative name taken in
+    // `folder`, and "." + `extension` added to a name without one (an
+    // extension has a letter: "Tea 2.5" gets one, "list.json" does not).
+    [[nodiscard]] static QString savePath(
+        const QString &typed, const QString &folder, const QString &extension);
+    // Writes `text` to `path` completely or not at all (a file already there
+    // stays as it was on failure). Empty on success, else what the user is
+    // told, saying why, in the language of `texts`.
+    [[nodiscard]] static QString writeTextFile(
+        const QString &path, const QString &text, const Translations &texts);
+    // The message for a write of `path` that failed with the system's error
+    // `errorCode` (0 when unknown); the folder is looked at to tell why.
+    [[nodiscard]] static QString writeFailure(
+        const QString &path, int errorCode, const Translations &texts);
 
     // Puts the share text on the clipboard; the dialog stays open.
     Q_INVOKABLE void copy();
     // Puts the share link on the clipboard; the dialog stays open.
     Q_INVOKABLE void copyLink();
-    // Asks for a path and writes the share text there. Closes the dialog once
-    // the file is written; a cancelled dialog changes nothing; a failure is
-    // shown as a message and the dialog stays open.
+    // Asks for a path and writes the share text there (see savePath()).
+    // Closes the dialog once the file is written; a cancelled dialog changes
+    // nothing; a failure is shown as a message and the dialog stays open.
     Q_INVOKABLE void saveToFile() { saveToFileTask(); }
     QCoro::Task<> saveToFileTask();
     Q_INVOKABLE void close();
@@ -66,5 +85,7 @@ private:
     Prompts &m_prompts;
     const LocaleSettings &m_locale;
     MessageSink m_showMessage;
+    // The file of the last save that failed.
+    QString m_triedPath;
     bool m_open = true;
 };

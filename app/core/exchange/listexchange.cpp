@@ -5,6 +5,7 @@
 #include "exportdialogstate.h"
 #include "listhost.h"
 #include "localesettings.h"
+#include "pastedlist.h"
 #include "prompts.h"
 #include "savedstate.h"
 #include "translations.h"
@@ -140,16 +141,24 @@ QCoro::Task<> ListExchange::handleImport()
         std::optional<Result<Json>> read;
         if (*source == ImportSource::File) {
             // Named: g++ 12 cannot keep a braced list in a coroutine frame.
-            const QStringList extensions = QStringList() << u"json"_s << u"txt"_s;
+            const QStringList extensions = QStringList() << u"txt"_s << u"json"_s;
             const std::optional<QString> path = co_await m_prompts.chooseFileToOpen(extensions);
             if (gone() || !path)
                 co_return;
             read = readImportFile(*path, m_host.locale().translations());
         } else {
-            const std::optional<QString> text = co_await m_prompts.enterImportText();
-            if (gone() || !text || text->isEmpty())
-                co_return;
-            read = readImportText(*text, m_host.locale().translations());
+            // Text that cannot be read is offered again, to be corrected.
+            QString entered;
+            for (;;) {
+                const std::optional<QString> text = co_await m_prompts.enterImportText(entered);
+                if (gone() || !text || text->trimmed().isEmpty())
+                    co_return;
+                read = readImportText(*text, m_host.locale().translations());
+                if (*read)
+                    break;
+                m_host.showMessage(messageFor(read->error().message));
+                entered = text->size() <= maxEditedTextLength ? *text : QString();
+            }
         }
         if (!*read) {
             if (!gone())
@@ -255,6 +264,8 @@ Result<Json> ListExchange::readImportFile(const QString &path, const Translation
         || !bytes.isValidUtf8())
         return cannotOpen;
 
+    // Blanks and line ends around the text do not count, as in pasted text.
+    bytes = bytes.trimmed();
     if (std::optional<Json> object = parseJsonObject(bytes))
         return std::move(*object);
     try {
@@ -270,14 +281,7 @@ Result<Json> ListExchange::readImportFile(const QString &path, const Translation
 
 Result<Json> ListExchange::readImportText(const QString &text, const Translations &texts)
 {
-    try {
-        Result<Json, CodecError> decoded = CompressionUtils::decompressToJson(text);
-        if (decoded)
-            return std::move(decoded).value();
-    } catch (const std::exception &) {
-        // Out of memory: the text cannot be read either.
-    }
-    return Error { texts.import_.error.cannotReadText };
+    return PastedList::read(text, texts);
 }
 
 QString ListExchange::messageFor(const std::exception &failure)

@@ -38,6 +38,10 @@ class ListExchange : public QObject
 public:
     // Files larger than this are refused without reading them.
     static constexpr qint64 maxImportFileSize = 16 * 1024 * 1024;
+    // Pasted text longer than this is read at once rather than shown in the
+    // text field (laying it out would stall the window), and is not offered
+    // again for correction.
+    static constexpr qsizetype maxEditedTextLength = 64 * 1024;
 
     ListExchange(ListHost &host, SavedState &savedState, Prompts &prompts, Clipboard &clipboard,
         QObject *parent = nullptr);
@@ -70,12 +74,14 @@ public:
     // another, in order. Failures are only logged.
     void receiveList(nlohmann::ordered_json payload);
 
-    // A file's content: a plain JSON object, or else a share text with nothing
-    // around it. Fails with "Cannot open file" (in the language of `texts`)
+    // A file's content: a plain JSON object, or else a share text with only
+    // blanks and line ends around it. Fails with "Cannot open file" (in the language of `texts`)
     // otherwise.
     static Result<nlohmann::ordered_json> readImportFile(
         const QString &path, const Translations &texts);
-    // Exactly one share text. Fails with "Cannot read text" otherwise.
+    // Text as pasted onto the main screen (see PastedList): one share text or
+    // share link, blanks around it ignored. Fails with "Cannot read text"
+    // otherwise.
     static Result<nlohmann::ordered_json> readImportText(
         const QString &text, const Translations &texts);
 

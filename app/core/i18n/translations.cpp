@@ -38,6 +38,7 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"list.nameError.duplicate"_s, tr.list.nameError.duplicate);
 
     visit(u"import.title"_s, tr.import_.title);
+    visit(u"import.fileFilter"_s, tr.import_.fileFilter);
     visit(u"import.fromFile"_s, tr.import_.fromFile);
     visit(u"import.fromText"_s, tr.import_.fromText);
     visit(u"import.enterText"_s, tr.import_.enterText);
@@ -48,11 +49,20 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
 
     visit(u"export.title"_s, tr.export_.title);
     visit(u"export.description"_s, tr.export_.description);
+    visit(u"export.error.noFolder"_s, tr.export_.error.noFolder);
+    visit(u"export.error.noPermission"_s, tr.export_.error.noPermission);
+    visit(u"export.error.diskFull"_s, tr.export_.error.diskFull);
+    visit(u"export.error.badName"_s, tr.export_.error.badName);
+    visit(u"export.error.isFolder"_s, tr.export_.error.isFolder);
+    visit(u"export.error.other"_s, tr.export_.error.other);
+    visit(u"export.error.dialogFailed"_s, tr.export_.error.dialogFailed);
 
     visit(u"dialog.update.title"_s, tr.dialog.update.title);
     visit(u"dialog.update.content"_s, tr.dialog.update.content);
     visit(u"dialog.delete.title"_s, tr.dialog.delete_.title);
     visit(u"dialog.delete.content"_s, tr.dialog.delete_.content);
+    visit(u"dialog.replace.title"_s, tr.dialog.replace.title);
+    visit(u"dialog.replace.content"_s, tr.dialog.replace.content);
 
     visit(u"common.cancel"_s, tr.common.cancel);
     visit(u"common.ok"_s, tr.common.ok);
@@ -60,6 +70,8 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"common.export"_s, tr.common.export_);
     visit(u"common.copy"_s, tr.common.copy);
     visit(u"common.saveToFile"_s, tr.common.saveToFile);
+    visit(u"common.save"_s, tr.common.save);
+    visit(u"common.allFiles"_s, tr.common.allFiles);
     visit(u"common.close"_s, tr.common.close);
     visit(u"common.undo"_s, tr.common.undo);
     visit(u"common.menu"_s, tr.common.menu);

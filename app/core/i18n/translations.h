@@ -95,6 +95,8 @@ struct TranslationsImportError
 struct TranslationsImport
 {
     QString title;
+    // The file dialogs' filter of list files ("Timer lists (*.txt *.json)").
+    QString fileFilter;
     QString fromFile;
     QString fromText;
     QString enterText;
@@ -102,10 +104,24 @@ struct TranslationsImport
     TranslationsImportError error;
 };
 
+// Why a list could not be saved to a file; `name` is the file's path.
+struct TranslationsExportError
+{
+    std::function<QString(const QString &name)> noFolder;
+    std::function<QString(const QString &name)> noPermission;
+    std::function<QString(const QString &name)> diskFull;
+    std::function<QString(const QString &name)> badName;
+    std::function<QString(const QString &name)> isFolder;
+    std::function<QString(const QString &name)> other;
+    // The file dialog itself could not be shown.
+    QString dialogFailed;
+};
+
 struct TranslationsExport
 {
     QString title;
     QString description;
+    TranslationsExportError error;
 };
 
 struct TranslationsDialogUpdate
@@ -120,10 +136,19 @@ struct TranslationsDialogDelete
     QString content;
 };
 
+// A file of the name saved to is already there (the name got its extension
+// after the file dialog had looked).
+struct TranslationsDialogReplace
+{
+    std::function<QString(const QString &name)> title;
+    QString content;
+};
+
 struct TranslationsDialog
 {
     TranslationsDialogUpdate update;
     TranslationsDialogDelete delete_;
+    TranslationsDialogReplace replace;
 };
 
 struct TranslationsCommon
@@ -134,6 +159,10 @@ struct TranslationsCommon
     QString export_;
     QString copy;
     QString saveToFile;
+    // The save dialog's button.
+    QString save;
+    // The file dialogs' filter that shows every file.
+    QString allFiles;
     QString close;
     QString undo;
     // The button that opens the drawer.

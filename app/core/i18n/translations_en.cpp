@@ -61,6 +61,7 @@ Translations makeEnglishTranslations()
         },
         .import_ = {
             .title = u"Load Timer List"_s,
+            .fileFilter = u"Timer lists"_s,
             .fromFile = u"From File"_s,
             .fromText = u"From Text"_s,
             .enterText = u"Enter Text"_s,
@@ -74,6 +75,27 @@ Translations makeEnglishTranslations()
         .export_ = {
             .title = u"Save This Timer List"_s,
             .description = u"Copy this text or save it to a file"_s,
+            .error = {
+                .noFolder = [](const QString &name) -> QString {
+                    return u"Cannot save \""_s + name + u"\": the folder does not exist"_s;
+                },
+                .noPermission = [](const QString &name) -> QString {
+                    return u"Cannot save \""_s + name + u"\": you may not write in this folder"_s;
+                },
+                .diskFull = [](const QString &name) -> QString {
+                    return u"Cannot save \""_s + name + u"\": the disk is full"_s;
+                },
+                .badName = [](const QString &name) -> QString {
+                    return u"Cannot save \""_s + name + u"\": the file system does not accept this name"_s;
+                },
+                .isFolder = [](const QString &name) -> QString {
+                    return u"Cannot save \""_s + name + u"\": a folder has this name"_s;
+                },
+                .other = [](const QString &name) -> QString {
+                    return u"Cannot save \""_s + name + u"\": the file could not be written"_s;
+                },
+                .dialogFailed = u"The file dialog could not be shown"_s,
+            },
         },
         .dialog = {
             .update = {
@@ -88,6 +110,12 @@ Translations makeEnglishTranslations()
                 },
                 .content = u"Are you sure you want to delete this timer list?"_s,
             },
+            .replace = {
+                .title = [](const QString &name) -> QString {
+                    return u"Replace \""_s + name + u"\"?"_s;
+                },
+                .content = u"A file with this name already exists. Do you want to replace it?"_s,
+            },
         },
         .common = {
             .cancel = u"Cancel"_s,
@@ -96,6 +124,8 @@ Translations makeEnglishTranslations()
             .export_ = u"Export"_s,
             .copy = u"Copy"_s,
             .saveToFile = u"Save to File"_s,
+            .save = u"Save"_s,
+            .allFiles = u"All files"_s,
             .close = u"Close"_s,
             .undo = u"Undo"_s,
             .menu = u"Menu"_s,

@@ -62,6 +62,7 @@ Translations makeJapaneseTranslations()
         },
         .import_ = {
             .title = u"タイマーリストを読み込む"_s,
+            .fileFilter = u"タイマーリスト"_s,
             .fromFile = u"ファイルから"_s,
             .fromText = u"テキストから"_s,
             .enterText = u"テキストを入力"_s,
@@ -75,6 +76,27 @@ Translations makeJapaneseTranslations()
         .export_ = {
             .title = u"このタイマーリストを保存"_s,
             .description = u"このテキストをコピーするか、ファイルに保存してください"_s,
+            .error = {
+                .noFolder = [](const QString &name) -> QString {
+                    return u"「"_s + name + u"」を保存できません：フォルダーがありません"_s;
+                },
+                .noPermission = [](const QString &name) -> QString {
+                    return u"「"_s + name + u"」を保存できません：このフォルダーに書き込む権限がありません"_s;
+                },
+                .diskFull = [](const QString &name) -> QString {
+                    return u"「"_s + name + u"」を保存できません：ディスクに空きがありません"_s;
+                },
+                .badName = [](const QString &name) -> QString {
+                    return u"「"_s + name + u"」を保存できません：この名前はファイルシステムで使えません"_s;
+                },
+                .isFolder = [](const QString &name) -> QString {
+                    return u"「"_s + name + u"」を保存できません：同じ名前のフォルダーがあります"_s;
+                },
+                .other = [](const QString &name) -> QString {
+                    return u"「"_s + name + u"」を保存できません：ファイルを書き込めませんでした"_s;
+                },
+                .dialogFailed = u"ファイルダイアログを表示できません"_s,
+            },
         },
         .dialog = {
             .update = {
@@ -89,6 +111,12 @@ Translations makeJapaneseTranslations()
                 },
                 .content = u"このタイマーリストを削除してもよろしいですか？"_s,
             },
+            .replace = {
+                .title = [](const QString &name) -> QString {
+                    return u"「"_s + name + u"」を置き換え"_s;
+                },
+                .content = u"同じ名前のファイルが既に存在します。置き換えますか？"_s,
+            },
         },
         .common = {
             .cancel = u"キャンセル"_s,
@@ -97,6 +125,8 @@ Translations makeJapaneseTranslations()
             .export_ = u"保存する"_s,
             .copy = u"コピー"_s,
             .saveToFile = u"ファイルに保存"_s,
+            .save = u"保存"_s,
+            .allFiles = u"すべてのファイル"_s,
             .close = u"閉じる"_s,
             .undo = u"元に戻す"_s,
             .menu = u"メニュー"_s,

@@ -26,8 +26,9 @@ public:
     // "From File" or "From Text"; nothing when closed without a choice.
     virtual QCoro::Task<std::optional<ImportSource>> chooseImportSource() = 0;
 
-    // The text to import as entered; nothing when cancelled.
-    virtual QCoro::Task<std::optional<QString>> enterImportText() = 0;
+    // The text to import as entered, starting from `text` (the last try, to
+    // correct it); nothing when cancelled.
+    virtual QCoro::Task<std::optional<QString>> enterImportText(const QString &text) = 0;
 
     // The platform's open-file dialog for one file with one of the extensions
     // (without dot): the chosen path, or nothing when cancelled.

@@ -86,8 +86,8 @@ Item {
         function onImportSourceRequested(id) {
             promptHolder.get()?.chooseImportSource(id)
         }
-        function onImportTextRequested(id) {
-            promptHolder.get()?.askImportText(id)
+        function onImportTextRequested(id, text) {
+            promptHolder.get()?.askImportText(id, text)
         }
         function onOpenFileRequested(id, extensions) {
             promptHolder.get()?.chooseFileToOpen(id, extensions)

@@ -48,23 +48,31 @@ Item {
             sourceDialog.open()
             break
         case "text":
+            textField.text = question.args[0] || ""
             textDialog.open()
             break
         case "open":
             openDialog.nameFilters = dialogs.filters(question.args[0])
+            openDialog.currentFolder = dialogs.prompts.suggestedFolderUrl()
             openDialog.open()
             break
-        case "save":
+        case "save": {
+            const file = dialogs.prompts.suggestedFileUrl(question.args[1])
             saveDialog.title = question.args[0]
             saveDialog.nameFilters = dialogs.filters(question.args[2])
-            saveDialog.selectedFile = dialogs.prompts.suggestedFileUrl(question.args[1])
+            saveDialog.currentFolder = dialogs.prompts.folderOf(file)
+            saveDialog.selectedFile = file
             saveDialog.open()
             break
         }
+        }
     }
 
+    // The list files' filter first, then every file.
     function filters(extensions) {
-        return [extensions.map(e => "*." + e).join(" ")]
+        const globs = extensions.map(e => "*." + e).join(" ")
+        return [Strings.tr["import"].fileFilter + " (" + globs + ")",
+                Strings.tr.common.allFiles + " (*)"]
     }
 
     function answer(value) {
@@ -74,11 +82,11 @@ Item {
         dialogs.prompts.answer(questionId, value)
     }
 
-    function answerWithFile(url) {
+    function answerWithFile(url, folder) {
         if (answered)
             return
         answered = true
-        dialogs.prompts.answerWithFile(questionId, url)
+        dialogs.prompts.answerWithFile(questionId, url, folder)
     }
 
     // The dialog of the question has closed: the next one may show.
@@ -95,8 +103,8 @@ Item {
     function chooseImportSource(id) {
         dialogs.enqueue("source", id, [])
     }
-    function askImportText(id) {
-        dialogs.enqueue("text", id, [])
+    function askImportText(id, text) {
+        dialogs.enqueue("text", id, [text])
     }
     function chooseFileToOpen(id, extensions) {
         dialogs.enqueue("open", id, [extensions])
@@ -118,8 +126,8 @@ Item {
         function onImportSourceRequested(id) {
             dialogs.chooseImportSource(id)
         }
-        function onImportTextRequested(id) {
-            dialogs.askImportText(id)
+        function onImportTextRequested(id, text) {
+            dialogs.askImportText(id, text)
         }
         function onOpenFileRequested(id, extensions) {
             dialogs.chooseFileToOpen(id, extensions)
@@ -231,6 +239,13 @@ Item {
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
 
+        // The row that Enter chooses, however the dialog was opened.
+        FocusRing {
+            objectName: "focusRing"
+            gap: -2
+            shown: row.activeFocus
+        }
+
         contentItem: RowLayout {
             spacing: 16
             MaterialIcon {
@@ -267,8 +282,10 @@ Item {
         objectName: "importTextDialog"
         title: Strings.tr["import"].enterText
         width: Math.min(520, parent ? parent.width - 48 : 520)
-        onAboutToShow: textField.text = ""
-        onOpened: textField.forceActiveFocus()
+        onOpened: {
+            textField.forceActiveFocus()
+            textField.selectAll()
+        }
         onAboutToHide: dialogs.answer(null)
         onClosed: dialogs.finish()
 
@@ -284,6 +301,31 @@ Item {
                 wrapMode: TextEdit.WrapAnywhere
                 selectByMouse: true
                 Accessible.name: Strings.tr["import"].enterText
+                // A keyboard user leaves the field with Tab and Shift+Tab and
+                // imports with Enter; Shift+Enter starts a new line. An input
+                // method's Enter that ends a composition stays its own.
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                        const next = textField.nextItemInFocusChain(event.key === Qt.Key_Tab)
+                        if (next)
+                            next.forceActiveFocus(event.key === Qt.Key_Tab ? Qt.TabFocusReason
+                                                                           : Qt.BacktabFocusReason)
+                        event.accepted = true
+                    } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                               && !(event.modifiers & Qt.ShiftModifier)
+                               && !textField.inputMethodComposing) {
+                        importButton.clicked()
+                        event.accepted = true
+                    } else if (event.matches(StandardKey.Paste)) {
+                        // Too long to lay out in the field: read at once.
+                        const pasted = dialogs.prompts.clipboardText()
+                        if (pasted.length > dialogs.prompts.maxEditedTextLength) {
+                            dialogs.answer(pasted)
+                            textDialog.close()
+                            event.accepted = true
+                        }
+                    }
+                }
                 background: Rectangle {
                     radius: 4
                     color: "transparent"
@@ -300,6 +342,7 @@ Item {
                 onClicked: textDialog.close()
             }
             TextButton {
+                id: importButton
                 objectName: "importButton"
                 text: Strings.tr.common["import"]
                 onClicked: {
@@ -310,14 +353,18 @@ Item {
         }
     }
 
+    // Used where the desktop has no file chooser of its own (see
+    // DialogPrompts); the toolkit's texts come from its own translations.
     FileDialog {
         id: openDialog
+        objectName: "openFileDialog"
         fileMode: FileDialog.OpenFile
+        title: Strings.tr["import"].title
         // The view is put into its window only after it was created: without
         // this the dialog finds no window and never shows.
         parentWindow: dialogs.Window.window
-        onAccepted: dialogs.answerWithFile(selectedFile)
-        onRejected: dialogs.answerWithFile("")
+        onAccepted: dialogs.answerWithFile(selectedFile, currentFolder)
+        onRejected: dialogs.answerWithFile("", "")
         onVisibleChanged: {
             if (!visible)
                 dialogs.finish()
@@ -326,12 +373,14 @@ Item {
 
     FileDialog {
         id: saveDialog
+        objectName: "saveFileDialog"
         fileMode: FileDialog.SaveFile
+        acceptLabel: Strings.tr.common.save
         // The view is put into its window only after it was created: without
         // this the dialog finds no window and never shows.
         parentWindow: dialogs.Window.window
-        onAccepted: dialogs.answerWithFile(selectedFile)
-        onRejected: dialogs.answerWithFile("")
+        onAccepted: dialogs.answerWithFile(selectedFile, currentFolder)
+        onRejected: dialogs.answerWithFile("", "")
         onVisibleChanged: {
             if (!visible)
                 dialogs.finish()

@@ -152,3 +152,38 @@ QColor MaterialTheme::roleColor(QRgb MaterialScheme::*role) const
     return QColor(mix(qRed(from), qRed(to), m_progress), mix(qGreen(from), qGreen(to), m_progress),
         mix(qBlue(from), qBlue(to), m_progress));
 }
+
+QPalette MaterialTheme::palette(const MaterialScheme &scheme)
+{
+    const auto colour = [](QRgb rgb) { return QColor::fromRgba(rgb); };
+    QPalette palette;
+    const auto set = [&palette](QPalette::ColorRole role, const QColor &active) {
+        palette.setColor(QPalette::Active, role, active);
+        palette.setColor(QPalette::Inactive, role, active);
+        QColor disabled = active;
+        if (role == QPalette::Text || role == QPalette::WindowText || role == QPalette::ButtonText)
+            disabled.setAlphaF(0.38f);
+        palette.setColor(QPalette::Disabled, role, disabled);
+    };
+    set(QPalette::Window, colour(scheme.surface));
+    set(QPalette::WindowText, colour(scheme.onSurface));
+    set(QPalette::Base, colour(scheme.surface));
+    set(QPalette::AlternateBase, colour(scheme.surfaceContainerHighest));
+    set(QPalette::Text, colour(scheme.onSurface));
+    set(QPalette::PlaceholderText, colour(scheme.onSurfaceVariant));
+    set(QPalette::Button, colour(scheme.surfaceContainerHighest));
+    set(QPalette::ButtonText, colour(scheme.onSurface));
+    set(QPalette::BrightText, colour(scheme.onPrimary));
+    set(QPalette::Light, colour(scheme.surface));
+    set(QPalette::Midlight, colour(scheme.surfaceContainerHighest));
+    set(QPalette::Mid, colour(scheme.outlineVariant));
+    set(QPalette::Dark, colour(scheme.outline));
+    set(QPalette::Shadow, colour(scheme.shadow));
+    set(QPalette::Highlight, colour(scheme.primary));
+    set(QPalette::HighlightedText, colour(scheme.onSurface));
+    set(QPalette::Link, colour(scheme.primary));
+    set(QPalette::LinkVisited, colour(scheme.primary));
+    set(QPalette::ToolTipBase, colour(scheme.inverseSurface));
+    set(QPalette::ToolTipText, colour(scheme.onInverseSurface));
+    return palette;
+}

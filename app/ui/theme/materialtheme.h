@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPalette>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
@@ -85,6 +86,17 @@ public:
     }
     // Switches scheme; animated unless told otherwise (start-up must not fade).
     void setDark(bool dark, bool animated = true);
+    // The scheme in force, whatever a transition still shows.
+    [[nodiscard]] const MaterialScheme &scheme() const
+    {
+        return m_dark ? dark() : light();
+    }
+
+    // The toolkit's palette in the colours of `scheme`, for what Qt Quick
+    // draws in its own style rather than in Material (the file dialogs'
+    // frame, folder bar and rows): surfaces, text on them and the primary
+    // colour as the highlight, under which the text stays the surface's own.
+    [[nodiscard]] static QPalette palette(const MaterialScheme &scheme);
 
 #define RUDOZU_ROLE_GETTER(role)                                                                   \
     [[nodiscard]] QColor role() const                                                              \

@@ -27,6 +27,18 @@ using namespace listtesting;
 
 namespace {
 
+// Printable letters that mean nothing, `size` of them, the same every run.
+QString noise(qsizetype size)
+{
+    QString text(size, Qt::Uninitialized);
+    quint32 seed = 12345;
+    for (QChar &c : text) {
+        seed = seed * 1103515245u + 12345u;
+        c = QChar(u'!' + (seed >> 16) % 94);
+    }
+    return text;
+}
+
 // The texts a locale that nobody has set speaks.
 const Translations &english()
 {
@@ -88,7 +100,8 @@ struct Fixture
     void importText(const QString &pasted)
     {
         prompts.sourceAnswers = { ImportSource::Text };
-        prompts.textAnswers = { pasted };
+        // Text that cannot be read is offered again: cancelled then.
+        prompts.textAnswers = { pasted, std::nullopt };
         auto task = exchange.handleImport();
         endEvent();
         QVERIFY(task.isReady());
@@ -235,10 +248,10 @@ private Q_SLOTS:
         QTest::newRow("cancelled") << FakePrompts::SaveAnswer {} << QString();
         QTest::newRow("dialog failed")
             << FakePrompts::SaveAnswer { {}, u"Exception: portal unavailable"_s }
-            << u"portal unavailable"_s;
+            << u"The file dialog could not be shown"_s;
         QTest::newRow("write failed")
             << FakePrompts::SaveAnswer { u"/nonexistent-folder/list.txt"_s, {} }
-            << u"Cannot write /nonexistent-folder/list.txt: "_s;
+            << u"Cannot save \"/nonexistent-folder/list.txt\": the folder does not exist"_s;
     }
 
     void cancelledOrFailedSaveKeepsTheDialogOpen()
@@ -255,10 +268,7 @@ private Q_SLOTS:
         if (message.isEmpty()) {
             QVERIFY(f.host.messages.isEmpty());
         } else {
-            QCOMPARE(f.host.messages.size(), 1);
-            QVERIFY2(
-                f.host.messages.front().startsWith(message), qPrintable(f.host.messages.front()));
-            QVERIFY(f.host.messages.front().size() > message.size() || !message.endsWith(u' '));
+            QCOMPARE(f.host.messages, QStringList { message });
         }
         dialog->close();
         endEvent();
@@ -285,7 +295,7 @@ private Q_SLOTS:
         QTest::newRow("plain JSON with white space")
             << "\r\n\t " + QByteArray(listA) + "\n " << true;
         QTest::newRow("share text") << share << true;
-        QTest::newRow("share text and line end") << share + '\n' << false;
+        QTest::newRow("share text and line ends") << "\r\n" + share + "\r\n" << true;
         QTest::newRow("share link")
             << ListExchange::shareLink(QString::fromLatin1(share)).toLatin1() << false;
         QTest::newRow("JSON array") << QByteArray("[1]") << false;
@@ -330,16 +340,25 @@ private Q_SLOTS:
         }
     }
 
-    void pastedTextMustBeExactlyOneShareText_data()
+    void pastedTextIsReadAsAPasteOnTheWindow_data()
     {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<bool>("accepted");
         const QString share = shareText(listA);
         QTest::newRow("share text") << share << true;
         QTest::newRow("plain JSON") << QString::fromUtf8(listA) << false;
-        QTest::newRow("trailing space") << share + u' ' << false;
-        QTest::newRow("line end") << share + u'\n' << false;
-        QTest::newRow("share link") << ListExchange::shareLink(share) << false;
+        QTest::newRow("trailing space") << share + u' ' << true;
+        QTest::newRow("line end") << share + u'\n' << true;
+        QTest::newRow("blanks and line ends around")
+            << u"\r\n \t"_s + share + u"\r\n\n  "_s << true;
+        QTest::newRow("share link") << ListExchange::shareLink(share) << true;
+        QTest::newRow("line end inside") << share.left(20) + u'\n' + share.mid(20) << false;
+        QTest::newRow("two share texts") << share + u'\n' + share << false;
+        QTest::newRow("markup") << u"<p><b>"_s + share + u"</b></p>"_s << false;
+        QTest::newRow("control characters")
+            << share.left(10) + QChar(0x1b) + u"[0m"_s + QChar(0) + share.mid(10) << false;
+        QTest::newRow("10 MB of noise") << noise(10 * 1024 * 1024) << false;
+        QTest::newRow("10 MB of Base64 letters") << QString(10 * 1024 * 1024, u'A') << false;
         QTest::newRow("percent-encoded") << ListExchange::encodeUriComponent(share) << false;
         QTest::newRow("inflates to 2 GiB") << gzipBombShareText(2048) << false;
         QTest::newRow("deeply nested") << forgedShareText("{\"listName\":\"A\",\"timers\":"
@@ -349,7 +368,7 @@ private Q_SLOTS:
             << forgedShareText("{\"listName\":\"\xc3\x28\",\"timers\":[]}") << false;
     }
 
-    void pastedTextMustBeExactlyOneShareText()
+    void pastedTextIsReadAsAPasteOnTheWindow()
     {
         QFETCH(QString, pasted);
         QFETCH(bool, accepted);
@@ -369,26 +388,53 @@ private Q_SLOTS:
         f.importText(u"{\"listName\":\"A\",\"timers\":[]}"_s);
         QCOMPARE(f.host.messages, QStringList { u"Cannot read text"_s });
         f.verifyUnchanged();
+        // Offered again as it was, to be corrected.
+        QCOMPARE(f.prompts.asked.last(), u"text: {\"listName\":\"A\",\"timers\":[]}"_s);
 
         f.host.messages.clear();
         f.importFile("{\"listName\":\"A\",\"timers\":[]}");
-        QCOMPARE(f.prompts.asked.last(), u"open: json,txt"_s);
+        QCOMPARE(f.prompts.asked.last(), u"open: txt,json"_s);
         QCOMPARE(f.host.messages, QStringList { u"Timer list loaded"_s });
         QCOMPARE(f.host.name, u"A"_s);
         QVERIFY(f.host.rows.empty());
         QCOMPARE(f.state.historyNames(), QStringList { u"Current"_s });
     }
 
-    void shareTextFileWithALineEndIsRefused()
+    void shareTextFileWithBlanksAroundImports()
     {
         Fixture f;
         const QByteArray share = shareText(listA).toLatin1();
-        f.importFile(share + "\n");
+        f.importFile(share.left(8) + "\n" + share.mid(8));
         QCOMPARE(f.host.messages, QStringList { u"Cannot open file"_s });
         f.verifyUnchanged();
-        f.importFile(share);
+        f.importFile("\r\n  " + share + "\r\n\n");
         QCOMPARE(f.host.name, u"A"_s);
         QCOMPARE(f.host.rows, (std::vector { row(90, false, u"a1"_s), row(30, true, u"a2"_s) }));
+    }
+
+    void correctedTextImportsAfterAFailure()
+    {
+        Fixture f;
+        const QString share = shareText(listA);
+        f.prompts.sourceAnswers = { ImportSource::Text };
+        f.prompts.textAnswers = { share + u"\tx"_s, u"\n"_s + share + u"\n"_s };
+        auto task = f.exchange.handleImport();
+        endEvent();
+        QVERIFY(task.isReady());
+        QCOMPARE(f.prompts.asked,
+            (QStringList { u"source"_s, u"text"_s, u"text: "_s + share + u"\tx"_s }));
+        QCOMPARE(f.host.messages, (QStringList { u"Cannot read text"_s, u"Timer list loaded"_s }));
+        QCOMPARE(f.host.name, u"A"_s);
+    }
+
+    void noiseIsRefusedAndNotOfferedAgain()
+    {
+        Fixture f;
+        f.importText(noise(10 * 1024 * 1024));
+        QCOMPARE(f.host.messages, QStringList { u"Cannot read text"_s });
+        f.verifyUnchanged();
+        // Too long to show again in the field: offered empty.
+        QCOMPARE(f.prompts.asked, (QStringList { u"source"_s, u"text"_s, u"text"_s }));
     }
 
     void nothingChosenEndsSilently()

@@ -224,7 +224,7 @@ void TestTranslations::parameterisedTexts()
 void TestTranslations::bothTablesHaveEveryText()
 {
     const QStringList &keys = Translations::keys();
-    QCOMPARE(keys.size(), 82);
+    QCOMPARE(keys.size(), 94);
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 
     const QSet<QString> sameInBoth { u"common.ok"_s, u"tutorial.start"_s };

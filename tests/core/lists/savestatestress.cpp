@@ -66,7 +66,10 @@ public:
     {
         co_return std::nullopt;
     }
-    QCoro::Task<std::optional<QString>> enterImportText() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> enterImportText(const QString &) override
+    {
+        co_return std::nullopt;
+    }
     QCoro::Task<std::optional<QString>> chooseFileToOpen(const QStringList &) override
     {
         co_return std::nullopt;
