@@ -174,9 +174,12 @@ void TimerChain::onTimerComplete(int index)
             next->startTimer();
         }
     } else if (index == m_rows->size() - 1) {
-        // The list has run to its end: the moment the row reached zero, or
-        // now when the row never had a deadline of its own.
-        m_finishedAt = finished->lastDeadline().value_or(m_services.clock->now());
+        // The list has run to its end: the moment the row reached zero (its
+        // deadline, as a time of day), or now when the row never had one.
+        const Clock &clock = *m_services.clock;
+        const WallTime now = clock.now();
+        const std::optional<MonotonicTime> deadline = finished->lastDeadline();
+        m_finishedAt = deadline ? now - (clock.monotonicNow() - *deadline) : now;
     }
     Q_EMIT activityChanged();
     Q_EMIT changed();

@@ -554,9 +554,8 @@ private Q_SLOTS:
         const QString menu = dir.filePath(u"menu.txt"_s);
         QVERIFY(startDunstPickingStartNext(dir, menu));
         FakeServices services;
-        DBusNotificationService notifications(m_client, [&services] {
-            return std::chrono::system_clock::time_point(services.clock.now().time_since_epoch());
-        });
+        DBusNotificationService notifications(
+            m_client, [&services] { return services.clock.monotonicNow(); });
         notifications.initialize();
         MainWidgetState state({ services.timers(), &notifications, &services.wakeLock });
         const QStringList names { u"Tea"_s, u"Walk"_s, u"Read"_s };
