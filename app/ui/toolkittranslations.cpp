@@ -38,8 +38,12 @@ ToolkitTranslations::~ToolkitTranslations()
 
 void ToolkitTranslations::removeAll()
 {
-    for (const auto &translator : m_installed)
-        QCoreApplication::removeTranslator(translator.get());
+    // Once the application object has gone (the end of the program), there is
+    // nothing to remove them from.
+    if (QCoreApplication::instance()) {
+        for (const auto &translator : m_installed)
+            QCoreApplication::removeTranslator(translator.get());
+    }
     m_installed.clear();
 }
 
