@@ -7,43 +7,15 @@ Usage: wmclose.py WINDOW_ID [COUNT]   (COUNT requests, one right after another)
 import ctypes
 import sys
 
-x11 = ctypes.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XInternAtom.restype = ctypes.c_ulong
-x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                           ctypes.c_void_p]
-x11.XFlush.argtypes = [ctypes.c_void_p]
-x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+from x11message import atom, client_message, open_display, x11
 
-
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class Event(ctypes.Union):
-    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-CLIENT_MESSAGE = 33
 CURRENT_TIME = 0
 
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
+display = open_display()
 window = int(sys.argv[1], 0)
 count = int(sys.argv[2]) if len(sys.argv) > 2 else 1
-event = Event()
-event.client.type = CLIENT_MESSAGE
-event.client.window = window
-event.client.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.client.format = 32
-event.client.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-event.client.data[1] = CURRENT_TIME
+event = client_message(display, window, b"WM_PROTOCOLS",
+                       [atom(display, b"WM_DELETE_WINDOW"), CURRENT_TIME])
 for _ in range(count):
     x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
 x11.XFlush(display)
