@@ -2,7 +2,7 @@
 // program's own links encode it, decodes to the same text; a whole link goes
 // through the link service and the paste reader without harm.
 
-#include "deeplinkservice.h"
+#include "incominglinks.h"
 #include "fuzzcheck.h"
 #include "listexchange.h"
 #include "pastedlist.h"
@@ -19,15 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const Translations texts = makeEnglishTranslations();
     const QString input = fuzzcheck::text(data, size);
 
-    const Result<std::optional<QString>> value = DeepLinkService::queryParameter(input, u"data");
+    const Result<std::optional<QString>> value = IncomingLinks::queryParameter(input, u"data");
     if (value && *value) {
         const QString query = u"x=1&data="_s + ListExchange::encodeUriComponent(**value);
-        const Result<std::optional<QString>> again = DeepLinkService::queryParameter(query, u"data");
+        const Result<std::optional<QString>> again = IncomingLinks::queryParameter(query, u"data");
         fuzzcheck::require(again.hasValue() && *again == *value, "an encoded value decodes back");
     }
 
     int received = 0;
-    DeepLinkService service([&received](nlohmann::ordered_json) { ++received; });
+    IncomingLinks service([&received](nlohmann::ordered_json) { ++received; });
     service.handleAppLink(QUrl(u"https://rudozu.example/rudozu?"_s + input, QUrl::StrictMode));
     service.handleAppLink(QUrl(input, QUrl::StrictMode));
 

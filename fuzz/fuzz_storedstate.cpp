@@ -1,7 +1,7 @@
 // The stored-state reader: a stored text that reads written back as a saved
 // document (as SavedState::document() builds it) reads as the same lists.
 
-#include "compressionutils.h"
+#include "sharetext.h"
 #include "fuzzcheck.h"
 #include "savedstate.h"
 
@@ -15,13 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     current["name"] = first->name.toStdString();
     current["timers"] = first->timers;
     nlohmann::ordered_json history = nlohmann::ordered_json::array();
-    for (const TimerListState &list : first->history)
+    for (const TimerList &list : first->history)
         history.push_back(list.toJson());
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
     document["current"] = std::move(current);
     document["history"] = std::move(history);
 
-    const Result<QString, CodecError> written = CompressionUtils::compressJson(document);
+    const Result<QString, CodecError> written = ShareText::encode(document);
     fuzzcheck::require(written.hasValue(), "lists that were read can be written");
     const Result<SavedState::StoredLists> second = SavedState::readStoredLists(*written);
     fuzzcheck::require(second.hasValue(), "lists that were written read again");

@@ -2,7 +2,7 @@
 // as the same record, and writing that again gives the same JSON.
 
 #include "fuzzcheck.h"
-#include "timerliststate.h"
+#include "timerlist.h"
 
 #include <exception>
 #include <optional>
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::optional<TimerEntry> entry;
     try {
         entry = TimerEntry::fromJson(*value);
-    } catch (const TypeError &) {
+    } catch (const FormatError &) {
     }
     if (entry) {
         const Json written = entry->toJson();
@@ -41,14 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzzcheck::require(Json::parse(written.dump()) == written, "its text parses to it");
     }
 
-    std::optional<TimerListState> list;
+    std::optional<TimerList> list;
     try {
-        list = TimerListState::fromJson(*value);
-    } catch (const TypeError &) {
+        list = TimerList::fromJson(*value);
+    } catch (const FormatError &) {
     }
     if (list) {
         const Json written = list->toJson();
-        const TimerListState again = TimerListState::fromJson(written);
+        const TimerList again = TimerList::fromJson(written);
         fuzzcheck::require(again == *list, "a list reads back as itself");
         fuzzcheck::require(again.toJson() == written, "a list writes the same JSON");
     }

@@ -14,8 +14,8 @@
 #include "platformservices.h"
 #include "portalfilechooser.h"
 #include "preferencesstore.h"
-#include "qmlstrings.h"
-#include "settings.h"
+#include "appstrings.h"
+#include "appsettings.h"
 #include "singleinstance.h"
 #include "windowplacement.h"
 
@@ -57,9 +57,9 @@ public:
     Q_DISABLE_COPY_MOVE(Application)
 
     std::unique_ptr<LocaleSettings> locale;
-    std::unique_ptr<Strings> strings;
+    std::unique_ptr<AppStrings> strings;
     std::unique_ptr<PreferencesStore> preferences;
-    std::unique_ptr<SettingsNotifier> settings;
+    std::unique_ptr<AppSettings> settings;
     std::unique_ptr<MaterialTheme> theme;
     std::unique_ptr<MainApp> mainApp;
     std::unique_ptr<WindowPlacement> placement;
@@ -165,8 +165,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     app->locale = std::make_unique<LocaleSettings>();
     LocaleSettings *const locale = app->locale.get();
     locale->useDeviceLocale();
-    app->strings = std::make_unique<Strings>(*locale, nullptr);
-    Strings::provide(*context->engine, app->strings.get());
+    app->strings = std::make_unique<AppStrings>(*locale, nullptr);
+    AppStrings::provide(*context->engine, app->strings.get());
 
     // Preferences store: one object for the whole run.
     app->preferences = std::make_unique<PreferencesStore>(PreferencesStore::defaultFilePath());
@@ -177,8 +177,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
 
     platform.notifications->initialize();
 
-    app->settings = std::make_unique<SettingsNotifier>(*preferences);
-    SettingsNotifier *const settings = app->settings.get();
+    app->settings = std::make_unique<AppSettings>(*preferences);
+    AppSettings *const settings = app->settings.get();
 
     app->theme = std::make_unique<MaterialTheme>(nullptr);
     MaterialTheme *const theme = app->theme.get();
@@ -216,7 +216,7 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
         return false;
     }
     // A click on a notification brings the window forward.
-    QObject::connect(root->mainState(), &MainWidgetState::raiseRequested, window,
+    QObject::connect(root->mainController(), &MainController::raiseRequested, window,
         [window] { PasteAndDrop::bringToFront(*window); });
     // Qt Quick's own dialogs (the file dialogs where the desktop has no
     // chooser) live in the window's overlay, outside the screens: the window
@@ -240,7 +240,7 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     colourWindow();
     QObject::connect(theme, &MaterialTheme::darkChanged, window, colourWindow);
     // Lists pasted with Ctrl+V or dropped onto the window.
-    new PasteAndDrop(*window, *root->mainState(), app);
+    new PasteAndDrop(*window, *root->mainController(), app);
     item->setParentItem(window->contentItem());
     item->setParent(window);
     const auto fill = [window, item] { item->setSize(window->size()); };

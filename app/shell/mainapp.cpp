@@ -6,7 +6,7 @@
 #include "localesettings.h"
 #include "platformservices.h"
 #include "preferencesstore.h"
-#include "settings.h"
+#include "appsettings.h"
 #include "sleepmonitor.h"
 #include "translations.h"
 
@@ -15,12 +15,12 @@
 #include <QQmlEngine>
 
 MainApp::MainApp(const PlatformServices &platform, PreferencesStore &preferences,
-    SettingsNotifier &settings, LocaleSettings &locale, QObject *parent)
+    AppSettings &settings, LocaleSettings &locale, QObject *parent)
     : QObject(parent)
     , m_locale(locale)
     , m_settings(&settings)
     , m_prompts(new DialogPrompts(this))
-    , m_tutorial(new TutorialState(preferences, this))
+    , m_tutorial(new TutorialModel(preferences, this))
 {
     connect(&locale, &LocaleSettings::localeChanged, this, &MainApp::applyLocale);
     applyLocale();
@@ -39,12 +39,12 @@ MainApp::MainApp(const PlatformServices &platform, PreferencesStore &preferences
     services.timers.locale = &locale;
     services.notifications = platform.notifications;
     services.wakeLock = platform.wakeLock;
-    m_mainState = std::make_unique<MainWidgetState>(services);
+    m_mainState = std::make_unique<MainController>(services);
     QQmlEngine::setObjectOwnership(m_mainState.get(), QQmlEngine::CppOwnership);
     m_launcher = std::make_unique<LauncherProgress>(m_mainState->chain(), platform.taskbar);
 
     // The saved list, or one default row on the first run.
-    MainWidgetState::ListServices lists;
+    MainController::ListServices lists;
     lists.preferences = &preferences;
     lists.prompts = m_prompts;
     m_prompts->setFileChooser(platform.fileChooser, &locale);
@@ -55,7 +55,7 @@ MainApp::MainApp(const PlatformServices &platform, PreferencesStore &preferences
     auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (application) {
         connect(application, &QGuiApplication::applicationStateChanged, m_mainState.get(),
-            &MainWidgetState::onLifecycleChanged);
+            &MainController::setApplicationState);
     }
 }
 
@@ -69,7 +69,7 @@ QString MainApp::title() const
 void MainApp::applyLocale()
 {
     // Standard texts and number formats of the controls follow the language.
-    const QLocale language(AppLocaleUtils::languageCode(m_locale.translations().locale));
+    const QLocale language(AppLocales::languageCode(m_locale.translations().locale));
     QLocale::setDefault(language);
     // The toolkit's own texts (the file dialogs) too.
     m_toolkitTexts.use(language);

@@ -3,10 +3,10 @@
 #include "clock.h"
 #include "dialogprompts.h"
 #include "launcherprogress.h"
-#include "mainwidgetstate.h"
-#include "settings.h"
+#include "maincontroller.h"
+#include "appsettings.h"
 #include "toolkittranslations.h"
-#include "tutorialstate.h"
+#include "tutorialmodel.h"
 
 #include <QObject>
 
@@ -24,26 +24,26 @@ class MainApp : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainApp)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged FINAL)
-    Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT FINAL)
-    Q_PROPERTY(MainWidgetState *mainState READ mainState CONSTANT FINAL)
+    Q_PROPERTY(AppSettings *settings READ settings CONSTANT FINAL)
+    Q_PROPERTY(MainController *mainController READ mainController CONSTANT FINAL)
     Q_PROPERTY(DialogPrompts *prompts READ prompts CONSTANT FINAL)
-    Q_PROPERTY(TutorialState *tutorial READ tutorial CONSTANT FINAL)
+    Q_PROPERTY(TutorialModel *tutorial READ tutorial CONSTANT FINAL)
 
 public:
     // The main screen's state uses the platform's registered services, the
     // preferences and the settings that start-up made, and follows the
     // application's lifecycle and the locale.
     MainApp(const PlatformServices &platform, PreferencesStore &preferences,
-        SettingsNotifier &settings, LocaleSettings &locale, QObject *parent = nullptr);
+        AppSettings &settings, LocaleSettings &locale, QObject *parent = nullptr);
     ~MainApp() override;
 
     [[nodiscard]] QString title() const;
-    [[nodiscard]] SettingsNotifier *settings() const { return m_settings; }
-    [[nodiscard]] MainWidgetState *mainState() const { return m_mainState.get(); }
+    [[nodiscard]] AppSettings *settings() const { return m_settings; }
+    [[nodiscard]] MainController *mainController() const { return m_mainState.get(); }
     // The questions of the list flows, for the screens' dialogs to answer.
     [[nodiscard]] DialogPrompts *prompts() const { return m_prompts; }
     // Records that the tutorial has been seen.
-    [[nodiscard]] TutorialState *tutorial() const { return m_tutorial; }
+    [[nodiscard]] TutorialModel *tutorial() const { return m_tutorial; }
 
 Q_SIGNALS:
     void titleChanged();
@@ -52,14 +52,14 @@ private:
     void applyLocale();
 
     LocaleSettings &m_locale;
-    SettingsNotifier *m_settings;
+    AppSettings *m_settings;
     SystemClock m_clock;
     QtScheduler m_scheduler { m_clock };
     ToolkitTranslations m_toolkitTexts;
     DialogPrompts *m_prompts;
-    TutorialState *m_tutorial;
+    TutorialModel *m_tutorial;
     // Declared after what it uses, so it goes first.
-    std::unique_ptr<MainWidgetState> m_mainState;
+    std::unique_ptr<MainController> m_mainState;
     // Goes before the chain it shows.
     std::unique_ptr<LauncherProgress> m_launcher;
 };

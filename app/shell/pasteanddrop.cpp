@@ -3,7 +3,7 @@
 #include "localesettings.h"
 
 #include "listexchange.h"
-#include "mainwidgetstate.h"
+#include "maincontroller.h"
 #include "pastedlist.h"
 #include "translations.h"
 
@@ -34,7 +34,7 @@ bool isModalPopupItem(const QQuickItem *item)
 
 } // namespace
 
-PasteAndDrop::PasteAndDrop(QQuickWindow &window, MainWidgetState &state, QObject *parent)
+PasteAndDrop::PasteAndDrop(QQuickWindow &window, MainController &state, QObject *parent)
     : QObject(parent)
     , m_window(&window)
     , m_state(&state)

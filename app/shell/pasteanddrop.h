@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-class MainWidgetState;
+class MainController;
 class QMimeData;
 class QQuickWindow;
 class QWindow;
@@ -26,7 +26,7 @@ class PasteAndDrop : public QObject
     Q_DISABLE_COPY_MOVE(PasteAndDrop)
 
 public:
-    PasteAndDrop(QQuickWindow &window, MainWidgetState &state, QObject *parent = nullptr);
+    PasteAndDrop(QQuickWindow &window, MainController &state, QObject *parent = nullptr);
 
     // Imports the list in the clipboard's text.
     void pasteClipboard();
@@ -46,5 +46,5 @@ private:
     [[nodiscard]] bool mainScreenTakesKeys() const;
 
     QPointer<QQuickWindow> m_window;
-    QPointer<MainWidgetState> m_state;
+    QPointer<MainController> m_state;
 };

@@ -1,6 +1,6 @@
 #include "platformservices.h"
 
-#include "alertsound.h"
+#include "lazysoundplayer.h"
 #include "appearance.h"
 #include "dbusnotificationservice.h"
 #include "linksource.h"

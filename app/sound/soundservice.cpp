@@ -1,6 +1,6 @@
 #include "soundservice.h"
 
-#include "alertsound.h"
+#include "lazysoundplayer.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>

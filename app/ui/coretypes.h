@@ -3,11 +3,11 @@
 // The types of core that the views name, registered in the QML module. Core
 // itself knows nothing of QML.
 
-#include "chaintotals.h"
-#include "countdowntimerwidgetstate.h"
-#include "exportdialogstate.h"
-#include "mainwidgetstate.h"
-#include "settings.h"
+#include "chainsummary.h"
+#include "timerrow.h"
+#include "exportmodel.h"
+#include "maincontroller.h"
+#include "appsettings.h"
 #include "timerrowmodel.h"
 
 #include <QtQml/qqml.h>
@@ -20,35 +20,35 @@ struct ChainSummaryForeign
     QML_UNCREATABLE("Owned by the main screen's state")
 };
 
-struct CountdownTimerWidgetStateForeign
+struct TimerRowForeign
 {
     Q_GADGET
-    QML_FOREIGN(CountdownTimerWidgetState)
-    QML_NAMED_ELEMENT(CountdownTimerWidgetState)
+    QML_FOREIGN(TimerRow)
+    QML_NAMED_ELEMENT(TimerRow)
     QML_UNCREATABLE("Rows are created by the main screen's state")
 };
 
-struct ExportDialogStateForeign
+struct ExportModelForeign
 {
     Q_GADGET
-    QML_FOREIGN(ExportDialogState)
-    QML_NAMED_ELEMENT(ExportDialogState)
+    QML_FOREIGN(ExportModel)
+    QML_NAMED_ELEMENT(ExportModel)
     QML_UNCREATABLE("Opened by the main screen's export")
 };
 
-struct MainWidgetStateForeign
+struct MainControllerForeign
 {
     Q_GADGET
-    QML_FOREIGN(MainWidgetState)
-    QML_NAMED_ELEMENT(MainWidgetState)
+    QML_FOREIGN(MainController)
+    QML_NAMED_ELEMENT(MainController)
     QML_UNCREATABLE("Created by the application root")
 };
 
-struct SettingsNotifierForeign
+struct AppSettingsForeign
 {
     Q_GADGET
-    QML_FOREIGN(SettingsNotifier)
-    QML_NAMED_ELEMENT(SettingsNotifier)
+    QML_FOREIGN(AppSettings)
+    QML_NAMED_ELEMENT(AppSettings)
     QML_UNCREATABLE("Reached through the application's services")
 };
 

@@ -1,6 +1,6 @@
 #include "dialogprompts.h"
 
-#include "exportdialogstate.h"
+#include "exportmodel.h"
 #include "listexchange.h"
 #include "localesettings.h"
 #include "translations.h"
@@ -137,7 +137,7 @@ QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToSave(
     co_return optionalText(answer.value);
 }
 
-QCoro::Task<> DialogPrompts::showExportDialog(ExportDialogState *dialog)
+QCoro::Task<> DialogPrompts::showExportDialog(ExportModel *dialog)
 {
     if (!isAnswerable(QMetaMethod::fromSignal(&DialogPrompts::exportDialogRequested)))
         co_return;
@@ -145,7 +145,7 @@ QCoro::Task<> DialogPrompts::showExportDialog(ExportDialogState *dialog)
     QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
     Q_EMIT exportDialogRequested(dialog);
     if (dialog->isOpen())
-        co_await qCoro(dialog, &ExportDialogState::closed);
+        co_await qCoro(dialog, &ExportModel::closed);
 }
 
 int DialogPrompts::maxEditedTextLength()
@@ -193,19 +193,19 @@ QString DialogPrompts::localPath(const QUrl &url, const QUrl &folder)
     if (path.startsWith(u'~') || QDir::isAbsolutePath(path))
         return path;
     return QDir::cleanPath(
-        QDir(base.isEmpty() ? ExportDialogState::suggestedFolder() : base).absoluteFilePath(path));
+        QDir(base.isEmpty() ? ExportModel::suggestedFolder() : base).absoluteFilePath(path));
 }
 
 QUrl DialogPrompts::suggestedFileUrl(const QString &name)
 {
     if (QDir::isAbsolutePath(name))
         return QUrl::fromLocalFile(name);
-    return QUrl::fromLocalFile(QDir(ExportDialogState::suggestedFolder()).filePath(name));
+    return QUrl::fromLocalFile(QDir(ExportModel::suggestedFolder()).filePath(name));
 }
 
 QUrl DialogPrompts::suggestedFolderUrl()
 {
-    return QUrl::fromLocalFile(ExportDialogState::suggestedFolder());
+    return QUrl::fromLocalFile(ExportModel::suggestedFolder());
 }
 
 QUrl DialogPrompts::folderOf(const QUrl &file)

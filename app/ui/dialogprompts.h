@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exportdialogstate.h"
+#include "exportmodel.h"
 #include "filechooser.h"
 #include "prompts.h"
 
@@ -26,7 +26,7 @@ class LocaleSettings;
 //   openFileRequested         answer(id, path), answer(id, null) when cancelled
 //   saveFileRequested         answer(id, path), answer(id, null) when cancelled,
 //                             fail(id, description) when the dialog failed
-//   exportDialogRequested     the dialog binds to the ExportDialogState and
+//   exportDialogRequested     the dialog binds to the ExportModel and
 //                             calls its close() when it closes
 //
 // Where the desktop has a file chooser of its own (setFileChooser()), the
@@ -53,7 +53,7 @@ public:
     QCoro::Task<std::optional<QString>> chooseFileToOpen(const QStringList &extensions) override;
     QCoro::Task<std::optional<QString>> chooseFileToSave(
         const QString &title, const QString &suggestedName, const QStringList &extensions) override;
-    QCoro::Task<> showExportDialog(ExportDialogState *dialog) override;
+    QCoro::Task<> showExportDialog(ExportModel *dialog) override;
 
     [[nodiscard]] static int maxEditedTextLength();
     // The clipboard's text, as a paste would insert it.
@@ -88,7 +88,7 @@ Q_SIGNALS:
     void openFileRequested(int id, const QStringList &extensions);
     void saveFileRequested(
         int id, const QString &title, const QString &suggestedName, const QStringList &extensions);
-    void exportDialogRequested(ExportDialogState *dialog);
+    void exportDialogRequested(ExportModel *dialog);
 
 private:
     struct Answer

@@ -1,8 +1,8 @@
 #include "rowremoval.h"
 
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 #include "localesettings.h"
-#include "mainwidgetstate.h"
+#include "maincontroller.h"
 #include "screenrules.h"
 #include "translations.h"
 
@@ -14,7 +14,7 @@ RowRemoval::RowRemoval(QObject *parent)
     , m_clickGuardMs(QGuiApplication::styleHints()->mouseDoubleClickInterval())
 { }
 
-void RowRemoval::setState(MainWidgetState *state)
+void RowRemoval::setState(MainController *state)
 {
     if (m_state == state)
         return;
@@ -23,7 +23,7 @@ void RowRemoval::setState(MainWidgetState *state)
     m_state = state;
     forget();
     if (m_state)
-        connect(m_state, &MainWidgetState::listReplaced, this, &RowRemoval::forget);
+        connect(m_state, &MainController::listReplaced, this, &RowRemoval::forget);
     Q_EMIT stateChanged();
 }
 
@@ -39,7 +39,7 @@ bool RowRemoval::remove(int index)
 {
     if (!m_state)
         return false;
-    const CountdownTimerWidgetState *row = m_state->rowAt(index);
+    const TimerRow *row = m_state->rowAt(index);
     if (!row || !ScreenRules::canSwipe(m_state->rowCount(), row->isRunning()))
         return false;
     Removed removed { index, TimerEntry { row->initialDuration(), row->step(), row->timerName() } };
@@ -47,7 +47,7 @@ bool RowRemoval::remove(int index)
     const QString message = removed.entry.name.isEmpty()
         ? tr.messages.timerRemoved
         : tr.messages.namedTimerRemoved(removed.entry.name);
-    m_state->onRemove(index);
+    m_state->removeRow(index);
     m_removed.push_back(std::move(removed));
     if (m_removed.size() == 1)
         Q_EMIT canUndoChanged();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timerliststate.h"
+#include "timerlist.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -10,7 +10,7 @@
 
 #include <vector>
 
-class MainWidgetState;
+class MainController;
 
 // Removes rows of the main screen (swipe, Delete key, the row's delete
 // button) and keeps every removed row of the current list so that the
@@ -29,7 +29,7 @@ class RowRemoval : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(RowRemoval)
-    Q_PROPERTY(MainWidgetState *state READ state WRITE setState NOTIFY stateChanged FINAL)
+    Q_PROPERTY(MainController *state READ state WRITE setState NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged FINAL)
     // How long a delete button that moved under the pointer ignores clicks;
     // the platform's double-click interval by default.
@@ -39,8 +39,8 @@ class RowRemoval : public QObject
 public:
     explicit RowRemoval(QObject *parent = nullptr);
 
-    [[nodiscard]] MainWidgetState *state() const { return m_state; }
-    void setState(MainWidgetState *state);
+    [[nodiscard]] MainController *state() const { return m_state; }
+    void setState(MainController *state);
     [[nodiscard]] bool canUndo() const { return !m_removed.empty(); }
     [[nodiscard]] int clickGuardMs() const { return m_clickGuardMs; }
     void setClickGuardMs(int ms);
@@ -71,7 +71,7 @@ private:
         TimerEntry entry;
     };
 
-    QPointer<MainWidgetState> m_state;
+    QPointer<MainController> m_state;
     std::vector<Removed> m_removed;
     int m_clickGuardMs;
     // The last removal by a click: where, and since when.

@@ -1,4 +1,4 @@
-#include "compressionutils.h"
+#include "sharetext.h"
 #include "preferencesstore.h"
 #include "savedstate.h"
 
@@ -86,7 +86,7 @@ class TestHost : public QObject
     {
         PreferencesStore store(m_config->filePath(u"rudozu/preferences.ini"_s));
         const auto text = store.getString(SavedState::stateKey);
-        return text ? CompressionUtils::decompressToJson(*text).value().at("current")
+        return text ? ShareText::decode(*text).value().at("current")
                     : nlohmann::ordered_json();
     }
     int storedRowCount() const
@@ -107,7 +107,7 @@ class TestHost : public QObject
         PreferencesStore store(m_config->filePath(u"rudozu/preferences.ini"_s));
         QStringList names;
         if (const auto text = store.getString(SavedState::stateKey)) {
-            const auto document = CompressionUtils::decompressToJson(*text);
+            const auto document = ShareText::decode(*text);
             if (!document)
                 return { u"unreadable: "_s + document.error().message() };
             for (const auto &list : document->at("history"))
@@ -130,7 +130,7 @@ class TestHost : public QObject
         for (int i = 1; i <= rows; ++i)
             payload["timers"].push_back(
                 { { "duration", 60 }, { "step", false }, { "name", "Row " + std::to_string(i) } });
-        return CompressionUtils::compressJson(payload).value();
+        return ShareText::encode(payload).value();
     }
 
     // Runs another start of the program to its end; its exit code, or -1
@@ -327,7 +327,7 @@ private Q_SLOTS:
                 { "name", "Shared " + std::to_string(i) } });
         const QString link = u"https://"_s + QStringLiteral(RUDOZU_SHARE_HOST) + u"/rudozu?data="_s
             + QString::fromLatin1(QUrl::toPercentEncoding(
-                CompressionUtils::compressJson(payload).value(), "-_.!~*'()"));
+                ShareText::encode(payload).value(), "-_.!~*'()"));
         const QString window
             = startProgram(u"en_US.UTF-8"_s, QStringLiteral(RUDOZU_PATH), { link });
         QVERIFY(!window.isEmpty());

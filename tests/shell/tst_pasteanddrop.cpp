@@ -48,7 +48,7 @@ class TestPasteAndDrop : public QObject
     std::unique_ptr<PasteAndDrop> m_paste;
     std::unique_ptr<QSignalSpy> m_messages;
 
-    MainWidgetState &state() { return ui->state; }
+    MainController &state() { return ui->state; }
 
     void pasteKey() { QTest::keyClick(ui->window.get(), Qt::Key_V, Qt::ControlModifier); }
 
@@ -94,7 +94,7 @@ private Q_SLOTS:
         state().onCreated({ m_store.get(), &m_prompts, &m_clipboard, &m_links });
         settle();
         m_paste = std::make_unique<PasteAndDrop>(*ui->window, state());
-        m_messages = std::make_unique<QSignalSpy>(&state(), &MainWidgetState::message);
+        m_messages = std::make_unique<QSignalSpy>(&state(), &MainController::message);
         m_prompts.asked.clear();
     }
 

@@ -3,12 +3,12 @@
 #include "dialogprompts.h"
 #include "fakeservices.h"
 #include "linksource.h"
-#include "mainwidgetstate.h"
+#include "maincontroller.h"
 #include "preferencesstore.h"
 #include "recordingclipboard.h"
 #include "screenrules.h"
-#include "settings.h"
-#include "tutorialstate.h"
+#include "appsettings.h"
+#include "tutorialmodel.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -26,18 +26,18 @@
 class TestApp : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(MainWidgetState *mainState MEMBER mainState CONSTANT FINAL)
+    Q_PROPERTY(MainController *mainController MEMBER mainController CONSTANT FINAL)
     Q_PROPERTY(DialogPrompts *prompts MEMBER prompts CONSTANT FINAL)
-    Q_PROPERTY(SettingsNotifier *settings MEMBER settings CONSTANT FINAL)
-    Q_PROPERTY(TutorialState *tutorial MEMBER tutorial CONSTANT FINAL)
+    Q_PROPERTY(AppSettings *settings MEMBER settings CONSTANT FINAL)
+    Q_PROPERTY(TutorialModel *tutorial MEMBER tutorial CONSTANT FINAL)
 
 public:
     using QObject::QObject;
 
-    MainWidgetState *mainState = nullptr;
+    MainController *mainController = nullptr;
     DialogPrompts *prompts = nullptr;
-    SettingsNotifier *settings = nullptr;
-    TutorialState *tutorial = nullptr;
+    AppSettings *settings = nullptr;
+    TutorialModel *tutorial = nullptr;
 };
 
 // The whole root view (main screen, drawer, dialogs, tutorial) in a window
@@ -59,8 +59,8 @@ public:
 
         ChainServices chain = services.chain();
         chain.timers.settings = [this] { return settings.settings(); };
-        state = std::make_unique<MainWidgetState>(chain);
-        app.mainState = state.get();
+        state = std::make_unique<MainController>(chain);
+        app.mainController = state.get();
         app.prompts = &prompts;
         app.settings = &settings;
         app.tutorial = &tutorialState;
@@ -165,13 +165,13 @@ public:
 
     FakeServices services;
     PreferencesStore preferences;
-    SettingsNotifier settings;
-    TutorialState tutorialState;
+    AppSettings settings;
+    TutorialModel tutorialState;
     DialogPrompts prompts;
     RecordingClipboard recordingClipboard;
     Clipboard *clipboard = nullptr;
     LinkSource links;
-    std::unique_ptr<MainWidgetState> state;
+    std::unique_ptr<MainController> state;
     TestApp app;
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;

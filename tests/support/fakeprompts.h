@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exportdialogstate.h"
+#include "exportmodel.h"
 #include "prompts.h"
 
 #include <QCoroSignal>
@@ -37,7 +37,7 @@ public:
 
     QStringList asked;
     // The export dialog while it is shown.
-    QPointer<ExportDialogState> exportDialog;
+    QPointer<ExportModel> exportDialog;
 
     QCoro::Task<bool> confirm(const QString &title, const QString &content) override
     {
@@ -74,12 +74,12 @@ public:
         co_return answer.path;
     }
 
-    QCoro::Task<> showExportDialog(ExportDialogState *dialog) override
+    QCoro::Task<> showExportDialog(ExportModel *dialog) override
     {
         asked.append(QStringLiteral("export"));
         exportDialog = dialog;
         if (dialog->isOpen())
-            co_await qCoro(dialog, &ExportDialogState::closed);
+            co_await qCoro(dialog, &ExportModel::closed);
         exportDialog = nullptr;
     }
 

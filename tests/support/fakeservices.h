@@ -2,7 +2,7 @@
 
 #include "fakeclock.h"
 #include "localesettings.h"
-#include "mainwidgetstate.h"
+#include "maincontroller.h"
 #include "recordingnotificationservice.h"
 #include "recordingsoundplayer.h"
 #include "recordingwakelock.h"

@@ -2,8 +2,8 @@
 
 // Small helpers shared by the tests of the list flows.
 
-#include "compressionutils.h"
-#include "timerliststate.h"
+#include "sharetext.h"
+#include "timerlist.h"
 
 #include <QCoreApplication>
 
@@ -19,7 +19,7 @@ inline QString text(const Json &value)
 
 inline QString shareText(const char *json)
 {
-    return CompressionUtils::compressJson(Json::parse(json)).value();
+    return ShareText::encode(Json::parse(json)).value();
 }
 
 // Runs what the current event queued, such as its coalesced save.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 #include "fakeservices.h"
-#include "mainwidgetstate.h"
+#include "maincontroller.h"
 #include "screenrules.h"
 
 #include <QQmlComponent>
@@ -40,13 +40,13 @@ public:
     {
         for (int i = 0; i < rows; ++i)
             state.appendRow();
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Rudozu/qml/MainWidget.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Rudozu/qml/MainPage.qml")));
         if (!component.isReady()) {
             qWarning().noquote() << component.errorString();
             return false;
         }
         screen = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            { { QStringLiteral("mainState"), QVariant::fromValue(&state) } }));
+            { { QStringLiteral("mainController"), QVariant::fromValue(&state) } }));
         if (!screen)
             return false;
         window = std::make_unique<QQuickWindow>();
@@ -161,7 +161,7 @@ public:
     }
 
     FakeServices services;
-    MainWidgetState state { services.chain() };
+    MainController state { services.chain() };
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *screen = nullptr;

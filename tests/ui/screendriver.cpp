@@ -15,12 +15,12 @@
 // program (RUDOZU_APPEARANCE, LANG / LANGUAGE).
 
 #include "appentry.h"
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 #include "localesettings.h"
 #include "mainapp.h"
-#include "mainwidgetstate.h"
+#include "maincontroller.h"
 #include "preferencesstore.h"
-#include "qmlstrings.h"
+#include "appstrings.h"
 #include "savedstate.h"
 #include "translations.h"
 
@@ -167,8 +167,8 @@ int main(int argc, char **argv)
     auto *app = root ? root->property("app").value<MainApp *>() : nullptr;
     if (!app)
         return 1;
-    MainWidgetState *state = app->mainState();
-    const bool japanese = Strings::of(&engine)->table().locale == AppLocale::ja;
+    MainController *state = app->mainController();
+    const bool japanese = AppStrings::of(&engine)->table().locale == AppLocale::ja;
 
     if (parser.isSet(historyOption)) {
         const QStringList earlier = japanese ? QStringList { u"夜のストレッチ"_s, u"ポモドーロ"_s,
@@ -184,7 +184,7 @@ int main(int argc, char **argv)
     state->renameList(japanese ? u"朝のメニュー"_s : u"Morning routine"_s);
     const int rows = parser.value(rowsOption).toInt();
     for (int i = 0; i < rows; ++i) {
-        CountdownTimerWidgetState *row = state->appendRow();
+        TimerRow *row = state->appendRow();
         const Entry &entry = entries.at(i % entries.size());
         row->rename(japanese ? entry.japanese : entry.english);
         row->setInitialDuration(std::chrono::seconds(entry.seconds));
@@ -194,7 +194,7 @@ int main(int argc, char **argv)
             state->rowAt(i)->rename(oddNames.at(i));
     }
     if (parser.isSet(runOption)) {
-        if (CountdownTimerWidgetState *row = state->rowAt(parser.value(runOption).toInt()))
+        if (TimerRow *row = state->rowAt(parser.value(runOption).toInt()))
             row->startTimer();
     }
     if (parser.isSet(blinkOption) && rows > 1) {
@@ -209,7 +209,7 @@ int main(int argc, char **argv)
 
     if (parser.isSet(finishedOption) && rows > 0) {
         // The last row runs out for real.
-        CountdownTimerWidgetState *last = state->rowAt(rows - 1);
+        TimerRow *last = state->rowAt(rows - 1);
         last->setInitialDuration(std::chrono::seconds(1));
         last->startTimer();
         QElapsedTimer waited;

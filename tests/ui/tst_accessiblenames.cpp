@@ -3,9 +3,9 @@
 // the drawer and in each dialog, in both languages.
 
 #include "appharness.h"
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 #include "localesettings.h"
-#include "qmlstrings.h"
+#include "appstrings.h"
 #include "savedstate.h"
 #include "translations.h"
 
@@ -122,7 +122,7 @@ private Q_SLOTS:
         // Narrow: the menu button shows and the drawer is a popup.
         QVERIFY(ui->show(420, 800));
         ui->services.locale.setLocale(locale);
-        Strings::of(&ui->engine)->locale().setLocale(locale);
+        AppStrings::of(&ui->engine)->locale().setLocale(locale);
         const Translations &texts = ui->services.locale.translations();
         ui->state->createNewList(); // one entry in the history
         ui->state->appendRow();
@@ -138,14 +138,14 @@ private Q_SLOTS:
         // The start buttons say what a press does.
         QCOMPARE(nameOf(ui->visibleItem(u"fab"_s)), texts.timer.start);
         QCOMPARE(nameOf(ui->visibleItem(u"rowStartButton"_s)), texts.timer.startThis);
-        ui->state->handleFabPress();
+        ui->state->toggleChain();
         ui->settle();
         checkWindow(u"running"_s);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(nameOf(ui->visibleItem(u"fab"_s)), texts.timer.stop);
         QCOMPARE(nameOf(ui->visibleItem(u"rowStartButton"_s)), texts.timer.pauseThis);
-        ui->state->handleFabPress();
+        ui->state->toggleChain();
 
         QMetaObject::invokeMethod(ui->drawer(), "open");
         QTRY_VERIFY(ui->drawerOpen());

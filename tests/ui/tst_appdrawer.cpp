@@ -1,5 +1,5 @@
 #include "appharness.h"
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 #include "savedstate.h"
 
 #include <QAccessible>
@@ -332,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(!ui->settings.soundEnabled());
         QVERIFY(!sound->property("checked").toBool());
         QVERIFY(isOpen(settings));
-        QCOMPARE(PreferencesStore(preferencesFile()).getBool(SettingsNotifier::soundKey), false);
+        QCOMPARE(PreferencesStore(preferencesFile()).getBool(AppSettings::soundKey), false);
 
         // The first row runs out with the dialog still open: no sound.
         ui->state->rowAt(0)->startTimer();
@@ -398,7 +398,7 @@ private Q_SLOTS:
     void tapsAdvanceAndNeverReachTheControls()
     {
         QVERIFY(show(900));
-        ui->state->onRemove(0);
+        ui->state->removeRow(0);
         ui->settle();
         ui->key(Qt::Key_F1);
         QCOMPARE(tutorialTargets(), (QStringList { u"listName"_s, u"addTimer"_s, u"start"_s }));

@@ -1,5 +1,5 @@
 #include "dialogprompts.h"
-#include "exportdialogstate.h"
+#include "exportmodel.h"
 #include "localesettings.h"
 #include "recordingclipboard.h"
 
@@ -151,7 +151,7 @@ private Q_SLOTS:
         DialogPrompts prompts;
         RecordingClipboard clipboard;
         const LocaleSettings locale;
-        ExportDialogState dialog(
+        ExportModel dialog(
             u"link"_s, u"name"_s, u"text"_s, clipboard, prompts, locale, [](const QString &) {});
         QSignalSpy shown(&prompts, &DialogPrompts::exportDialogRequested);
         auto task = prompts.showExportDialog(&dialog);

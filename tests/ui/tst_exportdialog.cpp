@@ -1,6 +1,6 @@
 #include "appharness.h"
-#include "countdowntimerwidgetstate.h"
-#include "exportdialogstate.h"
+#include "timerrow.h"
+#include "exportmodel.h"
 #include "localesettings.h"
 #include "qrcodeitem.h"
 #include "savedstate.h"
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(link.size(), length);
         QStringList messages;
         const LocaleSettings locale;
-        ExportDialogState state(link, u"L"_s, u"H4sI"_s, *clipboard, ui->prompts, locale,
+        ExportModel state(link, u"L"_s, u"H4sI"_s, *clipboard, ui->prompts, locale,
             [&](const QString &text) { messages.append(text); });
         auto shown = ui->prompts.showExportDialog(&state);
         ui->settle();
@@ -258,7 +258,7 @@ private Q_SLOTS:
         ui->state->rowAt(1)->setInitialDuration(std::chrono::seconds(95));
         ui->state->rowAt(1)->setStep(true);
         const auto before = ui->state->timerEntries();
-        QSignalSpy messages(ui->state.get(), &MainWidgetState::message);
+        QSignalSpy messages(ui->state.get(), &MainController::message);
 
         ui->key(Qt::Key_E, Qt::ControlModifier);
         QTRY_VERIFY(exportDialog()->property("opened").toBool());
@@ -336,7 +336,7 @@ private Q_SLOTS:
         QVERIFY(show());
         ui->state->renameList(u"Morning"_s);
         ui->state->rowAt(0)->rename(u"お茶 & tea"_s);
-        QSignalSpy messages(ui->state.get(), &MainWidgetState::message);
+        QSignalSpy messages(ui->state.get(), &MainController::message);
         ui->key(Qt::Key_E, Qt::ControlModifier);
         QTRY_VERIFY(exportDialog()->property("opened").toBool());
         const QString link = item(u"qrCode"_s)->property("text").toString();
@@ -367,7 +367,7 @@ private Q_SLOTS:
     {
         QVERIFY(show());
         ui->state->renameList(u"a/b:c"_s);
-        QSignalSpy messages(ui->state.get(), &MainWidgetState::message);
+        QSignalSpy messages(ui->state.get(), &MainController::message);
         ui->key(Qt::Key_E, Qt::ControlModifier);
         QTRY_VERIFY(exportDialog()->property("opened").toBool());
         const QString shareText = item(u"shareText"_s)->property("text").toString();

@@ -50,7 +50,7 @@ class TestKeyboard : public QObject
         ui = std::make_unique<ScreenHarness>();
         return ui->show(width, height, rows);
     }
-    CountdownTimerWidgetState *row(int index) const { return ui->state.rowAt(index); }
+    TimerRow *row(int index) const { return ui->state.rowAt(index); }
     QQuickItem *focused() const { return ui->window->activeFocusItem(); }
     QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(Effect, effect);
         QVERIFY(show(700, 900, 3));
-        const QPointer<CountdownTimerWidgetState> second = row(1);
+        const QPointer<TimerRow> second = row(1);
         if (control == u"fab"_s) {
             for (int i = 0; i < 60 && focusedName() != control; ++i)
                 this->key(Qt::Key_Tab);
@@ -231,8 +231,8 @@ private Q_SLOTS:
     void keyboardAloneRenamesSetsMovesRemovesAndUndoes()
     {
         QVERIFY(show(700, 600, 3));
-        QSignalSpy saves(&ui->state, &MainWidgetState::saveRequested);
-        CountdownTimerWidgetState *const third = row(2);
+        QSignalSpy saves(&ui->state, &MainController::saveRequested);
+        TimerRow *const third = row(2);
 
         // Rename the third row.
         QVERIFY(tabTo(u"timerName"_s, 2));
@@ -320,14 +320,14 @@ private Q_SLOTS:
         // Ctrl+N held down stops at 25 rows.
         for (int i = 0; i < 40; ++i)
             key(Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(ui->state.rowCount(), MainWidgetState::maxRows);
+        QCOMPARE(ui->state.rowCount(), MainController::maxRows);
         // Undo in a full list changes nothing.
         QVERIFY(tabTo(u"timerName"_s, 0));
         key(Qt::Key_Delete);
         key(Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(ui->state.rowCount(), MainWidgetState::maxRows);
+        QCOMPARE(ui->state.rowCount(), MainController::maxRows);
         key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(ui->state.rowCount(), MainWidgetState::maxRows);
+        QCOMPARE(ui->state.rowCount(), MainController::maxRows);
     }
 
     // A new row's name takes the keys and is scrolled into view above the
@@ -363,12 +363,12 @@ private Q_SLOTS:
     void removalLeavesTheFocusOnTheNextRow()
     {
         QVERIFY(show(800, 900, 4));
-        CountdownTimerWidgetState *const third = row(2);
+        TimerRow *const third = row(2);
         ui->click(ui->item(u"deleteButton"_s, 0, ui->entry(1)));
         QCOMPARE(row(1), third);
         QTRY_COMPARE(focused(), ui->item(u"timerName"_s, 0, ui->entry(1)));
 
-        CountdownTimerWidgetState *const last = row(2);
+        TimerRow *const last = row(2);
         QVERIFY(tabTo(u"resetButton"_s, 1));
         key(Qt::Key_Delete);
         QCOMPARE(row(1), last);
@@ -442,8 +442,8 @@ private Q_SLOTS:
         row(1)->rename(u"Stretch"_s);
         row(1)->setInitialDuration(std::chrono::seconds(75));
         row(1)->setStep(false);
-        CountdownTimerWidgetState *const third = row(2);
-        QSignalSpy saves(&ui->state, &MainWidgetState::saveRequested);
+        TimerRow *const third = row(2);
+        QSignalSpy saves(&ui->state, &MainController::saveRequested);
 
         // Mouse: the row's delete button.
         ui->click(ui->item(u"deleteButton"_s, 0, ui->entry(1)));
@@ -516,8 +516,8 @@ private Q_SLOTS:
     void quickSecondClickKeepsTheRowThatMovedIn()
     {
         QVERIFY(show(800, 900, 6));
-        CountdownTimerWidgetState *const second = row(1);
-        CountdownTimerWidgetState *const fourth = row(3);
+        TimerRow *const second = row(1);
+        TimerRow *const fourth = row(3);
         QObject *removal = ui->screen->property("removal").value<QObject *>();
         QVERIFY(removal->property("clickGuardMs").toInt() > 0);
         const QPoint at = ui->centreOf(ui->item(u"deleteButton"_s, 0, ui->entry(0)));

@@ -1,5 +1,5 @@
 #include "dialogprompts.h"
-#include "exportdialogstate.h"
+#include "exportmodel.h"
 #include "localesettings.h"
 #include "recordingclipboard.h"
 #include "screenrules.h"
@@ -302,7 +302,7 @@ private Q_SLOTS:
         RecordingClipboard clipboard;
         QStringList messages;
         const LocaleSettings locale;
-        ExportDialogState state(u"https://x/rudozu?data=abc"_s, u"List"_s, u"H4sIshare"_s,
+        ExportModel state(u"https://x/rudozu?data=abc"_s, u"List"_s, u"H4sIshare"_s,
             clipboard, *prompts, locale, [&](const QString &text) { messages.append(text); });
         auto shown = prompts->showExportDialog(&state);
         settle();

@@ -1,6 +1,6 @@
 #include "chainpolicy.h"
 
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 #include "localesettings.h"
 #include "timerchain.h"
 #include "timerrowmodel.h"
@@ -41,7 +41,7 @@ void ChainPolicy::onActivityChanged()
     follow();
 }
 
-void ChainPolicy::onLifecycleChanged(Qt::ApplicationState state)
+void ChainPolicy::setApplicationState(Qt::ApplicationState state)
 {
     if (state == Qt::ApplicationActive) {
         m_inBackground = false;
@@ -63,7 +63,7 @@ void ChainPolicy::onLifecycleChanged(Qt::ApplicationState state)
 void ChainPolicy::scheduleNotifications()
 {
     cancelAllNotifications();
-    const CountdownTimerWidgetState *running = m_chain.runningRow();
+    const TimerRow *running = m_chain.runningRow();
     m_runningKey = running ? std::optional(running->key()) : std::nullopt;
     follow();
 }
@@ -82,12 +82,12 @@ void ChainPolicy::follow()
     if (!m_inBackground || !m_notifications)
         return;
     const TimerRowModel *rows = m_chain.rows();
-    const CountdownTimerWidgetState *running = m_chain.runningRow();
+    const TimerRow *running = m_chain.runningRow();
     const std::optional<int> runningKey = running ? std::optional(running->key()) : std::nullopt;
     // The row that ran and now stands at zero has completed; one that stopped
     // early has not.
     if (m_runningKey && m_runningKey != runningKey) {
-        const CountdownTimerWidgetState *before = m_chain.rowAt(rows->indexOfKey(*m_runningKey));
+        const TimerRow *before = m_chain.rowAt(rows->indexOfKey(*m_runningKey));
         if (before && before->remainingSeconds() <= std::chrono::seconds::zero())
             m_completedKey = m_runningKey;
     }
@@ -96,7 +96,7 @@ void ChainPolicy::follow()
     bool runningHasOne = false;
     for (auto it = m_sent.begin(); it != m_sent.end();) {
         const int position = rows->indexOfKey(it->rowKey);
-        const CountdownTimerWidgetState *row = m_chain.rowAt(position);
+        const TimerRow *row = m_chain.rowAt(position);
         bool keep = false;
         if (row && it->rowKey == runningKey) {
             keep = true;
@@ -118,7 +118,7 @@ void ChainPolicy::follow()
 
 void ChainPolicy::notifyFor(int position)
 {
-    const CountdownTimerWidgetState *row = m_chain.rowAt(position);
+    const TimerRow *row = m_chain.rowAt(position);
     const auto &texts = m_locale.translations().notification;
     NotificationActions actions { { NotificationService::defaultActionKey, texts.open } };
     QString body = row->timerName();
@@ -166,7 +166,7 @@ void ChainPolicy::onActionInvoked(int id, const QString &key)
     } else if (!m_chain.anyRunning()) {
         return;
     }
-    m_chain.handleFabPress();
+    m_chain.toggleChain();
 }
 
 void ChainPolicy::setWakeLock(bool enabled)

@@ -46,7 +46,7 @@ public:
 
     // On exactly while a row runs and the chain does not wait at a step.
     void updateWakelock();
-    void onLifecycleChanged(Qt::ApplicationState state);
+    void setApplicationState(Qt::ApplicationState state);
     // After cancelling all: one notification for the running row, if it has
     // time left.
     void scheduleNotifications();

@@ -1,6 +1,6 @@
 #include "launcherprogress.h"
 
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 #include "timerchain.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ namespace {
 // The part of `row`'s set duration that its shown seconds have used up, in
 // whole hundredths: a dock's bar shows no finer, and a long row then sends
 // one update per hundredth instead of one per second.
-double progressOf(const CountdownTimerWidgetState &row)
+double progressOf(const TimerRow &row)
 {
     const seconds duration = row.initialDuration();
     if (duration <= seconds::zero())
@@ -45,7 +45,7 @@ std::optional<TaskbarState> LauncherProgress::state() const
 {
     if (m_chain.isWaitingForStart())
         return TaskbarState { true, 1.0, true };
-    if (const CountdownTimerWidgetState *row = m_chain.runningRow()) {
+    if (const TimerRow *row = m_chain.runningRow()) {
         if (row->remainingSeconds() <= seconds::zero())
             return std::nullopt;
         return TaskbarState { true, progressOf(*row), false };

@@ -1,6 +1,6 @@
 #include "timerchain.h"
 
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 #include "timerrowmodel.h"
 
 #include <QLoggingCategory>
@@ -20,7 +20,7 @@ TimerChain::TimerChain(const TimerServices &services, QObject *parent)
 TimerChain::~TimerChain()
 {
     for (int i = 0; i < m_rows->size(); ++i) {
-        CountdownTimerWidgetState *row = m_rows->at(i);
+        TimerRow *row = m_rows->at(i);
         row->disconnect(this);
         row->dispose();
     }
@@ -31,7 +31,7 @@ int TimerChain::rowCount() const
     return m_rows->size();
 }
 
-CountdownTimerWidgetState *TimerChain::rowAt(int index) const
+TimerRow *TimerChain::rowAt(int index) const
 {
     return m_rows->at(index);
 }
@@ -51,7 +51,7 @@ bool TimerChain::anyRunning() const
     return runningFlags().contains(true);
 }
 
-CountdownTimerWidgetState *TimerChain::runningRow() const
+TimerRow *TimerChain::runningRow() const
 {
     for (int i = 0; i < m_rows->size(); ++i) {
         if (m_rows->isRunning(i))
@@ -87,10 +87,10 @@ int TimerChain::markerIndex() const
     return c;
 }
 
-void TimerChain::handleFabPress()
+void TimerChain::toggleChain()
 {
     const int count = m_rows->size();
-    if (CountdownTimerWidgetState *running = runningRow()) {
+    if (TimerRow *running = runningRow()) {
         running->stopTimer();
         return;
     }
@@ -104,11 +104,11 @@ void TimerChain::handleFabPress()
         return;
     // The row that blinks after a step.
     if (m_nextKey && *m_nextKey != *m_currentKey) {
-        if (CountdownTimerWidgetState *next = m_rows->at(m_rows->indexOfKey(*m_nextKey)))
+        if (TimerRow *next = m_rows->at(m_rows->indexOfKey(*m_nextKey)))
             next->startTimer();
         return;
     }
-    CountdownTimerWidgetState *current = m_rows->at(c);
+    TimerRow *current = m_rows->at(c);
     if (current->remainingSeconds() > std::chrono::seconds::zero()) {
         current->startTimer();
         return;
@@ -124,7 +124,7 @@ void TimerChain::handleFabPress()
 
 void TimerChain::onTimerStart(int index)
 {
-    CountdownTimerWidgetState *started = m_rows->at(index);
+    TimerRow *started = m_rows->at(index);
     if (!started)
         return;
     m_rows->setRunning(index, true);
@@ -150,13 +150,13 @@ void TimerChain::onTimerStop(int index)
 
 void TimerChain::onTimerComplete(int index)
 {
-    CountdownTimerWidgetState *finished = m_rows->at(index);
+    TimerRow *finished = m_rows->at(index);
     if (!finished)
         return;
     qCDebug(lcChain) << "row" << index << "complete";
     m_rows->setRunning(index, false);
     m_nextKey.reset();
-    if (CountdownTimerWidgetState *next = m_rows->at(index + 1)) {
+    if (TimerRow *next = m_rows->at(index + 1)) {
         m_nextKey = next->key();
         if (finished->step()) {
             next->startBlinking();
@@ -201,12 +201,12 @@ void TimerChain::resetAllTimers()
     Q_EMIT changed();
 }
 
-CountdownTimerWidgetState *TimerChain::addTimer()
+TimerRow *TimerChain::addTimer()
 {
     const int count = m_rows->size();
     const std::chrono::seconds duration
         = count > 0 ? m_rows->at(count - 1)->initialDuration() : TimerLogic::defaultDuration;
-    CountdownTimerWidgetState *row = createRow(duration);
+    TimerRow *row = createRow(duration);
     clearFinished();
     Q_EMIT scrollToIndexRequested(m_rows->size() - 1);
     Q_EMIT saveRequested();
@@ -214,16 +214,16 @@ CountdownTimerWidgetState *TimerChain::addTimer()
     return row;
 }
 
-CountdownTimerWidgetState *TimerChain::appendRow()
+TimerRow *TimerChain::appendRow()
 {
-    CountdownTimerWidgetState *row = createRow(TimerLogic::defaultDuration);
+    TimerRow *row = createRow(TimerLogic::defaultDuration);
     Q_EMIT changed();
     return row;
 }
 
-void TimerChain::onRemove(int index)
+void TimerChain::removeRow(int index)
 {
-    CountdownTimerWidgetState *row = m_rows->at(index);
+    TimerRow *row = m_rows->at(index);
     if (!row)
         return;
     const int key = row->key();
@@ -247,7 +247,7 @@ void TimerChain::onRemove(int index)
     Q_EMIT changed();
 }
 
-void TimerChain::onReorder(int oldIndex, int newIndex)
+void TimerChain::moveRow(int oldIndex, int newIndex)
 {
     if (oldIndex < newIndex)
         --newIndex;
@@ -271,35 +271,35 @@ void TimerChain::clearRows()
     Q_EMIT changed();
 }
 
-CountdownTimerWidgetState *TimerChain::createRow(std::chrono::seconds initialDuration)
+TimerRow *TimerChain::createRow(std::chrono::seconds initialDuration)
 {
     auto *row
-        = new CountdownTimerWidgetState(m_services, m_rows->size() + 1, initialDuration, this);
-    connect(row, &CountdownTimerWidgetState::aboutToStart, this, [this, row] { stopOthers(row); });
-    connect(row, &CountdownTimerWidgetState::started, this,
+        = new TimerRow(m_services, m_rows->size() + 1, initialDuration, this);
+    connect(row, &TimerRow::aboutToStart, this, [this, row] { stopOthers(row); });
+    connect(row, &TimerRow::started, this,
         [this, row] { onTimerStart(m_rows->indexOf(row)); });
-    connect(row, &CountdownTimerWidgetState::stopped, this,
+    connect(row, &TimerRow::stopped, this,
         [this, row] { onTimerStop(m_rows->indexOf(row)); });
-    connect(row, &CountdownTimerWidgetState::completed, this,
+    connect(row, &TimerRow::completed, this,
         [this, row] { onTimerComplete(m_rows->indexOf(row)); });
     // A changed setting ends the finished state, and so does a row that has
     // time again (reset).
-    connect(row, &CountdownTimerWidgetState::saveRequested, this, [this] {
+    connect(row, &TimerRow::saveRequested, this, [this] {
         clearFinished();
         Q_EMIT saveRequested();
     });
     // The marker and the window title follow the time and the name.
-    connect(row, &CountdownTimerWidgetState::remainingSecondsChanged, this, [this, row] {
+    connect(row, &TimerRow::remainingSecondsChanged, this, [this, row] {
         if (row->remainingSeconds() > std::chrono::seconds::zero())
             clearFinished();
         Q_EMIT changed();
     });
-    connect(row, &CountdownTimerWidgetState::timerNameChanged, this, &TimerChain::changed);
+    connect(row, &TimerRow::timerNameChanged, this, &TimerChain::changed);
     m_rows->append(row);
     return row;
 }
 
-void TimerChain::discardRow(CountdownTimerWidgetState *row)
+void TimerChain::discardRow(TimerRow *row)
 {
     row->disconnect(this);
     row->dispose();
@@ -315,10 +315,10 @@ bool TimerChain::clearFinished()
     return true;
 }
 
-void TimerChain::stopOthers(const CountdownTimerWidgetState *row)
+void TimerChain::stopOthers(const TimerRow *row)
 {
     for (int i = 0; i < m_rows->size(); ++i) {
-        CountdownTimerWidgetState *other = m_rows->at(i);
+        TimerRow *other = m_rows->at(i);
         if (other != row && other->isRunning())
             other->stopTimer();
     }

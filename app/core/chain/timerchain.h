@@ -8,7 +8,7 @@
 #include <chrono>
 #include <optional>
 
-class CountdownTimerWidgetState;
+class TimerRow;
 class TimerRowModel;
 
 // The rows of the current list run as a chain, and its rule in one place. The
@@ -33,12 +33,12 @@ public:
     [[nodiscard]] TimerRowModel *rows() const { return m_rows; }
     [[nodiscard]] int rowCount() const;
     // The row at `index`, or null.
-    [[nodiscard]] CountdownTimerWidgetState *rowAt(int index) const;
+    [[nodiscard]] TimerRow *rowAt(int index) const;
     [[nodiscard]] QList<int> timerKeys() const;
     [[nodiscard]] QList<bool> runningFlags() const;
     [[nodiscard]] bool anyRunning() const;
     // The row that counts down, or null.
-    [[nodiscard]] CountdownTimerWidgetState *runningRow() const;
+    [[nodiscard]] TimerRow *runningRow() const;
     // Position of the row started last, or -1.
     [[nodiscard]] int currentIndex() const;
     // Position of the row that the last completion armed (or the row started
@@ -56,20 +56,20 @@ public:
     [[nodiscard]] std::optional<WallTime> finishedAt() const { return m_finishedAt; }
 
     // The start/stop button: stops the running row, or starts the right one.
-    void handleFabPress();
+    void toggleChain();
     // Stops and resets every row and forgets the positions; saves nothing.
     void resetAllTimers();
     // Appends a row with the last row's set duration (180 s in an empty
     // list), named after its position; scrolls to it and asks for a save.
-    CountdownTimerWidgetState *addTimer();
+    TimerRow *addTimer();
     // Appends a default row named after its position (no save, no scroll).
-    CountdownTimerWidgetState *appendRow();
+    TimerRow *appendRow();
     // Removes the row at `index` and asks for a save. A finished row whose
     // successor is armed hands its place to it.
-    void onRemove(int index);
+    void removeRow(int index);
     // Moves a row; `newIndex` counts positions while the row still stands at
     // `oldIndex`. Asks for a save.
-    void onReorder(int oldIndex, int newIndex);
+    void moveRow(int oldIndex, int newIndex);
     // Removes every row and forgets the positions (no save).
     void clearRows();
 
@@ -91,10 +91,10 @@ Q_SIGNALS:
     void saveRequested();
 
 private:
-    CountdownTimerWidgetState *createRow(std::chrono::seconds initialDuration);
-    void discardRow(CountdownTimerWidgetState *row);
+    TimerRow *createRow(std::chrono::seconds initialDuration);
+    void discardRow(TimerRow *row);
     // Before `row` starts: the row that runs, if another, stops.
-    void stopOthers(const CountdownTimerWidgetState *row);
+    void stopOthers(const TimerRow *row);
     // The list no longer stands finished; true when it did.
     bool clearFinished();
 

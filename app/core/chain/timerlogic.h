@@ -1,9 +1,9 @@
 #pragma once
 
 #include "clock.h"
-#include "settings.h"
+#include "appsettings.h"
 #include "soundplayer.h"
-#include "timerliststate.h"
+#include "timerlist.h"
 
 #include <QPointer>
 #include <QString>

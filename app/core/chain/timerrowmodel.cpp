@@ -1,6 +1,6 @@
 #include "timerrowmodel.h"
 
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +42,7 @@ QHash<int, QByteArray> TimerRowModel::roleNames() const
     };
 }
 
-CountdownTimerWidgetState *TimerRowModel::at(int position) const
+TimerRow *TimerRowModel::at(int position) const
 {
     return isValidPosition(position) ? m_entries.at(position).row : nullptr;
 }
@@ -56,7 +56,7 @@ int TimerRowModel::indexOfKey(int key) const
     return -1;
 }
 
-int TimerRowModel::indexOf(const CountdownTimerWidgetState *row) const
+int TimerRowModel::indexOf(const TimerRow *row) const
 {
     for (int i = 0; i < size(); ++i) {
         if (m_entries.at(i).row == row)
@@ -88,14 +88,14 @@ QList<bool> TimerRowModel::runningFlags() const
     return flags;
 }
 
-void TimerRowModel::append(CountdownTimerWidgetState *row)
+void TimerRowModel::append(TimerRow *row)
 {
     beginInsertRows({}, size(), size());
     m_entries.append({ row, false });
     endInsertRows();
 }
 
-CountdownTimerWidgetState *TimerRowModel::takeAt(int position)
+TimerRow *TimerRowModel::takeAt(int position)
 {
     if (!isValidPosition(position))
         return nullptr;
@@ -104,7 +104,7 @@ CountdownTimerWidgetState *TimerRowModel::takeAt(int position)
     else if (position < m_markerIndex)
         --m_markerIndex;
     beginRemoveRows({}, position, position);
-    CountdownTimerWidgetState *row = m_entries.takeAt(position).row;
+    TimerRow *row = m_entries.takeAt(position).row;
     endRemoveRows();
     return row;
 }

@@ -3,7 +3,7 @@
 #include <QAbstractListModel>
 #include <QList>
 
-class CountdownTimerWidgetState;
+class TimerRow;
 
 // The rows of the current list in running order, with the chain's running
 // flag of each. Rows keep their identity: a move is a move of the model
@@ -31,18 +31,18 @@ public:
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
     [[nodiscard]] int size() const { return int(m_entries.size()); }
-    [[nodiscard]] CountdownTimerWidgetState *at(int position) const;
+    [[nodiscard]] TimerRow *at(int position) const;
     // The position of the row with `key`, or -1.
     [[nodiscard]] int indexOfKey(int key) const;
-    [[nodiscard]] int indexOf(const CountdownTimerWidgetState *row) const;
+    [[nodiscard]] int indexOf(const TimerRow *row) const;
     [[nodiscard]] bool isRunning(int position) const;
     [[nodiscard]] int markerIndex() const { return m_markerIndex; }
     [[nodiscard]] QList<int> keys() const;
     [[nodiscard]] QList<bool> runningFlags() const;
 
-    void append(CountdownTimerWidgetState *row);
+    void append(TimerRow *row);
     // Takes the row out; the caller owns it from then on.
-    CountdownTimerWidgetState *takeAt(int position);
+    TimerRow *takeAt(int position);
     // Moves the row at `from` so that it ends at position `to`.
     void move(int from, int to);
     void setRunning(int position, bool running);
@@ -52,7 +52,7 @@ public:
 private:
     struct Entry
     {
-        CountdownTimerWidgetState *row = nullptr;
+        TimerRow *row = nullptr;
         bool running = false;
     };
     [[nodiscard]] bool isValidPosition(int position) const;

@@ -1,9 +1,9 @@
 #include "listexchange.h"
 
 #include "clipboard.h"
-#include "compressionutils.h"
-#include "exportdialogstate.h"
-#include "listhost.h"
+#include "sharetext.h"
+#include "exportmodel.h"
+#include "currentlist.h"
 #include "localesettings.h"
 #include "pastedlist.h"
 #include "prompts.h"
@@ -34,7 +34,7 @@ std::optional<Json> parseJsonObject(const QByteArray &utf8)
     const auto limitDepth = [](int depth, Json::parse_event_t event, Json &) {
         if ((event == Json::parse_event_t::object_start
                 || event == Json::parse_event_t::array_start)
-            && depth >= CompressionUtils::maxNestingDepth)
+            && depth >= ShareText::maxNestingDepth)
             throw std::runtime_error("JSON nested too deeply");
         return true;
     };
@@ -49,7 +49,7 @@ std::optional<Json> parseJsonObject(const QByteArray &utf8)
 } // namespace
 
 ListExchange::ListExchange(
-    ListHost &host, SavedState &savedState, Prompts &prompts, Clipboard &clipboard, QObject *parent)
+    CurrentList &host, SavedState &savedState, Prompts &prompts, Clipboard &clipboard, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_savedState(savedState)
@@ -95,7 +95,7 @@ QCoro::Task<> ListExchange::handleExport()
     try {
         listName = m_host.listName();
         Result<QString, CodecError> encoded
-            = CompressionUtils::compressJson(exportPayload(listName, m_host.timerEntries()));
+            = ShareText::encode(exportPayload(listName, m_host.timerEntries()));
         if (!encoded) {
             if (m_host.isMounted())
                 m_host.showMessage(messageFor(encoded.error().message()));
@@ -116,7 +116,7 @@ QCoro::Task<> ListExchange::handleExport()
             self->m_host.showMessage(text);
     };
     // Owned by this object too, so that it goes away with the main screen.
-    const QPointer<ExportDialogState> dialog = new ExportDialogState(
+    const QPointer<ExportModel> dialog = new ExportModel(
         link, listName, shareText, m_clipboard, m_prompts, m_host.locale(), showMessage, this);
     try {
         co_await m_prompts.showExportDialog(dialog);
@@ -184,7 +184,7 @@ QCoro::Task<> ListExchange::importTimerList(Json payload)
     // Checked before anything is asked or changed, so that a payload without
     // timers leaves the current list, its name and the history as they are.
     const auto timers = payload.find("timers");
-    if (timers == payload.end() || !timers->is_array() || timers->size() > ListHost::maxListTimers)
+    if (timers == payload.end() || !timers->is_array() || timers->size() > CurrentList::maxListTimers)
         throw ImportError(m_host.locale().translations().import_.error.corrupted);
     std::vector<Json> entries = std::move(timers->get_ref<Json::array_t &>());
     payload = Json();
@@ -270,7 +270,7 @@ Result<Json> ListExchange::readImportFile(const QString &path, const Translation
         return std::move(*object);
     try {
         Result<Json, CodecError> decoded
-            = CompressionUtils::decompressToJson(QString::fromUtf8(bytes));
+            = ShareText::decode(QString::fromUtf8(bytes));
         if (decoded)
             return std::move(decoded).value();
     } catch (const std::exception &) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "result.h"
-#include "timerliststate.h"
+#include "timerlist.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -14,7 +14,7 @@
 #include <vector>
 
 class Clipboard;
-class ListHost;
+class CurrentList;
 class Prompts;
 class SavedState;
 struct Translations;
@@ -43,7 +43,7 @@ public:
     // again for correction.
     static constexpr qsizetype maxEditedTextLength = 64 * 1024;
 
-    ListExchange(ListHost &host, SavedState &savedState, Prompts &prompts, Clipboard &clipboard,
+    ListExchange(CurrentList &host, SavedState &savedState, Prompts &prompts, Clipboard &clipboard,
         QObject *parent = nullptr);
 
     // {"listName", "timers"} with one timer entry per row.
@@ -93,7 +93,7 @@ public:
 private:
     QCoro::Task<> importReceivedLists();
 
-    ListHost &m_host;
+    CurrentList &m_host;
     SavedState &m_savedState;
     Prompts &m_prompts;
     Clipboard &m_clipboard;

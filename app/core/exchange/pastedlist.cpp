@@ -1,7 +1,7 @@
 #include "pastedlist.h"
 
-#include "compressionutils.h"
-#include "deeplinkservice.h"
+#include "sharetext.h"
+#include "incominglinks.h"
 #include "listexchange.h"
 #include "translations.h"
 
@@ -21,14 +21,14 @@ Result<nlohmann::ordered_json> read(const QString &text, const Translations &tex
     const QUrl link(trimmed, QUrl::StrictMode);
     if (link.isValid() && !link.scheme().isEmpty() && !link.host().isEmpty()) {
         Result<std::optional<QString>> data
-            = DeepLinkService::queryParameter(link.query(QUrl::FullyEncoded), u"data");
+            = IncomingLinks::queryParameter(link.query(QUrl::FullyEncoded), u"data");
         if (!data || !*data)
             return cannotRead;
         shareText = **data;
     }
     try {
         Result<nlohmann::ordered_json, CodecError> decoded
-            = CompressionUtils::decompressToJson(shareText);
+            = ShareText::decode(shareText);
         if (decoded)
             return std::move(decoded).value();
     } catch (const std::exception &) {

@@ -4,12 +4,12 @@
 
 using namespace Qt::StringLiterals;
 
-QList<AppLocale> AppLocaleUtils::supportedLocales()
+QList<AppLocale> AppLocales::supportedLocales()
 {
     return { AppLocale::en, AppLocale::ja };
 }
 
-QString AppLocaleUtils::languageCode(AppLocale locale)
+QString AppLocales::languageCode(AppLocale locale)
 {
     switch (locale) {
     case AppLocale::en:
@@ -21,7 +21,7 @@ QString AppLocaleUtils::languageCode(AppLocale locale)
     return u"en"_s;
 }
 
-AppLocale AppLocaleUtils::fromLanguageTag(QStringView tag)
+AppLocale AppLocales::fromLanguageTag(QStringView tag)
 {
     // The language subtag runs up to the first separator of a BCP 47 tag
     // ("ja-JP") or of a POSIX locale name ("ja_JP.UTF-8", "ja@euro").
@@ -32,12 +32,12 @@ AppLocale AppLocaleUtils::fromLanguageTag(QStringView tag)
     return language.compare(u"ja", Qt::CaseInsensitive) == 0 ? AppLocale::ja : AppLocale::en;
 }
 
-AppLocale AppLocaleUtils::fromPreferredLanguages(const QStringList &languages)
+AppLocale AppLocales::fromPreferredLanguages(const QStringList &languages)
 {
     return languages.isEmpty() ? baseLocale : fromLanguageTag(languages.constFirst());
 }
 
-std::unique_ptr<const Translations> AppLocaleUtils::buildSync(AppLocale locale)
+std::unique_ptr<const Translations> AppLocales::buildSync(AppLocale locale)
 {
     switch (locale) {
     case AppLocale::en:

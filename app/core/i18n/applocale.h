@@ -18,10 +18,10 @@ enum class AppLocale {
 
 // Facts about the supported locales and the rule that maps a device language
 // onto one of them. Everything here is pure: no system locale is read.
-class AppLocaleUtils
+class AppLocales
 {
 public:
-    AppLocaleUtils() = delete;
+    AppLocales() = delete;
 
     static constexpr AppLocale baseLocale = AppLocale::en;
 

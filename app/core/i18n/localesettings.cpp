@@ -22,7 +22,7 @@ LocaleSettings::LocaleSettings(QObject *parent)
     : QObject(parent)
 {
     // English is the fallback, so it is there from the start.
-    m_tables[tableIndex(AppLocale::en)] = AppLocaleUtils::buildSync(AppLocale::en);
+    m_tables[tableIndex(AppLocale::en)] = AppLocales::buildSync(AppLocale::en);
 }
 
 LocaleSettings::~LocaleSettings() = default;
@@ -45,9 +45,9 @@ AppLocale LocaleSettings::useDeviceLocale()
 {
     watchApplication();
     const QStringList languages = m_languageSource ? m_languageSource() : systemLanguages();
-    const AppLocale locale = AppLocaleUtils::fromPreferredLanguages(languages);
+    const AppLocale locale = AppLocales::fromPreferredLanguages(languages);
     qCDebug(lcI18n) << "device languages" << languages << "->"
-                    << AppLocaleUtils::languageCode(locale);
+                    << AppLocales::languageCode(locale);
     setLocale(locale, true);
     return locale;
 }
@@ -66,14 +66,14 @@ void LocaleSettings::setLocale(AppLocale locale, bool followDevice)
 const Translations &LocaleSettings::translations() const
 {
     // A current locale always has its table: setLocale() builds it first.
-    return *m_tables[tableIndex(m_current.value_or(AppLocaleUtils::baseLocale))];
+    return *m_tables[tableIndex(m_current.value_or(AppLocales::baseLocale))];
 }
 
 const Translations &LocaleSettings::translations(AppLocale locale)
 {
     auto &table = m_tables[tableIndex(locale)];
     if (!table)
-        table = AppLocaleUtils::buildSync(locale);
+        table = AppLocales::buildSync(locale);
     return *table;
 }
 

@@ -243,7 +243,7 @@ struct Translations
     using TextFunction = std::function<QString(const QVariant &argument)>;
     using FlatValue = std::variant<QString, TextFunction>;
 
-    AppLocale locale = AppLocaleUtils::baseLocale;
+    AppLocale locale = AppLocales::baseLocale;
     QString appName;
     TranslationsTimer timer;
     TranslationsList list;

@@ -1,7 +1,7 @@
 #include "savedstate.h"
 
-#include "compressionutils.h"
-#include "listhost.h"
+#include "sharetext.h"
+#include "currentlist.h"
 #include "localesettings.h"
 #include "preferencesstore.h"
 #include "prompts.h"
@@ -45,30 +45,30 @@ Result<SavedState::StoredLists> SavedState::readStoredLists(const std::optional<
         return Error { u"the stored value is not a text"_s };
     StoredLists lists;
     try {
-        const Result<Json, CodecError> decoded = CompressionUtils::decompressToJson(*stored);
+        const Result<Json, CodecError> decoded = ShareText::decode(*stored);
         if (!decoded)
             return Error { decoded.error().message() };
         const Json &document = *decoded;
         for (const Json &list : member(document, "history", "an array", &Json::is_array)) {
-            lists.history.push_back(TimerListState::fromJson(list));
-            if (lists.history.back().timers.size() > ListHost::maxListTimers)
+            lists.history.push_back(TimerList::fromJson(list));
+            if (lists.history.back().timers.size() > CurrentList::maxListTimers)
                 throw std::runtime_error("a list of the history has more than "
-                    + std::to_string(ListHost::maxListTimers) + " timers");
+                    + std::to_string(CurrentList::maxListTimers) + " timers");
         }
         const Json &current = member(document, "current", "an object", &Json::is_object);
         lists.name = QString::fromStdString(
             member(current, "name", "a string", &Json::is_string).get<std::string>());
         lists.timers = member(current, "timers", "an array", &Json::is_array).get<Json::array_t>();
-        if (lists.timers.size() > ListHost::maxListTimers)
+        if (lists.timers.size() > CurrentList::maxListTimers)
             throw std::runtime_error("the current list has more than "
-                + std::to_string(ListHost::maxListTimers) + " timers");
+                + std::to_string(CurrentList::maxListTimers) + " timers");
     } catch (const std::exception &e) {
         return Error { QString::fromUtf8(e.what()) };
     }
     return lists;
 }
 
-SavedState::SavedState(PreferencesStore &store, ListHost &host, Prompts &prompts, QObject *parent)
+SavedState::SavedState(PreferencesStore &store, CurrentList &host, Prompts &prompts, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_host(host)
@@ -84,7 +84,7 @@ QStringList SavedState::historyNames() const
 {
     QStringList names;
     names.reserve(qsizetype(m_history.size()));
-    for (const TimerListState &list : m_history)
+    for (const TimerList &list : m_history)
         names.append(list.name);
     return names;
 }
@@ -92,7 +92,7 @@ QStringList SavedState::historyNames() const
 bool SavedState::hasHistoryEntry(const QString &name) const
 {
     return std::any_of(m_history.begin(), m_history.end(),
-        [&name](const TimerListState &list) { return list.name == name; });
+        [&name](const TimerList &list) { return list.name == name; });
 }
 
 Json SavedState::document() const
@@ -105,7 +105,7 @@ Json SavedState::document() const
     current["timers"] = std::move(timers);
 
     Json history = Json::array();
-    for (const TimerListState &list : m_history)
+    for (const TimerList &list : m_history)
         history.push_back(list.toJson());
 
     Json document = Json::object();
@@ -145,7 +145,7 @@ void SavedState::write()
         return;
     QString failure;
     try {
-        const Result<QString, CodecError> encoded = CompressionUtils::compressJson(document());
+        const Result<QString, CodecError> encoded = ShareText::encode(document());
         if (!encoded)
             failure = encoded.error().message();
         else if (!m_store.setString(stateKey, *encoded))
@@ -312,15 +312,15 @@ void SavedState::loadStateAndInitializeTutorial()
 
 void SavedState::saveCurrentState()
 {
-    TimerListState current { m_host.listName(), {} };
+    TimerList current { m_host.listName(), {} };
     for (const TimerEntry &entry : m_host.timerEntries())
         current.timers.push_back(entry.toJson());
 
-    std::vector<TimerListState> history;
+    std::vector<TimerList> history;
     history.reserve(historyCapacity);
     history.push_back(std::move(current));
-    std::optional<TimerListState> left;
-    for (TimerListState &list : m_history) {
+    std::optional<TimerList> left;
+    for (TimerList &list : m_history) {
         if (list.name == history.front().name)
             continue;
         if (history.size() == historyCapacity) {
@@ -343,8 +343,8 @@ bool SavedState::bringBackLeftList()
 {
     if (!m_leftList || m_leftList->name == m_host.listName() || hasHistoryEntry(m_leftList->name))
         return false;
-    std::vector<TimerListState> history = m_history;
-    std::optional<TimerListState> pushedOut;
+    std::vector<TimerList> history = m_history;
+    std::optional<TimerList> pushedOut;
     if (history.size() >= historyCapacity) {
         pushedOut = std::move(history.back());
         history.pop_back();
@@ -358,7 +358,7 @@ bool SavedState::bringBackLeftList()
     return true;
 }
 
-void SavedState::restoreTimerList(TimerListState list)
+void SavedState::restoreTimerList(TimerList list)
 {
     keepIfAnEntryIsUnreadable(list.timers, u"the list \"%1\" of the history"_s.arg(list.name),
         m_store.getString(stateKey));
@@ -401,12 +401,12 @@ QCoro::Task<> SavedState::removeFromHistory(QString name)
 void SavedState::removeHistoryEntries(const QString &name)
 {
     const auto removed = std::erase_if(
-        m_history, [&name](const TimerListState &list) { return list.name == name; });
+        m_history, [&name](const TimerList &list) { return list.name == name; });
     if (removed > 0)
         Q_EMIT historyChanged();
 }
 
-void SavedState::setHistory(std::vector<TimerListState> history)
+void SavedState::setHistory(std::vector<TimerList> history)
 {
     m_history = std::move(history);
     Q_EMIT historyChanged();

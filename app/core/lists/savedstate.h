@@ -1,7 +1,7 @@
 #pragma once
 
 #include "result.h"
-#include "timerliststate.h"
+#include "timerlist.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-class ListHost;
+class CurrentList;
 class PreferencesStore;
 class Prompts;
 
@@ -47,19 +47,19 @@ public:
     // current list are still the JSON values they were.
     struct StoredLists
     {
-        std::vector<TimerListState> history;
+        std::vector<TimerList> history;
         QString name;
         std::vector<nlohmann::ordered_json> timers;
     };
 
     SavedState(
-        PreferencesStore &store, ListHost &host, Prompts &prompts, QObject *parent = nullptr);
+        PreferencesStore &store, CurrentList &host, Prompts &prompts, QObject *parent = nullptr);
 
     // Reads the text stored under stateKey without changing anything. Fails
     // with the reason that the log gives.
     [[nodiscard]] static Result<StoredLists> readStoredLists(const std::optional<QString> &stored);
 
-    [[nodiscard]] const std::vector<TimerListState> &history() const { return m_history; }
+    [[nodiscard]] const std::vector<TimerList> &history() const { return m_history; }
     [[nodiscard]] QStringList historyNames() const;
     [[nodiscard]] bool hasHistoryEntry(const QString &name) const;
 
@@ -100,7 +100,7 @@ public:
     // bringBackLeftList(), and told (listLeftHistory). Does not save.
     void saveCurrentState();
     // The list that last left the full history, if it is still kept aside.
-    [[nodiscard]] const std::optional<TimerListState> &leftList() const { return m_leftList; }
+    [[nodiscard]] const std::optional<TimerList> &leftList() const { return m_leftList; }
     // Puts the list that last left the history back at its end, the oldest
     // place, and saves. In a full history the list that stood oldest leaves
     // instead (kept aside and told in turn). Nothing happens, and false is
@@ -113,7 +113,7 @@ public:
     // history entry) the current list; the restored list leaves the history.
     // When one of its entries cannot be read, the stored text is kept under
     // unreadableStateKey first.
-    void restoreTimerList(TimerListState list);
+    void restoreTimerList(TimerList list);
     // Keeps the current list in the history and starts a list with one
     // default row, named defaultListName or, while the history holds that
     // name, defaultListName + " n" with the first free n = 1, 2, ...
@@ -138,7 +138,7 @@ Q_SIGNALS:
 private:
     void writePending();
     void write();
-    void setHistory(std::vector<TimerListState> history);
+    void setHistory(std::vector<TimerList> history);
     void keepUnreadable(const QString &text, const QString &reason);
     void keepIfAnEntryIsUnreadable(const std::vector<nlohmann::ordered_json> &entries,
         const QString &listDescription, const std::optional<QString> &stored);
@@ -148,10 +148,10 @@ private:
     [[nodiscard]] QString unreadableStatePlace() const;
 
     PreferencesStore &m_store;
-    ListHost &m_host;
+    CurrentList &m_host;
     Prompts &m_prompts;
-    std::vector<TimerListState> m_history;
-    std::optional<TimerListState> m_leftList;
+    std::vector<TimerList> m_history;
+    std::optional<TimerList> m_leftList;
     bool m_loaded = false;
     bool m_savePending = false;
     // The preferences file could not be read: it is never written over.

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class ExportDialogState;
+class ExportModel;
 
 // Where a list to import comes from.
 enum class ImportSource { File, Text };
@@ -41,6 +41,6 @@ public:
         = 0;
 
     // Shows the export dialog over the main screen (a tap outside closes it)
-    // and finishes once it has closed (ExportDialogState::closed).
-    virtual QCoro::Task<> showExportDialog(ExportDialogState *dialog) = 0;
+    // and finishes once it has closed (ExportModel::closed).
+    virtual QCoro::Task<> showExportDialog(ExportModel *dialog) = 0;
 };

@@ -11,7 +11,7 @@ import Rudozu
 RoundedDialog {
     id: dialog
 
-    readonly property DurationPickerState picker: picker
+    readonly property DurationModel picker: picker
     readonly property alias zeroAlert: zeroAlert
     // Whether turning a wheel is the user's doing (not the picker's own setup).
     property bool following: false
@@ -29,7 +29,7 @@ RoundedDialog {
     }
 
     function confirm() {
-        if (picker.confirm() === DurationPickerState.ZeroDuration)
+        if (picker.confirm() === DurationModel.ZeroDuration)
             zeroAlert.open()
         else
             dialog.close()
@@ -45,7 +45,7 @@ RoundedDialog {
         picker.close()
     }
 
-    DurationPickerState {
+    DurationModel {
         id: picker
     }
 

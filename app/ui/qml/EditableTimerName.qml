@@ -20,7 +20,7 @@ Item {
         const dialog = component.status === Component.Ready
             ? component.createObject(nameLine, {
                 objectName: "timerNameDialog",
-                kind: NameDialogState.TimerName,
+                kind: NameModel.TimerName,
                 title: Strings.tr.timer.name.title,
                 hint: Strings.tr.timer.name.hint,
                 initialText: nameLine.name

@@ -34,24 +34,24 @@ Item {
         color: Theme.surface
     }
 
-    MainWidget {
+    MainPage {
         id: mainWidget
         anchors.fill: parent
-        mainState: root.app.mainState
+        mainController: root.app.mainController
         drawerContent: Component {
             AppDrawer {
                 // The loader that holds the drawer tells which layout it is in.
                 isPermanent: parent ? parent.isPermanent === true : false
-                currentListName: root.app.mainState.listName
-                historyNames: root.app.mainState.historyNames
+                currentListName: root.app.mainController.listName
+                historyNames: root.app.mainController.historyNames
                 onCloseRequested: mainWidget.drawer.close()
-                onCreateNewList: root.app.mainState.createNewList()
-                onImportList: root.app.mainState.handleImport()
-                onExportList: root.app.mainState.handleExport()
+                onCreateNewList: root.app.mainController.createNewList()
+                onImportList: root.app.mainController.handleImport()
+                onExportList: root.app.mainController.handleExport()
                 onOpenSettings: root.openSettings()
                 onShowTutorial: root.startTutorial()
-                onRestoreList: index => root.app.mainState.restoreTimerList(index)
-                onRemoveFromHistory: index => root.app.mainState.removeFromHistory(index)
+                onRestoreList: index => root.app.mainController.restoreTimerList(index)
+                onRemoveFromHistory: index => root.app.mainController.removeFromHistory(index)
             }
         }
     }
@@ -110,7 +110,7 @@ Item {
     // message about the stored lists (they could not be read) goes first:
     // the tutorial's shade would cover it.
     Connections {
-        target: root.app.mainState
+        target: root.app.mainController
         function onTutorialRequested() {
             if (mainWidget.snackbar.shown)
                 tutorialAfterMessage.enabled = true

@@ -37,7 +37,7 @@ RoundedDialog {
     }
     onOpened: field.forceActiveFocus()
 
-    NameDialogState {
+    NameModel {
         id: rules
         text: field.text
     }

@@ -19,7 +19,7 @@ Item {
     property bool busy: false
     property int questionId: 0
     property bool answered: false
-    property ExportDialogState exportState: null
+    property ExportModel exportState: null
 
     readonly property alias confirmDialog: confirmDialog
     readonly property alias sourceDialog: sourceDialog

@@ -10,12 +10,12 @@ import Rudozu
 CustomReorderableListView {
     id: list
 
-    required property MainWidgetState mainState
+    required property MainController mainController
     // Removes rows and keeps them for an undo.
     required property RowRemoval removal
 
     // A row's time display was clicked.
-    signal timeDisplayTapped(CountdownTimerWidgetState row)
+    signal timeDisplayTapped(TimerRow row)
     // A row moved by key; its control with the focus may need scrolling to.
     signal movedByKey(int index)
 
@@ -24,7 +24,7 @@ CustomReorderableListView {
         const target = index + step
         if (!list.reorderable || target < 0 || target >= list.count)
             return false
-        list.mainState.onReorder(index, step < 0 ? target : target + 1)
+        list.mainController.moveRow(index, step < 0 ? target : target + 1)
         list.movedByKey(target)
         return true
     }
@@ -77,14 +77,14 @@ CustomReorderableListView {
         return null
     }
 
-    model: mainState.rows
-    reorderable: ScreenRules.canReorder(mainState.rowCount)
-    onReorder: (oldIndex, newIndex) => list.mainState.onReorder(oldIndex, newIndex)
+    model: mainController.rows
+    reorderable: ScreenRules.canReorder(mainController.rowCount)
+    onReorder: (oldIndex, newIndex) => list.mainController.moveRow(oldIndex, newIndex)
 
     delegate: ReorderableEntry {
         id: entry
 
-        required property CountdownTimerWidgetState row
+        required property TimerRow row
         required property bool isRunning
         required property bool isNext
 
@@ -108,7 +108,7 @@ CustomReorderableListView {
             x: 16
             width: entry.width - 32
             isRunning: entry.isRunning
-            itemCount: list.mainState.rowCount
+            itemCount: list.mainController.rowCount
             onRemoveRequested: list.removeRow(entry.index)
 
             // Lifted while it is dragged.
@@ -134,7 +134,7 @@ CustomReorderableListView {
                     entry: entry
                 }
 
-                CountdownTimerWidget {
+                TimerRowDelegate {
                     id: rowView
                     x: 48
                     y: 12

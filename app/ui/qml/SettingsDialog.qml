@@ -11,7 +11,7 @@ import Rudozu
 RoundedDialog {
     id: dialog
 
-    property SettingsNotifier settings
+    property AppSettings settings
 
     objectName: "settingsDialog"
     title: Strings.tr.settings.title
@@ -50,7 +50,7 @@ RoundedDialog {
         // Vibration: the desktop has none, so the row never shows here.
         RowLayout {
             Layout.fillWidth: true
-            visible: SettingsDialogState.isVibrationSupported
+            visible: SettingsModel.isVibrationSupported
             spacing: 16
 
             Label {
@@ -88,14 +88,14 @@ RoundedDialog {
                     color: Theme.primary
                 }
             }
-            onClicked: SettingsDialogState.launchPrivacyPolicy(Strings.language)
+            onClicked: SettingsModel.launchPrivacyPolicy(Strings.language)
         }
 
         Label {
             objectName: "versionLine"
             Layout.topMargin: 12
             Layout.fillWidth: true
-            text: Strings.tr.settings.version + ": " + SettingsDialogState.versionText
+            text: Strings.tr.settings.version + ": " + SettingsModel.versionText
             font.pixelSize: 12
             color: Theme.onSurfaceVariant
         }

@@ -54,9 +54,9 @@ FocusScope {
         const list = [{ id: "listName", item: screen.titleBlock, circle: false,
                         text: Strings.tr.tutorial.listName, size: 16, bold: false,
                         align: "centre", beside: false }]
-        if (screen.mainState.rowCount > 0)
+        if (screen.mainController.rowCount > 0)
             screen.scrollToIndex(0)
-        const entry = screen.mainState.rowCount > 0 ? screen.list.entryAt(0) : null
+        const entry = screen.mainController.rowCount > 0 ? screen.list.entryAt(0) : null
         if (entry) {
             list.push({ id: "timerName", item: findChild(entry, "timerName"), circle: false,
                         text: Strings.tr.tutorial.timerName, size: 16, bold: false,

@@ -1,6 +1,6 @@
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 #include "fakeservices.h"
-#include "mainwidgetstate.h"
+#include "maincontroller.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -19,12 +19,12 @@ class TestNotificationActions : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWidgetState> state;
+    std::unique_ptr<MainController> state;
 
     void makeChain(const QList<bool> &steps)
     {
         for (const bool step : steps) {
-            CountdownTimerWidgetState *row = state->appendRow();
+            TimerRow *row = state->appendRow();
             row->setInitialDuration(60s);
             row->setStep(step);
         }
@@ -32,9 +32,9 @@ class TestNotificationActions : public QObject
     // Starts the first row and puts the window in the background.
     void runInTheBackground()
     {
-        state->handleFabPress();
+        state->toggleChain();
         services->scheduler.advance(20s);
-        state->onLifecycleChanged(Qt::ApplicationInactive);
+        state->setApplicationState(Qt::ApplicationInactive);
     }
     [[nodiscard]] QStringList offered(int id) const
     {
@@ -52,7 +52,7 @@ private Q_SLOTS:
     void init()
     {
         services = std::make_unique<FakeServices>();
-        state = std::make_unique<MainWidgetState>(services->chain());
+        state = std::make_unique<MainController>(services->chain());
     }
     void cleanup()
     {
@@ -91,7 +91,7 @@ private Q_SLOTS:
     void startNextStartsTheWaitingRow()
     {
         makeChain({ true, true, true });
-        QSignalSpy raise(state.get(), &MainWidgetState::raiseRequested);
+        QSignalSpy raise(state.get(), &MainController::raiseRequested);
         runInTheBackground();
         services->scheduler.advance(40s);
         QVERIFY(state->isWaitingForStart());
@@ -124,7 +124,7 @@ private Q_SLOTS:
     void clickAsksForTheWindow()
     {
         makeChain({ true, true });
-        QSignalSpy raise(state.get(), &MainWidgetState::raiseRequested);
+        QSignalSpy raise(state.get(), &MainController::raiseRequested);
         runInTheBackground();
         services->scheduler.advance(40s);
         services->notifications.invoke(0, u"default"_s);
@@ -145,8 +145,8 @@ private Q_SLOTS:
             state->rowAt(i)->rename(QStringList { u"Tea"_s, u"Walk"_s, u"Read"_s }.at(i));
         auto &notifications = services->notifications;
         const NotificationAction open { u"default"_s, u"Open"_s };
-        state->handleFabPress();
-        state->onLifecycleChanged(Qt::ApplicationInactive);
+        state->toggleChain();
+        state->setApplicationState(Qt::ApplicationInactive);
         QCOMPARE(notifications.pending,
             (QList<Scheduled> {
                 { 0, u"Timer Complete"_s, u"Tea"_s, 60s, { open, { u"stop"_s, u"Stop"_s } } } }));
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(notifications.scheduled.size(), 3);
 
         // Coming back takes everything away.
-        state->onLifecycleChanged(Qt::ApplicationActive);
+        state->setApplicationState(Qt::ApplicationActive);
         QVERIFY(notifications.pending.isEmpty());
     }
 
@@ -256,9 +256,9 @@ private Q_SLOTS:
         if (situation != u"running")
             services->scheduler.advance(40s);
         if (situation == u"active")
-            state->onLifecycleChanged(Qt::ApplicationActive);
+            state->setApplicationState(Qt::ApplicationActive);
         if (situation == u"removed")
-            state->onRemove(0);
+            state->removeRow(0);
         if (situation == u"reset")
             state->resetAllTimers();
         const QList<bool> flags = state->runningFlags();

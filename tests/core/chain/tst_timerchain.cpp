@@ -1,4 +1,4 @@
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 #include "fakeservices.h"
 #include "timerchain.h"
 
@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 // The chain on its own, without the screen: the one-running-row rule and the
 // life of its rows. The chain's course as the screen drives it is in
-// tst_mainwidgetstate.
+// tst_maincontroller.
 class TestTimerChain : public QObject
 {
     Q_OBJECT
@@ -34,10 +34,10 @@ private Q_SLOTS:
 
     void startingAnotherRowStopsTheRunningOne()
     {
-        CountdownTimerWidgetState *a = chain->appendRow();
-        CountdownTimerWidgetState *b = chain->appendRow();
-        QSignalSpy aStopped(a, &CountdownTimerWidgetState::stopped);
-        QSignalSpy bStopped(b, &CountdownTimerWidgetState::stopped);
+        TimerRow *a = chain->appendRow();
+        TimerRow *b = chain->appendRow();
+        QSignalSpy aStopped(a, &TimerRow::stopped);
+        QSignalSpy bStopped(b, &TimerRow::stopped);
         a->startTimer();
         services->scheduler.advance(5s);
         b->startTimer();
@@ -58,13 +58,13 @@ private Q_SLOTS:
 
     void rowThatGoesAwayLeavesTheChain()
     {
-        CountdownTimerWidgetState *a = chain->appendRow();
+        TimerRow *a = chain->appendRow();
         chain->appendRow();
         a->startTimer();
-        chain->onRemove(1);
+        chain->removeRow(1);
         QCOMPARE(chain->currentIndex(), 0);
         QCOMPARE(chain->runningRow(), a);
-        chain->onRemove(0);
+        chain->removeRow(0);
         QCOMPARE(chain->currentIndex(), -1);
         QCOMPARE(chain->runningRow(), nullptr);
         QVERIFY(!chain->anyRunning());
@@ -74,8 +74,8 @@ private Q_SLOTS:
 
     void rowsWithoutAChainRunOnTheirOwn()
     {
-        CountdownTimerWidgetState a(services->timers(), 1);
-        CountdownTimerWidgetState b(services->timers(), 2);
+        TimerRow a(services->timers(), 1);
+        TimerRow b(services->timers(), 2);
         a.startTimer();
         b.startTimer();
         QVERIFY(a.isRunning());
@@ -126,16 +126,16 @@ private Q_SLOTS:
         QList<int> order;
         QList<MonotonicTime> deadlines;
         for (int i = 0; i < durations.size(); ++i) {
-            CountdownTimerWidgetState *row = chain->appendRow();
+            TimerRow *row = chain->appendRow();
             row->setInitialDuration(durations.at(i));
             row->setStep(steps.at(i) == QLatin1Char('y'));
-            connect(row, &CountdownTimerWidgetState::completed, this, [&order, &deadlines, row, i] {
+            connect(row, &TimerRow::completed, this, [&order, &deadlines, row, i] {
                 order.append(i);
                 deadlines.append(*row->lastDeadline());
             });
         }
         const MonotonicTime started = services->clock.monotonicNow();
-        chain->handleFabPress();
+        chain->toggleChain();
         services->scheduler.advance(30s);
         services->scheduler.suspend(seconds(sleepSeconds));
         QVERIFY(order.isEmpty());
@@ -149,7 +149,7 @@ private Q_SLOTS:
             QCOMPARE(deadlines.at(i), deadline);
         }
         QCOMPARE(services->sound.plays, 1);
-        CountdownTimerWidgetState *running = chain->runningRow();
+        TimerRow *running = chain->runningRow();
         QCOMPARE(running ? chain->rows()->indexOf(running) : -1, runningRow);
         if (running)
             QCOMPARE(running->remainingTime(), microseconds(seconds(leftSeconds)));

@@ -1,6 +1,6 @@
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 #include "fakeservices.h"
-#include "mainwidgetstate.h"
+#include "maincontroller.h"
 #include "timerrowmodel.h"
 
 #include <QAbstractItemModelTester>
@@ -17,7 +17,7 @@ class TestTimerRowModel : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainWidgetState> state;
+    std::unique_ptr<MainController> state;
     std::unique_ptr<QAbstractItemModelTester> tester;
 
     TimerRowModel *model() const { return state->rows(); }
@@ -37,7 +37,7 @@ private Q_SLOTS:
     void init()
     {
         services = std::make_unique<FakeServices>();
-        state = std::make_unique<MainWidgetState>(services->chain());
+        state = std::make_unique<MainController>(services->chain());
         tester = std::make_unique<QAbstractItemModelTester>(
             model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
@@ -58,7 +58,7 @@ private Q_SLOTS:
         QCOMPARE(names.value(TimerRowModel::IsRunningRole), QByteArray("isRunning"));
         QCOMPARE(names.value(TimerRowModel::IsNextRole), QByteArray("isNext"));
 
-        auto *second = data(1, TimerRowModel::RowRole).value<CountdownTimerWidgetState *>();
+        auto *second = data(1, TimerRowModel::RowRole).value<TimerRow *>();
         QCOMPARE(second, state->rowAt(1));
         QCOMPARE(data(1, TimerRowModel::KeyRole).toInt(), second->key());
         QCOMPARE(roleColumn(TimerRowModel::IsNextRole), (QList<bool> { true, false, false }));
@@ -78,20 +78,20 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 4; ++i)
             state->addTimer();
-        CountdownTimerWidgetState *first = state->rowAt(0);
+        TimerRow *first = state->rowAt(0);
         first->startTimer();
         QSignalSpy moved(model(), &QAbstractItemModel::rowsMoved);
         QSignalSpy removed(model(), &QAbstractItemModel::rowsRemoved);
-        state->onReorder(0, 4);
+        state->moveRow(0, 4);
         QCOMPARE(moved.count(), 1);
         QCOMPARE(removed.count(), 0);
-        QCOMPARE(data(3, TimerRowModel::RowRole).value<CountdownTimerWidgetState *>(), first);
+        QCOMPARE(data(3, TimerRowModel::RowRole).value<TimerRow *>(), first);
         QCOMPARE(
             roleColumn(TimerRowModel::IsRunningRole), (QList<bool> { false, false, false, true }));
         QCOMPARE(
             roleColumn(TimerRowModel::IsNextRole), (QList<bool> { false, false, false, true }));
-        state->onReorder(3, 1);
-        state->onReorder(1, 3);
+        state->moveRow(3, 1);
+        state->moveRow(1, 3);
         QCOMPARE(state->rowAt(2), first);
         QCOMPARE(moved.count(), 3);
     }
@@ -101,7 +101,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             state->addTimer();
         state->rowAt(2)->startTimer();
-        state->onRemove(0);
+        state->removeRow(0);
         QCOMPARE(model()->rowCount(), 2);
         QCOMPARE(roleColumn(TimerRowModel::IsRunningRole), (QList<bool> { false, true }));
         state->clearRows();

@@ -1,6 +1,6 @@
-#include "compressionutils.h"
-#include "exportdialogstate.h"
-#include "fakelisthost.h"
+#include "sharetext.h"
+#include "exportmodel.h"
+#include "fakecurrentlist.h"
 #include "fakeprompts.h"
 #include "forgedsharetext.h"
 #include "listexchange.h"
@@ -52,7 +52,7 @@ struct Fixture
 {
     QTemporaryDir dir;
     PreferencesStore store { dir.filePath(u"prefs.ini"_s) };
-    FakeListHost host;
+    FakeCurrentList host;
     FakePrompts prompts;
     RecordingClipboard clipboard;
     SavedState state { store, host, prompts };
@@ -71,7 +71,7 @@ struct Fixture
             + lists + u"]}"_s;
         [&] {
             QVERIFY(store.setString(SavedState::stateKey,
-                CompressionUtils::compressJson(Json::parse(document.toStdString())).value()));
+                ShareText::encode(Json::parse(document.toStdString())).value()));
         }();
         if (load)
             state.loadState();
@@ -109,7 +109,7 @@ struct Fixture
 
     [[nodiscard]] Json stored() const
     {
-        return CompressionUtils::decompressToJson(
+        return ShareText::decode(
             store.getString(SavedState::stateKey).value_or(QString()))
             .value();
     }
@@ -182,7 +182,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, listName);
         QFETCH(QString, fileName);
-        QCOMPARE(ExportDialogState::suggestedFileName(listName), fileName);
+        QCOMPARE(ExportModel::suggestedFileName(listName), fileName);
     }
 
     void qrAreaOnlyForLinksThatCanFit()
@@ -191,11 +191,11 @@ private Q_SLOTS:
         FakePrompts prompts;
         const LocaleSettings locale;
         const auto dialogFor = [&](qsizetype length) {
-            return std::make_unique<ExportDialogState>(QString(length, u'a'), u"L"_s, u"t"_s,
+            return std::make_unique<ExportModel>(QString(length, u'a'), u"L"_s, u"t"_s,
                 clipboard, prompts, locale, [](const QString &) {});
         };
-        QVERIFY(dialogFor(ExportDialogState::maxQrLinkLength)->showsQrArea());
-        QVERIFY(!dialogFor(ExportDialogState::maxQrLinkLength + 1)->showsQrArea());
+        QVERIFY(dialogFor(ExportModel::maxQrLinkLength)->showsQrArea());
+        QVERIFY(!dialogFor(ExportModel::maxQrLinkLength + 1)->showsQrArea());
     }
 
     void exportShowsTheListUntilTheDialogCloses()
@@ -205,8 +205,8 @@ private Q_SLOTS:
         f.host.rows = { row(90, true, u"Steep"_s) };
         auto task = f.exchange.handleExport();
         QVERIFY(f.prompts.exportDialog);
-        ExportDialogState *dialog = f.prompts.exportDialog;
-        QCOMPARE(text(CompressionUtils::decompressToJson(dialog->shareText()).value()),
+        ExportModel *dialog = f.prompts.exportDialog;
+        QCOMPARE(text(ShareText::decode(dialog->shareText()).value()),
             uR"({"listName":"Tea/Time","timers":[{"duration":90,"step":true,"name":"Steep"}]})"_s);
         QCOMPARE(dialog->shareLink(), ListExchange::shareLink(dialog->shareText()));
         QCOMPARE(dialog->listName(), u"Tea/Time"_s);
@@ -225,7 +225,7 @@ private Q_SLOTS:
     {
         Fixture f;
         auto task = f.exchange.handleExport();
-        ExportDialogState *dialog = f.prompts.exportDialog;
+        ExportModel *dialog = f.prompts.exportDialog;
         QVERIFY(dialog);
         const QString path = f.dir.filePath(u"out.txt"_s);
         QVERIFY(f.writeFile("an older file", u"out.txt"_s) == path);
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Fixture f;
         auto task = f.exchange.handleExport();
-        ExportDialogState *dialog = f.prompts.exportDialog;
+        ExportModel *dialog = f.prompts.exportDialog;
         QVERIFY(dialog);
         f.prompts.saveAnswers = { answer };
         dialog->saveToFile();
@@ -494,7 +494,7 @@ private Q_SLOTS:
         QFETCH(QStringList, history);
         Fixture f({ u"H1"_s, u"H2"_s });
         f.prompts.confirmAnswers = { ok };
-        f.importText(CompressionUtils::compressJson(
+        f.importText(ShareText::encode(
             { { "listName", name.toStdString() }, { "timers", Json::array() } })
                          .value());
         QCOMPARE(f.prompts.asked.filter(u"confirm"_s),
@@ -543,7 +543,7 @@ private Q_SLOTS:
         QFETCH(QString, payload);
         QFETCH(QString, message);
         Fixture f({ u"H1"_s });
-        f.importText(CompressionUtils::compressJson(Json::parse(payload.toStdString())).value());
+        f.importText(ShareText::encode(Json::parse(payload.toStdString())).value());
         QCOMPARE(f.host.messages, QStringList { message });
         QVERIFY(f.prompts.asked.filter(u"confirm"_s).isEmpty());
         f.verifyUnchanged();
@@ -573,7 +573,7 @@ private Q_SLOTS:
         for (int i = 0; i < 5000; ++i)
             payload["timers"].push_back(
                 { { "duration", i }, { "step", i % 2 == 0 }, { "name", std::to_string(i) } });
-        f.importText(CompressionUtils::compressJson(payload).value());
+        f.importText(ShareText::encode(payload).value());
         QCOMPARE(int(f.host.rows.size()), 5000);
         QCOMPARE(f.host.rows.back(), row(4999, false, u"4999"_s));
         endEvent();
@@ -585,9 +585,9 @@ private Q_SLOTS:
         Fixture f;
         Json payload = { { "listName", "Too many" }, { "timers", Json::array() } };
         const Json entry = { { "duration", 1 }, { "step", true }, { "name", "" } };
-        for (std::size_t i = 0; i <= ListHost::maxListTimers; ++i)
+        for (std::size_t i = 0; i <= CurrentList::maxListTimers; ++i)
             payload["timers"].push_back(entry);
-        f.importText(CompressionUtils::compressJson(payload).value());
+        f.importText(ShareText::encode(payload).value());
         QCOMPARE(f.host.messages, QStringList { u"Data is corrupted"_s });
         f.verifyUnchanged();
     }
@@ -683,7 +683,7 @@ data = base64.b64decode(sys.stdin.read(), validate=True)
 obj = json.loads(gzip.decompress(data).decode("utf-8"))
 sys.stdout.buffer.write(json.dumps(obj, separators=(",", ":"), ensure_ascii=False).encode("utf-8"))
 )"_s });
-        process.write(CompressionUtils::compressJson(payload).value().toLatin1());
+        process.write(ShareText::encode(payload).value().toLatin1());
         process.closeWriteChannel();
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 0);

@@ -1,4 +1,4 @@
-#include "exportdialogstate.h"
+#include "exportmodel.h"
 #include "fakeprompts.h"
 #include "localesettings.h"
 #include "recordingclipboard.h"
@@ -35,7 +35,7 @@ class TestSaveToFile : public QObject
         FakePrompts prompts;
         RecordingClipboard clipboard;
         QStringList messages;
-        ExportDialogState state { u"link"_s, u"Morning"_s, u"H4sIAAAAshare"_s, clipboard, prompts,
+        ExportModel state { u"link"_s, u"Morning"_s, u"H4sIAAAAshare"_s, clipboard, prompts,
             locale, [this](const QString &text) { messages.append(text); } };
 
         explicit Dialog(AppLocale language = AppLocale::en) { locale.setLocale(language); }
@@ -72,11 +72,11 @@ private Q_SLOTS:
 
     void theSuggestedFolderExists()
     {
-        QCOMPARE(ExportDialogState::suggestedFolder(),
+        QCOMPARE(ExportModel::suggestedFolder(),
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-        QCOMPARE(ExportDialogState::suggestedFolder(), documents());
+        QCOMPARE(ExportModel::suggestedFolder(), documents());
         QVERIFY(QDir(documents()).removeRecursively());
-        QCOMPARE(ExportDialogState::suggestedFolder(), home());
+        QCOMPARE(ExportModel::suggestedFolder(), home());
     }
 
     void typedNamesBecomePaths_data()
@@ -105,7 +105,7 @@ private Q_SLOTS:
             path = home() + path.mid(1);
         if (path.startsWith(u'F'))
             path = folder + path.mid(1);
-        QCOMPARE(ExportDialogState::savePath(typed, folder, u"txt"_s), path);
+        QCOMPARE(ExportModel::savePath(typed, folder, u"txt"_s), path);
     }
 
     void savesWhatTheUserTyped_data()
@@ -278,9 +278,9 @@ private Q_SLOTS:
         QFETCH(QString, japanese);
         const QString path = m_home.filePath(u"Documents/list.txt"_s);
         LocaleSettings locale;
-        QCOMPARE(ExportDialogState::writeFailure(path, code, locale.translations(AppLocale::en)),
+        QCOMPARE(ExportModel::writeFailure(path, code, locale.translations(AppLocale::en)),
             english.arg(path));
-        QCOMPARE(ExportDialogState::writeFailure(path, code, locale.translations(AppLocale::ja)),
+        QCOMPARE(ExportModel::writeFailure(path, code, locale.translations(AppLocale::ja)),
             japanese.arg(path));
     }
 };

@@ -49,7 +49,7 @@ void TestAppLocale::fromLanguageTag()
 {
     QFETCH(QString, tag);
     QFETCH(AppLocale, expected);
-    QCOMPARE(AppLocaleUtils::fromLanguageTag(tag), expected);
+    QCOMPARE(AppLocales::fromLanguageTag(tag), expected);
 }
 
 void TestAppLocale::onlyTheFirstPreferredLanguageCounts_data()
@@ -67,22 +67,22 @@ void TestAppLocale::onlyTheFirstPreferredLanguageCounts()
 {
     QFETCH(QStringList, languages);
     QFETCH(AppLocale, expected);
-    QCOMPARE(AppLocaleUtils::fromPreferredLanguages(languages), expected);
+    QCOMPARE(AppLocales::fromPreferredLanguages(languages), expected);
 }
 
 void TestAppLocale::languageCodes()
 {
-    QCOMPARE(AppLocaleUtils::baseLocale, AppLocale::en);
+    QCOMPARE(AppLocales::baseLocale, AppLocale::en);
     QCOMPARE(
-        AppLocaleUtils::supportedLocales(), (QList<AppLocale> { AppLocale::en, AppLocale::ja }));
-    QCOMPARE(AppLocaleUtils::languageCode(AppLocale::en), u"en"_s);
-    QCOMPARE(AppLocaleUtils::languageCode(AppLocale::ja), u"ja"_s);
+        AppLocales::supportedLocales(), (QList<AppLocale> { AppLocale::en, AppLocale::ja }));
+    QCOMPARE(AppLocales::languageCode(AppLocale::en), u"en"_s);
+    QCOMPARE(AppLocales::languageCode(AppLocale::ja), u"ja"_s);
 }
 
 void TestAppLocale::buildsTheTableOfTheLocale()
 {
-    const auto english = AppLocaleUtils::buildSync(AppLocale::en);
-    const auto japanese = AppLocaleUtils::buildSync(AppLocale::ja);
+    const auto english = AppLocales::buildSync(AppLocale::en);
+    const auto japanese = AppLocales::buildSync(AppLocale::ja);
     QCOMPARE(english->locale, AppLocale::en);
     QCOMPARE(english->timer.add, u"Add Timer"_s);
     QCOMPARE(japanese->locale, AppLocale::ja);

@@ -128,7 +128,7 @@ void TestLocaleSettings::readsTheSystemWithoutAnInjectedSource()
     const QStringList system = LocaleSettings::systemLanguages();
     QVERIFY(!system.isEmpty());
     LocaleSettings settings;
-    QCOMPARE(settings.useDeviceLocale(), AppLocaleUtils::fromLanguageTag(system.constFirst()));
+    QCOMPARE(settings.useDeviceLocale(), AppLocales::fromLanguageTag(system.constFirst()));
 }
 
 QTEST_GUILESS_MAIN(TestLocaleSettings)

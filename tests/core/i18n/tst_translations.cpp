@@ -14,8 +14,8 @@ namespace {
 
 const Translations &table(AppLocale locale)
 {
-    static const auto english = AppLocaleUtils::buildSync(AppLocale::en);
-    static const auto japanese = AppLocaleUtils::buildSync(AppLocale::ja);
+    static const auto english = AppLocales::buildSync(AppLocale::en);
+    static const auto japanese = AppLocales::buildSync(AppLocale::ja);
     return locale == AppLocale::ja ? *japanese : *english;
 }
 

@@ -8,7 +8,7 @@
 // program continues from the generation it loads, and prints each generation
 // once it has been written.
 
-#include "listhost.h"
+#include "currentlist.h"
 #include "localesettings.h"
 #include "preferencesstore.h"
 #include "prompts.h"
@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class StressHost final : public ListHost
+class StressHost final : public CurrentList
 {
 public:
     QString name = u"Rudozu"_s;
@@ -79,7 +79,7 @@ public:
     {
         co_return std::nullopt;
     }
-    QCoro::Task<> showExportDialog(ExportDialogState *) override { co_return; }
+    QCoro::Task<> showExportDialog(ExportModel *) override { co_return; }
 };
 
 } // namespace

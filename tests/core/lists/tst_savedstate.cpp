@@ -1,5 +1,5 @@
-#include "compressionutils.h"
-#include "fakelisthost.h"
+#include "sharetext.h"
+#include "fakecurrentlist.h"
 #include "fakeprompts.h"
 #include "forgedsharetext.h"
 #include "listtesting.h"
@@ -85,7 +85,7 @@ struct Fixture
 {
     QTemporaryDir dir;
     std::unique_ptr<PreferencesStore> store;
-    FakeListHost host;
+    FakeCurrentList host;
     FakePrompts prompts;
     std::unique_ptr<SavedState> state;
 
@@ -96,7 +96,7 @@ struct Fixture
     {
         state.reset();
         store = std::make_unique<PreferencesStore>(dir.filePath(u"prefs.ini"_s));
-        host = FakeListHost();
+        host = FakeCurrentList();
         state = std::make_unique<SavedState>(*store, host, prompts);
         host.onSave = [this] { state->saveState(); };
     }
@@ -105,7 +105,7 @@ struct Fixture
 
     [[nodiscard]] Json stored() const
     {
-        return CompressionUtils::decompressToJson(
+        return ShareText::decode(
             store->getString(SavedState::stateKey).value_or(QString()))
             .value();
     }
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         PreferencesStore store(folder + u"/prefs.ini"_s);
-        FakeListHost host;
+        FakeCurrentList host;
         FakePrompts prompts;
         SavedState state(store, host, prompts);
         host.onSave = [&state] { state.saveState(); };
@@ -415,7 +415,7 @@ private Q_SLOTS:
             QVERIFY(written.size() >= 1);
             PreferencesStore reread(path);
             QCOMPARE(reread.readStatus(), PreferencesStore::ReadStatus::Read);
-            QCOMPARE(text(CompressionUtils::decompressToJson(
+            QCOMPARE(text(ShareText::decode(
                          reread.getString(SavedState::stateKey).value_or(QString()))
                               .value()["current"]["name"]),
                 u"Changed"_s);
@@ -454,7 +454,7 @@ private Q_SLOTS:
                 QStringList { u"prefs.ini"_s });
             QCOMPARE(text(f.stored()["current"]["name"]), u"Changed"_s);
             PreferencesStore reread(f.dir.filePath(u"dotfiles/prefs.ini"_s));
-            QCOMPARE(text(CompressionUtils::decompressToJson(
+            QCOMPARE(text(ShareText::decode(
                          reread.getString(SavedState::stateKey).value_or(QString()))
                               .value()["current"]["name"]),
                 u"Changed"_s);
@@ -530,9 +530,9 @@ private Q_SLOTS:
         QTest::newRow("too many timers") << [] {
             Json document = Json::parse(R"({"current":{"name":"A","timers":[]},"history":[]})");
             const Json entry = Json::parse(R"({"duration":1,"step":true,"name":""})");
-            for (std::size_t i = 0; i <= ListHost::maxListTimers; ++i)
+            for (std::size_t i = 0; i <= CurrentList::maxListTimers; ++i)
                 document["current"]["timers"].push_back(entry);
-            return CompressionUtils::compressJson(document).value();
+            return ShareText::encode(document).value();
         }();
         // Every check runs before anything changes: the good history is not
         // taken either.
@@ -857,7 +857,7 @@ private Q_SLOTS:
 int saveLargerList(const QString &path)
 {
     PreferencesStore store(path);
-    FakeListHost host;
+    FakeCurrentList host;
     FakePrompts prompts;
     SavedState state(store, host, prompts);
     host.onSave = [&state] { state.saveState(); };

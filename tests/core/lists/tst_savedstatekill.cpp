@@ -1,4 +1,4 @@
-#include "fakelisthost.h"
+#include "fakecurrentlist.h"
 #include "fakeprompts.h"
 #include "preferencesstore.h"
 #include "savedstate.h"
@@ -49,7 +49,7 @@ private Q_SLOTS:
             QVERIFY(reported > lastSeen);
 
             PreferencesStore store(path);
-            FakeListHost host;
+            FakeCurrentList host;
             FakePrompts prompts;
             SavedState state(store, host, prompts);
             QTest::failOnWarning(QRegularExpression(u"Error loading state"_s));
@@ -66,7 +66,7 @@ private Q_SLOTS:
             }
             // The history holds earlier generations, most recent first.
             qint64 previous = generation;
-            for (const TimerListState &list : state.history()) {
+            for (const TimerList &list : state.history()) {
                 const qint64 listGeneration = list.name.mid(4).toLongLong();
                 QVERIFY(listGeneration < previous);
                 QCOMPARE(int(list.timers.size()), 40);

@@ -1,7 +1,7 @@
 // The program's sound player: the media back end comes with the first timer,
 // not with the start, and one that does not load leaves the timers silent.
 
-#include "alertsound.h"
+#include "lazysoundplayer.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 #include "dbusnotificationservice.h"
 #include "fakeservices.h"
-#include "mainwidgetstate.h"
+#include "maincontroller.h"
 #include "privatebus.h"
 
 #include <QDBusConnection>
@@ -505,15 +505,15 @@ private Q_SLOTS:
         DBusNotificationService notifications(
             m_client, [&services] { return services.clock.monotonicNow(); });
         notifications.initialize();
-        MainWidgetState state({ services.timers(), &notifications, &services.wakeLock });
+        MainController state({ services.timers(), &notifications, &services.wakeLock });
         for (int i = 0; i < 2; ++i)
             state.appendRow()->setInitialDuration(60s);
-        QSignalSpy raise(&state, &MainWidgetState::raiseRequested);
+        QSignalSpy raise(&state, &MainController::raiseRequested);
         QSignalSpy shown(&notifications, &DBusNotificationService::shown);
 
-        state.handleFabPress();
+        state.toggleChain();
         services.scheduler.advance(20s);
-        state.onLifecycleChanged(Qt::ApplicationInactive);
+        state.setApplicationState(Qt::ApplicationInactive);
         services.scheduler.advance(40s);
         QVERIFY(state.isWaitingForStart());
         QVERIFY(shown.wait(5000));
@@ -530,9 +530,9 @@ private Q_SLOTS:
         QVERIFY2(lines.contains(u"#Open (Timer Complete)"_s), qPrintable(lines));
 
         // The last row's notification: a click on it asks for the window.
-        state.onLifecycleChanged(Qt::ApplicationActive);
+        state.setApplicationState(Qt::ApplicationActive);
         QTRY_COMPARE(dunstctl({ u"count"_s, u"displayed"_s }), "0");
-        state.onLifecycleChanged(Qt::ApplicationInactive);
+        state.setApplicationState(Qt::ApplicationInactive);
         services.scheduler.advance(60s);
         QVERIFY(shown.wait(5000));
         QTRY_COMPARE(dunstctl({ u"count"_s, u"displayed"_s }), "1");
@@ -557,11 +557,11 @@ private Q_SLOTS:
         DBusNotificationService notifications(
             m_client, [&services] { return services.clock.monotonicNow(); });
         notifications.initialize();
-        MainWidgetState state({ services.timers(), &notifications, &services.wakeLock });
+        MainController state({ services.timers(), &notifications, &services.wakeLock });
         const QStringList names { u"Tea"_s, u"Walk"_s, u"Read"_s };
         const QList<bool> steps { false, true, false };
         for (int i = 0; i < 3; ++i) {
-            CountdownTimerWidgetState *row = state.appendRow();
+            TimerRow *row = state.appendRow();
             row->setInitialDuration(60s);
             row->rename(names.at(i));
             row->setStep(steps.at(i));
@@ -569,8 +569,8 @@ private Q_SLOTS:
         QSignalSpy shown(&notifications, &DBusNotificationService::shown);
         const auto displayed = [this] { return dunstctl({ u"count"_s, u"displayed"_s }); };
 
-        state.handleFabPress();
-        state.onLifecycleChanged(Qt::ApplicationInactive);
+        state.toggleChain();
+        state.setApplicationState(Qt::ApplicationInactive);
         services.scheduler.advance(60s);
         QVERIFY(shown.wait(5000));
         QTRY_COMPARE(displayed(), "1");

@@ -152,7 +152,7 @@ private Q_SLOTS:
         if (save) {
             QCOMPARE(options[u"current_name"_s].toString(), u"rudozu_A.txt"_s);
             QCOMPARE(options[u"current_folder"_s].toString(),
-                ExportDialogState::suggestedFolder() + QChar(0));
+                ExportModel::suggestedFolder() + QChar(0));
         } else {
             QVERIFY(!options.contains(u"current_name"_s));
         }

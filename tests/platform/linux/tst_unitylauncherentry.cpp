@@ -1,4 +1,4 @@
-#include "countdowntimerwidgetstate.h"
+#include "timerrow.h"
 #include "fakeservices.h"
 #include "launcherprogress.h"
 #include "privatebus.h"
@@ -76,7 +76,7 @@ class TestUnityLauncherEntry : public QObject
     // row sees them; then waits until the dock has every signal.
     void startAndRun(TimerChain &chain, FakeServices &services, int seconds)
     {
-        chain.handleFabPress();
+        chain.toggleChain();
         for (int second = 0; second < seconds; ++second)
             services.scheduler.advance(1s);
         sync();
@@ -109,7 +109,7 @@ private Q_SLOTS:
         TimerChain chain(services.timers());
         const QList<bool> steps { true, false, true };
         for (const bool step : steps) {
-            CountdownTimerWidgetState *row = chain.appendRow();
+            TimerRow *row = chain.appendRow();
             row->setInitialDuration(5s);
             row->setStep(step);
         }
@@ -166,10 +166,10 @@ private Q_SLOTS:
         QCOMPARE(m_dock.updates.size(), 0);
 
         // A pause clears the entry; so does the program's end while it runs.
-        chain.handleFabPress();
+        chain.toggleChain();
         services.scheduler.advance(1s);
-        chain.handleFabPress();
-        chain.handleFabPress();
+        chain.toggleChain();
+        chain.toggleChain();
         sync();
         QCOMPARE(m_dock.shown(), (QStringList { u"0"_s, u"0.2"_s, u"-"_s, u"0.2"_s }));
         m_dock.updates.clear();

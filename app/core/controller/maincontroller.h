@@ -1,0 +1,230 @@
+#pragma once
+
+#include "chainpolicy.h"
+#include "chainsummary.h"
+#include "timerrow.h"
+#include "currentlist.h"
+#include "notificationservice.h"
+#include "timerchain.h"
+#include "timerlist.h"
+#include "timerlogic.h"
+#include "timerrowmodel.h"
+#include "wakelock.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class Clipboard;
+class IncomingLinks;
+class LinkSource;
+class ListExchange;
+class PreferencesStore;
+class Prompts;
+class SavedState;
+
+// Everything the chain reaches outside itself.
+struct ChainServices
+{
+    TimerServices timers;
+    QPointer<NotificationService> notifications;
+    QPointer<WakeLock> wakeLock;
+};
+
+// The main screen's state: the list's name, the messages and scroll requests
+// of the screen, and the list flows (saved state and history, export,
+// import, links). The rows and their rule are the chain's (TimerChain); the
+// wake lock and the notifications are the policy's (ChainPolicy). The
+// chain's operations are offered here under their own names, for the views.
+// Asks for a save (saveRequested) whenever the list's content changes.
+class MainController : public QObject, public CurrentList
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainController)
+    Q_PROPERTY(QString listName READ listName NOTIFY listNameChanged FINAL)
+    Q_PROPERTY(TimerRowModel *rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(int rowCount READ rowCount NOTIFY rowCountChanged FINAL)
+    Q_PROPERTY(bool canAddTimer READ canAddTimer NOTIFY rowCountChanged FINAL)
+    Q_PROPERTY(bool anyRunning READ anyRunning NOTIFY anyRunningChanged FINAL)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged FINAL)
+    Q_PROPERTY(int nextIndex READ nextIndex NOTIFY nextIndexChanged FINAL)
+    Q_PROPERTY(bool isWaitingForStart READ isWaitingForStart NOTIFY isWaitingForStartChanged FINAL)
+    Q_PROPERTY(int markerIndex READ markerIndex NOTIFY markerIndexChanged FINAL)
+    Q_PROPERTY(QStringList historyNames READ historyNames NOTIFY historyNamesChanged FINAL)
+    Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged FINAL)
+    Q_PROPERTY(ChainSummary *summary READ summary CONSTANT FINAL)
+
+public:
+    static constexpr int maxRows = TimerChain::maxRows;
+
+    explicit MainController(const ChainServices &services, QObject *parent = nullptr);
+    ~MainController() override;
+
+    [[nodiscard]] QString listName() const override { return m_listName; }
+    void setListName(const QString &name);
+    [[nodiscard]] TimerChain &chain() { return m_chain; }
+    [[nodiscard]] const TimerChain &chain() const { return m_chain; }
+    [[nodiscard]] ChainPolicy &policy() { return m_policy; }
+    // "Total 42:30" and "Ends 18:42" of the list.
+    [[nodiscard]] ChainSummary *summary() { return &m_summary; }
+
+    [[nodiscard]] TimerRowModel *rows() const { return m_chain.rows(); }
+    [[nodiscard]] int rowCount() const { return m_chain.rowCount(); }
+    [[nodiscard]] bool canAddTimer() const { return rowCount() < maxRows; }
+    [[nodiscard]] bool anyRunning() const { return m_chain.anyRunning(); }
+    [[nodiscard]] int currentIndex() const { return m_chain.currentIndex(); }
+    [[nodiscard]] int nextIndex() const { return m_chain.nextIndex(); }
+    [[nodiscard]] bool isWaitingForStart() const { return m_chain.isWaitingForStart(); }
+    [[nodiscard]] int markerIndex() const { return m_chain.markerIndex(); }
+    [[nodiscard]] QStringList historyNames() const { return m_historyNames; }
+    void setHistoryNames(const QStringList &names);
+    // "MM:SS name" of the running row while one runs, so that the taskbar shows
+    // it; empty otherwise, and the window keeps its own title.
+    [[nodiscard]] QString windowTitle() const;
+
+    [[nodiscard]] QList<int> timerKeys() const { return m_chain.timerKeys(); }
+    [[nodiscard]] QList<bool> runningFlags() const { return m_chain.runningFlags(); }
+    // The row at `index`, or null.
+    [[nodiscard]] Q_INVOKABLE TimerRow *rowAt(int index) const
+    {
+        return m_chain.rowAt(index);
+    }
+
+    // The chain's operations (TimerChain), for the views.
+    Q_INVOKABLE void toggleChain() { m_chain.toggleChain(); }
+    Q_INVOKABLE void resetAllTimers() { m_chain.resetAllTimers(); }
+    Q_INVOKABLE void addTimer() override { m_chain.addTimer(); }
+    Q_INVOKABLE void removeRow(int index) { m_chain.removeRow(index); }
+    Q_INVOKABLE void moveRow(int oldIndex, int newIndex)
+    {
+        m_chain.moveRow(oldIndex, newIndex);
+    }
+    // The application's state, for the policy.
+    Q_INVOKABLE void setApplicationState(Qt::ApplicationState state)
+    {
+        m_policy.setApplicationState(state);
+    }
+    // Puts a removed row back at `index` (at the end when the list has become
+    // shorter) with the entry's duration, step flag and name; brings it into
+    // view and asks for a save. Returns null, and changes nothing, while the
+    // list is full (maincontroller_restore.cpp).
+    TimerRow *restoreRow(int index, const TimerEntry &entry);
+    // The list-name dialog's answer: the list takes the name and is saved,
+    // also when the name is the one it had. An empty name changes nothing.
+    Q_INVOKABLE void renameList(const QString &name);
+
+    // For loading lists: appends a default row named after its position
+    // (no save, no scroll) and returns it.
+    TimerRow *appendRow() { return m_chain.appendRow(); }
+    // For loading lists: removes every row and forgets the positions (no
+    // save).
+    void clearRows() { m_chain.clearRows(); }
+
+    // The saved list and history, and the exchange of lists
+    // (maincontroller_lists.cpp).
+    struct ListServices
+    {
+        PreferencesStore *preferences = nullptr;
+        Prompts *prompts = nullptr;
+        Clipboard *clipboard = nullptr;
+        LinkSource *links = nullptr;
+    };
+    // Starts the incoming links, then loads the saved list and history and,
+    // after them, asks for the tutorial on the first run. Until then the list
+    // is empty and nothing is saved.
+    void onCreated(const ListServices &services);
+    // The screen goes away: incoming links end and the list is saved at once.
+    void dispose();
+    [[nodiscard]] SavedState *savedState() const { return m_savedState.get(); }
+    [[nodiscard]] ListExchange *listExchange() const { return m_listExchange.get(); }
+    [[nodiscard]] IncomingLinks *deepLinkService() const { return m_deepLinks.get(); }
+
+    // Keeps the current list in the history and starts a new one.
+    Q_INVOKABLE void createNewList();
+    // Swaps the current list with the history's entry at `historyIndex`.
+    Q_INVOKABLE void restoreTimerList(int historyIndex);
+    // Asks, then removes the history's entry at `historyIndex`.
+    Q_INVOKABLE void removeFromHistory(int historyIndex);
+    // Puts the list that last left the full history back into it (see
+    // SavedState::bringBackLeftList); true when it was put back.
+    Q_INVOKABLE bool bringBackLeftList();
+    // The offer to bring it back has ended.
+    Q_INVOKABLE void forgetLeftList();
+    // Opens the export dialog of the current list.
+    Q_INVOKABLE void handleExport();
+    // Asks for a file or text and imports the list in it.
+    Q_INVOKABLE void handleImport();
+
+    // What the list flows use (CurrentList).
+    [[nodiscard]] std::vector<TimerEntry> timerEntries() const override;
+    void replaceList(
+        const QString &name, const std::vector<nlohmann::ordered_json> &entries) override;
+    [[nodiscard]] bool isMounted() const override { return !m_disposed; }
+    void showMessage(const QString &text) override;
+    [[nodiscard]] const LocaleSettings &locale() const override;
+
+Q_SIGNALS:
+    void listNameChanged();
+    void rowCountChanged();
+    void anyRunningChanged();
+    void currentIndexChanged();
+    void nextIndexChanged();
+    void isWaitingForStartChanged();
+    void markerIndexChanged();
+    void historyNamesChanged();
+    void windowTitleChanged();
+
+    // The view brings the row into view (300 ms, the row centred).
+    void scrollToIndexRequested(int index);
+    // One transient message for the user.
+    void message(const QString &text);
+    // A list left the full history ("“Morning” left the history"); the
+    // message offers to bring it back (bringBackLeftList). Comes after the
+    // other messages of the same event, so that it is the one shown.
+    void listLeftHistory(const QString &text);
+    // Another list has taken the current one's place (loaded, imported,
+    // restored from the history, or new): what was kept of the old list's
+    // rows no longer applies.
+    void listReplaced();
+    // The list's content changed and is to be saved.
+    void saveRequested();
+    // The first-run tutorial is to be shown.
+    void tutorialRequested();
+    // The user clicked a notification: the window is to come forward.
+    void raiseRequested();
+
+private:
+    struct Snapshot
+    {
+        int rowCount = 0;
+        bool anyRunning = false;
+        int currentIndex = -1;
+        int nextIndex = 0;
+        bool isWaitingForStart = false;
+        int markerIndex = -1;
+        QString windowTitle;
+    };
+
+    [[nodiscard]] Snapshot snapshot() const;
+    // Emits the change signals of every derived value that changed.
+    void refresh();
+
+    ChainServices m_services;
+    TimerChain m_chain;
+    // After the chain: it goes first and switches the wake lock off.
+    ChainPolicy m_policy;
+    ChainSummary m_summary;
+    QString m_listName;
+    QStringList m_historyNames;
+    bool m_disposed = false;
+    bool m_holdRefresh = false;
+    std::unique_ptr<SavedState> m_savedState;
+    std::unique_ptr<ListExchange> m_listExchange;
+    std::unique_ptr<IncomingLinks> m_deepLinks;
+    Snapshot m_shown;
+};

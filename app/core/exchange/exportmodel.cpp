@@ -1,0 +1,192 @@
+#include "exportmodel.h"
+
+#include "clipboard.h"
+#include "localesettings.h"
+#include "prompts.h"
+#include "translations.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <string_view>
+
+using namespace Qt::StringLiterals;
+
+ExportModel::ExportModel(QString shareLink, QString listName, QString shareText,
+    Clipboard &clipboard, Prompts &prompts, const LocaleSettings &locale, MessageSink showMessage,
+    QObject *parent)
+    : QObject(parent)
+    , m_shareLink(std::move(shareLink))
+    , m_listName(std::move(listName))
+    , m_shareText(std::move(shareText))
+    , m_clipboard(clipboard)
+    , m_prompts(prompts)
+    , m_locale(locale)
+    , m_showMessage(std::move(showMessage))
+{ }
+
+QString ExportModel::suggestedFileName(const QString &listName)
+{
+    QString name = listName;
+    for (const char16_t c : std::u16string_view(u"<>:\"/\\|?*"))
+        name.replace(QChar(c), u'_');
+    return u"rudozu_"_s + name + u".txt"_s;
+}
+
+QString ExportModel::suggestedFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+QString ExportModel::savePath(
+    const QString &typed, const QString &folder, const QString &extension)
+{
+    QString name = typed.trimmed();
+    if (name == u'~')
+        name = QDir::homePath();
+    else if (name.startsWith("~/"_L1))
+        name = QDir::homePath() + name.mid(1);
+    QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+    // A folder keeps its path, so that saving tells that a folder has it.
+    const QFileInfo info(path);
+    if (extension.isEmpty() || info.isDir() || info.fileName().isEmpty())
+        return path;
+    // An extension has a letter: "Tea 2.5" has none, "notes." an empty one.
+    const QString suffix = info.suffix();
+    const bool hasExtension = !suffix.isEmpty() && !info.fileName().startsWith(u'.' + suffix)
+        && std::any_of(suffix.cbegin(), suffix.cend(), [](QChar c) { return c.isLetter(); });
+    if (!hasExtension)
+        path += (path.endsWith(u'.') ? QString() : u"."_s) + extension;
+    return path;
+}
+
+// QSaveFile writes a temporary file beside `path` and renames it over the
+// old one only once all of it has been written; on failure it removes it.
+// Unbuffered: Qt 6.4's commit() renames the file even when writing out its
+// buffer failed (a full disk left an empty file, reported as saved). The file
+// is exactly the share text's bytes (ASCII): no byte-order mark, no line end.
+QString ExportModel::writeTextFile(
+    const QString &path, const QString &text, const Translations &texts)
+{
+    if (QFileInfo(path).isDir())
+        return writeFailure(path, EISDIR, texts);
+    QSaveFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return writeFailure(path, errno, texts);
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        const int code = errno;
+        file.cancelWriting();
+        return writeFailure(path, code, texts);
+    }
+    if (!file.commit() || file.error() != QFileDevice::NoError)
+        return writeFailure(path, errno, texts);
+    return {};
+}
+
+QString ExportModel::writeFailure(
+    const QString &path, int errorCode, const Translations &texts)
+{
+    const auto &error = texts.export_.error;
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    if (errorCode == EISDIR || info.isDir())
+        return error.isFolder(shown);
+    if (errorCode == ENOSPC || errorCode == EDQUOT)
+        return error.diskFull(shown);
+    if (!folder.exists() || errorCode == ENOTDIR)
+        return error.noFolder(shown);
+    if (errorCode == ENAMETOOLONG || errorCode == EINVAL || errorCode == EILSEQ)
+        return error.badName(shown);
+    if (errorCode == EACCES || errorCode == EPERM || errorCode == EROFS || !folder.isWritable())
+        return error.noPermission(shown);
+    return error.other(shown);
+}
+
+void ExportModel::copy()
+{
+    m_clipboard.setText(m_shareText);
+    if (m_open)
+        m_showMessage(m_locale.translations().messages.copied);
+}
+
+void ExportModel::copyLink()
+{
+    m_clipboard.setText(m_shareLink);
+    if (m_open)
+        m_showMessage(m_locale.translations().messages.linkCopied);
+}
+
+QCoro::Task<> ExportModel::saveToFileTask()
+{
+    const QPointer<ExportModel> self(this);
+    std::optional<QString> path;
+    QString failure;
+    const QString folder = suggestedFolder();
+    try {
+        // Named: g++ 12 cannot keep a braced list in a coroutine frame.
+        const QStringList extensions(u"txt"_s);
+        // After a failure the name tried is offered again, to be corrected.
+        const QString suggested
+            = m_triedPath.isEmpty() ? suggestedFileName(m_listName) : m_triedPath;
+        path = co_await m_prompts.chooseFileToSave(
+            m_locale.translations().common.saveToFile, suggested, extensions);
+    } catch (const std::exception &) {
+        // The dialog's own description is for the log, not for the user.
+        failure = m_locale.translations().export_.error.dialogFailed;
+    }
+    if (!self)
+        co_return;
+    // An empty name saves nothing, as a cancelled dialog.
+    if (path && path->trimmed().isEmpty())
+        path.reset();
+    if (failure.isEmpty() && path) {
+        const QString target = savePath(*path, folder, u"txt"_s);
+        // The file dialog asked about replacing the name chosen, not about
+        // the name that got its extension here.
+        const QString name = QFileInfo(target).fileName();
+        if (QFileInfo(*path).fileName() != name && QFileInfo::exists(target)) {
+            const auto &texts = m_locale.translations().dialog.replace;
+            const bool replace = co_await m_prompts.confirm(texts.title(name), texts.content);
+            if (!self || !replace)
+                co_return;
+        }
+        failure = writeTextFile(target, m_shareText, m_locale.translations());
+        // In a folder that is not there, the name alone.
+        const QFileInfo tried(target);
+        m_triedPath = tried.dir().exists() ? target : tried.fileName();
+    }
+    if (!failure.isEmpty()) {
+        // Shown over the dialog, which stays open for another try.
+        if (m_open)
+            m_showMessage(failure);
+        co_return;
+    }
+    if (!path || !m_open)
+        co_return;
+    // Whoever waited for the dialog may delete it as soon as it closes.
+    const MessageSink showMessage = m_showMessage;
+    close();
+    showMessage(m_locale.translations().messages.saved);
+}
+
+void ExportModel::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    Q_EMIT closed();
+}

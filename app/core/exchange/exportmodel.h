@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class Clipboard;
+class LocaleSettings;
+class Prompts;
+struct Translations;
+
+// What the export dialog shows and does: the share link (drawn as a QR code
+// when it is short enough), the share text, Copy, Copy Link and Save to File. The three
+// texts are fixed when the dialog opens.
+class ExportModel : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ExportModel)
+    Q_PROPERTY(QString shareLink READ shareLink CONSTANT FINAL)
+    Q_PROPERTY(QString listName READ listName CONSTANT FINAL)
+    Q_PROPERTY(QString shareText READ shareText CONSTANT FINAL)
+    Q_PROPERTY(bool showsQrArea READ showsQrArea CONSTANT FINAL)
+    Q_PROPERTY(bool isOpen READ isOpen NOTIFY closed FINAL)
+
+public:
+    // Links longer than this get no QR area at all.
+    static constexpr qsizetype maxQrLinkLength = 3927;
+
+    using MessageSink = std::function<void(const QString &text)>;
+
+    // The messages and the file dialog's title speak the language of
+    // `locale` at the moment they are shown.
+    ExportModel(QString shareLink, QString listName, QString shareText, Clipboard &clipboard,
+        Prompts &prompts, const LocaleSettings &locale, MessageSink showMessage,
+        QObject *parent = nullptr);
+
+    [[nodiscard]] QString shareLink() const { return m_shareLink; }
+    [[nodiscard]] QString listName() const { return m_listName; }
+    [[nodiscard]] QString shareText() const { return m_shareText; }
+    [[nodiscard]] bool showsQrArea() const { return m_shareLink.size() <= maxQrLinkLength; }
+    [[nodiscard]] bool isOpen() const { return m_open; }
+
+    // "rudozu_" + the list name with < > : " / \ | ? * replaced by "_" + ".txt".
+    [[nodiscard]] static QString suggestedFileName(const QString &listName);
+    // Where the save dialog starts: the user's documents folder when it
+    // exists, else the home folder.
+    [[nodiscard]] static QString suggestedFolder();
+    // The file that a name typed into a save dialog stands for: blanks around
+    // it dropped, "~" at its start the home folder, a relative name taken in
+    // `folder`, and "." + `extension` added to a name without one (an
+    // extension has a letter: "Tea 2.5" gets one, "list.json" does not).
+    [[nodiscard]] static QString savePath(
+        const QString &typed, const QString &folder, const QString &extension);
+    // Writes `text` to `path` completely or not at all (a file already there
+    // stays as it was on failure). Empty on success, else what the user is
+    // told, saying why, in the language of `texts`.
+    [[nodiscard]] static QString writeTextFile(
+        const QString &path, const QString &text, const Translations &texts);
+    // The message for a write of `path` that failed with the system's error
+    // `errorCode` (0 when unknown); the folder is looked at to tell why.
+    [[nodiscard]] static QString writeFailure(
+        const QString &path, int errorCode, const Translations &texts);
+
+    // Puts the share text on the clipboard; the dialog stays open.
+    Q_INVOKABLE void copy();
+    // Puts the share link on the clipboard; the dialog stays open.
+    Q_INVOKABLE void copyLink();
+    // Asks for a path and writes the share text there (see savePath()).
+    // Closes the dialog once the file is written; a cancelled dialog changes
+    // nothing; a failure is shown as a message and the dialog stays open.
+    Q_INVOKABLE void saveToFile() { saveToFileTask(); }
+    QCoro::Task<> saveToFileTask();
+    Q_INVOKABLE void close();
+
+Q_SIGNALS:
+    void closed();
+
+private:
+    QString m_shareLink;
+    QString m_listName;
+    QString m_shareText;
+    Clipboard &m_clipboard;
+    Prompts &m_prompts;
+    const LocaleSettings &m_locale;
+    MessageSink m_showMessage;
+    // The file of the last save that failed.
+    QString m_triedPath;
+    bool m_open = true;
+};

@@ -1,0 +1,209 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Rudozu
+
+// One timer row: the name line, then two halves side by side: the time
+// display at the right end of the left half, the start/pause and reset
+// buttons and the "Pause" check box at the left end of the right half.
+Item {
+    id: rowView
+
+    // Null for a moment while a removed row's entry goes away.
+    required property TimerRow row
+    // The row carries the next marker.
+    property bool isNext
+    // The row may be removed now (not the only row, not running).
+    property bool canRemove
+
+    // The time display was clicked: the duration picker may open.
+    signal timeDisplayTapped()
+    // The delete button was pressed.
+    signal removeRequested()
+
+    implicitHeight: nameLine.implicitHeight + 8 + halves.height
+
+    EditableTimerName {
+        id: nameLine
+        objectName: "timerName"
+        width: parent.width
+        name: rowView.row?.timerName ?? ""
+        showMarker: rowView.isNext
+        onRenamed: name => rowView.row.rename(name)
+    }
+
+    Item {
+        id: halves
+        y: nameLine.implicitHeight + 8
+        width: parent.width
+        height: Math.max(90, display.height, controls.implicitHeight)
+
+        Item {
+            id: leftHalf
+            width: (parent.width - 16) / 2
+            height: parent.height
+
+            TimerDisplayContainer {
+                id: display
+                objectName: "timeDisplay"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                offeredWidth: leftHalf.width
+                remainingText: rowView.row?.remainingText ?? ""
+                durationText: rowView.row?.durationText ?? ""
+                onTapped: rowView.timeDisplayTapped()
+            }
+        }
+
+        Column {
+            id: controls
+            x: leftHalf.width + 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - x
+            spacing: 0
+
+            Row {
+                spacing: 4
+
+                FilledIconButton {
+                    id: startButton
+                    objectName: "rowStartButton"
+
+                    // The fill fades from primary to primary container twice a
+                    // second while the row waits for the user; the animation
+                    // exists only while the row blinks.
+                    property color pulse: Theme.primary
+
+                    fillColor: rowView.row?.isBlinking ? pulse : Theme.primary
+                    glyph: rowView.row?.isRunning ? Icons.pause : Icons.playArrow
+                    Accessible.name: rowView.row?.isRunning ? Strings.tr.timer.pauseThis
+                                                            : Strings.tr.timer.startThis
+                    onClicked: rowView.row.isRunning ? rowView.row.stopTimer()
+                                                     : rowView.row.startTimer()
+
+                    ColorAnimation on pulse {
+                        running: rowView.row?.isBlinking ?? false
+                        from: Theme.primary
+                        to: Theme.primaryContainer
+                        duration: 500
+                        loops: Animation.Infinite
+                    }
+                }
+
+                IconButton {
+                    objectName: "resetButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: Icons.restartAlt
+                    toolTipText: Strings.tr.timer.resetThis
+                    onClicked: rowView.row.resetTimer()
+                }
+
+                IconButton {
+                    objectName: "deleteButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: Icons.deleteIcon
+                    toolTipText: Strings.tr.timer["delete"]
+                    enabled: rowView.canRemove
+                    onClicked: rowView.removeRequested()
+                }
+            }
+
+            CheckBox {
+                id: stepBox
+                objectName: "stepBox"
+                leftPadding: 0
+                focusPolicy: Qt.TabFocus
+                text: Strings.tr.timer.setting.pause
+                // Its text from the first frame: controls name themselves
+                // only once a screen reader has started.
+                Accessible.name: text
+                checked: rowView.row?.step ?? false
+                onToggled: {
+                    rowView.row.setStep(checked)
+                    checked = Qt.binding(() => rowView.row?.step ?? false)
+                }
+                // Enter ticks or clears it like Space.
+                Keys.onReturnPressed: stepBox.toggleByKey()
+                Keys.onEnterPressed: stepBox.toggleByKey()
+
+                function toggleByKey() {
+                    stepBox.toggle()
+                    stepBox.toggled()
+                }
+
+                // The style's square, less its bounce: the style plays that
+                // for 240 ms whenever a box is made ticked, so every row of a
+                // list with pauses kept the window drawing after the start.
+                // A tick by the user still eases in.
+                indicator: Rectangle {
+                    readonly property bool ticked: stepBox.checkState === Qt.Checked
+
+                    x: stepBox.leftPadding
+                    y: stepBox.topPadding + (stepBox.availableHeight - height) / 2
+                    implicitWidth: 18
+                    implicitHeight: 18
+                    radius: 2
+                    color: "transparent"
+                    border.color: !stepBox.enabled ? stepBox.Material.hintTextColor
+                        : ticked ? stepBox.Material.accentColor : stepBox.Material.secondaryTextColor
+                    border.width: ticked ? width / 2 : 2
+                    Behavior on border.width {
+                        NumberAnimation { duration: 100; easing.type: Easing.OutCubic }
+                    }
+
+                    // The check mark: an L on its side, drawn, as an image
+                    // would make Qt Quick load every image format plugin
+                    // with the first row.
+                    Item {
+                        anchors.centerIn: parent
+                        anchors.verticalCenterOffset: -1.5
+                        width: 12
+                        height: 6
+                        rotation: -45
+                        scale: parent.ticked ? 1 : 0
+
+                        Rectangle {
+                            width: 2.2
+                            height: parent.height
+                            antialiasing: true
+                            color: Theme.onPrimary
+                        }
+                        Rectangle {
+                            y: parent.height - height
+                            width: parent.width
+                            height: 2.2
+                            antialiasing: true
+                            color: Theme.onPrimary
+                        }
+                        Behavior on scale {
+                            NumberAnimation { duration: 100 }
+                        }
+                    }
+
+                    // A plain state layer: the style's ripple is drawn at
+                    // the window's corner by the software renderer.
+                    Rectangle {
+                        x: (parent.width - width) / 2
+                        y: (parent.height - height) / 2
+                        width: 28
+                        height: 28
+                        radius: width / 2
+                        z: -1
+                        color: stepBox.checked ? stepBox.Material.accentColor : Theme.onSurface
+                        opacity: !stepBox.enabled ? 0
+                            : stepBox.down ? 0.12 : (stepBox.hovered ? 0.08 : 0)
+                    }
+                }
+
+                FocusRing {
+                    objectName: "focusRing"
+                    anchors.leftMargin: 0
+                    anchors.topMargin: stepBox.topInset
+                    anchors.bottomMargin: stepBox.bottomInset
+                    radius: 4
+                    shown: stepBox.visualFocus
+                }
+            }
+        }
+    }
+}

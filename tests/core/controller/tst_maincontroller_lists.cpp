@@ -1,0 +1,390 @@
+#include "sharetext.h"
+#include "timerrow.h"
+#include "incominglinks.h"
+#include "exportmodel.h"
+#include "fakeprompts.h"
+#include "fakeservices.h"
+#include "linksource.h"
+#include "listexchange.h"
+#include "maincontroller.h"
+#include "methodchannel.h"
+#include "preferencesstore.h"
+#include "recordingclipboard.h"
+#include "savedstate.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+void endEvent()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+QString text(const Json &value)
+{
+    return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
+}
+
+} // namespace
+
+// The saved list, the history and the exchange of lists on the real main
+// screen's state with its real rows, in virtual time.
+class TestMainControllerLists : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<FakeServices> services;
+    std::unique_ptr<PreferencesStore> store;
+    FakePrompts prompts;
+    RecordingClipboard clipboard;
+    std::unique_ptr<LinkSource> links;
+    std::unique_ptr<MainController> state;
+
+    // A new run of the program on the same preferences file.
+    void start()
+    {
+        state.reset();
+        store = std::make_unique<PreferencesStore>(dir.filePath(u"prefs.ini"_s));
+        state = std::make_unique<MainController>(services->chain());
+        state->onCreated({ store.get(), &prompts, &clipboard, links.get() });
+    }
+
+    [[nodiscard]] Json stored() const
+    {
+        return ShareText::decode(
+            store->getString(SavedState::stateKey).value_or(QString()))
+            .value();
+    }
+
+    TimerRow *row(int index) const { return state->rowAt(index); }
+
+    // Imports a list as the import flow does after reading it.
+    void import(const char *payload)
+    {
+        auto task = state->listExchange()->importTimerList(Json::parse(payload));
+        endEvent();
+        QVERIFY(task.isReady());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(dir.isValid());
+        QFile::remove(dir.filePath(u"prefs.ini"_s));
+        services = std::make_unique<FakeServices>();
+        links = std::make_unique<LinkSource>();
+        prompts.confirmAnswers.clear();
+        prompts.asked.clear();
+    }
+
+    void cleanup()
+    {
+        state.reset();
+        store.reset();
+        links.reset();
+        services.reset();
+    }
+
+    void firstRunThenRestart()
+    {
+        start();
+        QSignalSpy tutorial(state.get(), &MainController::tutorialRequested);
+        QCOMPARE(state->listName(), u"Rudozu"_s);
+        QCOMPARE(state->rowCount(), 1);
+        QCOMPARE(row(0)->timerName(), u"Timer 1"_s);
+        QCOMPARE(row(0)->initialDuration(), 180s);
+        QVERIFY(row(0)->step());
+        QVERIFY(state->historyNames().isEmpty());
+        endEvent();
+        QCOMPARE(tutorial.count(), 1);
+        QCOMPARE(stored().dump(),
+            R"({"current":{"name":"Rudozu","timers":[{"duration":180,"step":true,)"
+            R"("name":"Timer 1"}]},"history":[]})");
+
+        // A row that runs when the program ends comes back idle at its set
+        // duration.
+        state->addTimer();
+        row(1)->setInitialDuration(95s);
+        row(1)->setStep(false);
+        row(1)->startTimer();
+        services->scheduler.advance(30s);
+        QVERIFY(row(1)->isRunning());
+        start();
+        QCOMPARE(state->rowCount(), 2);
+        QCOMPARE(row(1)->initialDuration(), 95s);
+        QVERIFY(!row(1)->step());
+        QVERIFY(!row(1)->isRunning());
+        QCOMPARE(row(1)->remainingSeconds(), 95s);
+        QCOMPARE(state->currentIndex(), -1);
+    }
+
+    void everyChangeOfTheListIsSavedOnce()
+    {
+        start();
+        endEvent();
+        QSignalSpy written(state->savedState(), &SavedState::stateWritten);
+        const auto writesAfterEvent = [&written] {
+            endEvent();
+            const auto count = written.count();
+            written.clear();
+            return count;
+        };
+        state->addTimer();
+        QCOMPARE(writesAfterEvent(), 1);
+        row(1)->setInitialDuration(75s);
+        QCOMPARE(writesAfterEvent(), 1);
+        row(1)->setStep(false);
+        QCOMPARE(writesAfterEvent(), 1);
+        row(1)->rename(u"Tea"_s);
+        QCOMPARE(writesAfterEvent(), 1);
+        state->moveRow(1, 0);
+        QCOMPARE(writesAfterEvent(), 1);
+        state->renameList(u"Morning"_s);
+        QCOMPARE(writesAfterEvent(), 1);
+        QCOMPARE(stored().dump(),
+            R"({"current":{"name":"Morning","timers":[{"duration":75,"step":false,"name":"Tea"},)"
+            R"({"duration":180,"step":true,"name":"Timer 1"}]},"history":[]})");
+        state->removeRow(1);
+        QCOMPARE(writesAfterEvent(), 1);
+
+        // Running a timer changes nothing that is saved.
+        row(0)->startTimer();
+        services->scheduler.advance(5s);
+        row(0)->stopTimer();
+        state->resetAllTimers();
+        QCOMPARE(writesAfterEvent(), 0);
+        QCOMPARE(text(stored()["current"]["timers"]),
+            uR"([{"duration":75,"step":false,"name":"Tea"}])"_s);
+    }
+
+    void leavingTheScreenSavesTheLastChangeAtOnce()
+    {
+        start();
+        endEvent();
+        row(0)->setInitialDuration(42s);
+        state->dispose();
+        QCOMPARE(stored()["current"]["timers"][0]["duration"].get<int>(), 42);
+        // Disposed: nothing more is imported or saved.
+        links->deliver(QUrl(ListExchange::shareLink(
+            ShareText::encode(Json::parse(R"({"listName":"L","timers":[]})"))
+                .value())));
+        endEvent();
+        QCOMPARE(state->listName(), u"Rudozu"_s);
+    }
+
+    void exportTakesTheSetDurationNotTheTimeLeft()
+    {
+        start();
+        row(0)->setInitialDuration(90s);
+        row(0)->startTimer();
+        services->scheduler.advance(80s);
+        QCOMPARE(row(0)->remainingSeconds(), 10s);
+        auto task = state->listExchange()->handleExport();
+        QVERIFY(prompts.exportDialog);
+        QCOMPARE(
+            text(ShareText::decode(prompts.exportDialog->shareText()).value()),
+            uR"({"listName":"Rudozu","timers":[{"duration":90,"step":true,"name":"Timer 1"}]})"_s);
+        prompts.exportDialog->close();
+        endEvent();
+        QVERIFY(task.isReady());
+    }
+
+    void importedListStartsFromItsFirstRow()
+    {
+        start();
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                state->addTimer();
+            row(i)->setInitialDuration(10s);
+            row(i)->setStep(false);
+        }
+        state->toggleChain();
+        services->scheduler.advance(25s);
+        QCOMPARE(state->currentIndex(), 2);
+        QVERIFY(row(2)->isRunning());
+
+        import(R"({"listName":"Two","timers":[{"duration":5,"step":true,"name":"a"},)"
+               R"({"duration":6,"step":true,"name":"b"}]})");
+        QCOMPARE(state->listName(), u"Two"_s);
+        QCOMPARE(state->rowCount(), 2);
+        QCOMPARE(state->currentIndex(), -1);
+        QVERIFY(!state->anyRunning());
+        QCOMPARE(state->historyNames(), QStringList { u"Rudozu"_s });
+        state->toggleChain();
+        QVERIFY(row(0)->isRunning());
+        QCOMPARE(row(0)->timerName(), u"a"_s);
+        endEvent();
+        QCOMPARE(text(stored()["history"][0]["timers"][2]),
+            uR"({"duration":10,"step":false,"name":"Timer 3"})"_s);
+    }
+
+    void unreadableEntryKeepsWhatItsRowHad()
+    {
+        start();
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(u"^Timer entry 2 cannot be read: .*step"_s));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(u"^Timer entry 3 cannot be read: "_s));
+        import(
+            R"({"listName":"L","timers":[{"duration":5,"step":false,"name":"a"},)"
+            R"({"duration":7,"step":null,"name":"b"},{"duration":1e3,"step":true,"name":"c"}]})");
+        QCOMPARE(state->rowCount(), 3);
+        QCOMPARE(row(0)->timerName(), u"a"_s);
+        QCOMPARE(row(1)->initialDuration(), 7s);
+        QCOMPARE(row(1)->timerName(), u"Timer 2"_s);
+        QVERIFY(row(1)->step());
+        QCOMPARE(row(2)->initialDuration(), 180s);
+    }
+
+    void aListAtTheLimitLoadsInLinearTime()
+    {
+        start();
+        Json payload = { { "listName", "Many" }, { "timers", Json::array() } };
+        for (std::size_t i = 0; i < CurrentList::maxListTimers; ++i)
+            payload["timers"].push_back(
+                { { "duration", i + 1 }, { "step", false }, { "name", "r" } });
+        // Row by row refreshing made the load quadratic (about 17 s here):
+        // the screen hears of the new list once, not per row (the old list
+        // going counts once, the new one coming once).
+        QSignalSpy counted(state.get(), &MainController::rowCountChanged);
+        auto task = state->listExchange()->importTimerList(std::move(payload));
+        QVERIFY(task.isReady());
+        QVERIFY2(counted.count() <= 2, qPrintable(QString::number(counted.count())));
+        QCOMPARE(state->rowCount(), int(CurrentList::maxListTimers));
+        QCOMPARE(row(state->rowCount() - 1)->initialDuration(),
+            std::chrono::seconds(CurrentList::maxListTimers));
+        QCOMPARE(state->markerIndex(), 0);
+    }
+
+    void historyOperationsOfTheScreen()
+    {
+        start();
+        state->createNewList();
+        state->createNewList();
+        QCOMPARE(state->listName(), u"Rudozu 2"_s);
+        QCOMPARE(state->historyNames(), (QStringList { u"Rudozu 1"_s, u"Rudozu"_s }));
+
+        state->restoreTimerList(1);
+        QCOMPARE(state->listName(), u"Rudozu"_s);
+        QCOMPARE(state->historyNames(), (QStringList { u"Rudozu 2"_s, u"Rudozu 1"_s }));
+        state->restoreTimerList(2); // no such entry
+        QCOMPARE(state->listName(), u"Rudozu"_s);
+
+        prompts.confirmAnswers = { true };
+        state->removeFromHistory(0);
+        QCOMPARE(state->historyNames(), QStringList { u"Rudozu 1"_s });
+        endEvent();
+        QCOMPARE(text(stored()["history"]),
+            uR"([{"name":"Rudozu 1","timers":[{"duration":180,)"
+            uR"("step":true,"name":"Timer 1"}]}])"_s);
+    }
+
+    // An import into a full history: "loaded", then the list that left the
+    // history, whose message is the one that stays. Every replacement of the
+    // list is announced, so that kept rows of the old one are dropped.
+    void importIntoAFullHistoryTellsTheListThatLeft()
+    {
+        start();
+        state->renameList(u"Morning"_s);
+        QSignalSpy replaced(state.get(), &MainController::listReplaced);
+        for (int i = 0; i < 4; ++i)
+            state->createNewList();
+        QCOMPARE(replaced.count(), 4);
+        endEvent();
+        QStringList said;
+        connect(state.get(), &MainController::message, this,
+            [&said](const QString &text) { said.append(u"message: "_s + text); });
+        connect(state.get(), &MainController::listLeftHistory, this,
+            [&said](const QString &text) { said.append(u"left: "_s + text); });
+
+        import(R"({"listName":"Gym","timers":[{"duration":5,"step":true,"name":"a"}]})");
+        QCOMPARE(replaced.count(), 5);
+        QCOMPARE(said,
+            (QStringList { u"message: Timer list loaded"_s,
+                u"left: \u201cMorning\u201d left the history"_s }));
+        QVERIFY(state->bringBackLeftList());
+        QCOMPARE(state->historyNames().last(), u"Morning"_s);
+        QVERIFY(!state->historyNames().contains(u"Rudozu"_s));
+        // Restoring "Morning" swaps it in; nothing else leaves.
+        state->restoreTimerList(3);
+        endEvent();
+        QCOMPARE(state->listName(), u"Morning"_s);
+        QCOMPARE(said.size(), 3);
+        QCOMPARE(replaced.count(), 6);
+    }
+
+    void startUpLinkComesAfterTheSavedList()
+    {
+        start();
+        row(0)->setInitialDuration(33s);
+        state.reset();
+
+        // Given on the command line: the source keeps it until someone listens.
+        links->deliver(QUrl(ListExchange::shareLink(ShareText::encode(
+            Json::parse(
+                R"({"listName":"From a link","timers":[{"duration":5,"step":true,"name":"x"}]})"))
+                                                        .value())));
+        start();
+        QCOMPARE(state->listName(), u"Rudozu"_s);
+        endEvent();
+        QCOMPARE(state->listName(), u"From a link"_s);
+        QCOMPARE(state->historyNames(), QStringList { u"Rudozu"_s });
+        QCOMPARE(text(stored()["history"][0]["timers"][0]["duration"]), u"33"_s);
+        QCOMPARE(text(stored()["current"]["name"]), u"From a link"_s);
+    }
+
+    // Refused before anything changes: the rows, the history and the stored
+    // document stay as they were, and the program is not kept busy.
+    void linkBeyondTheLimitChangesNothing()
+    {
+        start();
+        endEvent();
+        const std::optional<QString> before = store->getString(SavedState::stateKey);
+        Json payload = { { "listName", "Too many" }, { "timers", Json::array() } };
+        for (std::size_t i = 0; i <= CurrentList::maxListTimers; ++i)
+            payload["timers"].push_back({ { "duration", 1 }, { "step", true }, { "name", "" } });
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(u"^\\[Rudozu\\] Deep link error: Data is corrupted$"_s));
+        links->deliver(
+            QUrl(ListExchange::shareLink(ShareText::encode(payload).value())));
+        endEvent();
+        QCOMPARE(state->listName(), u"Rudozu"_s);
+        QCOMPARE(state->rowCount(), 1);
+        QVERIFY(state->historyNames().isEmpty());
+        QCOMPARE(store->getString(SavedState::stateKey), before);
+    }
+
+    void nativeCodeCanSendAList()
+    {
+        start();
+        QSignalSpy messages(state.get(), &MainController::message);
+        auto call = MethodChannel::invokeMethod(IncomingLinks::channelName(), u"handleDeepLink"_s,
+            QVariantMap { { u"data"_s,
+                ShareText::encode(Json::parse(R"({"listName":"Rudozu","timers":[]})"))
+                    .value() } });
+        QVERIFY(call.isReady());
+        // The same name: the import asks first.
+        QCOMPARE(prompts.asked.size(), 1);
+        prompts.confirmAnswers = { true };
+        prompts.answered();
+        endEvent();
+        QCOMPARE(state->rowCount(), 0);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.front().front().toString(), u"Timer list loaded"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMainControllerLists)
+#include "tst_maincontroller_lists.moc"
