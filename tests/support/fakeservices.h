@@ -1,8 +1,8 @@
 #pragma once
 
+#include "chainservices.h"
 #include "fakeclock.h"
 #include "localesettings.h"
-#include "maincontroller.h"
 #include "recordingnotificationservice.h"
 #include "recordingsoundplayer.h"
 #include "recordingwakelock.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chainpolicy.h"
+#include "chainservices.h"
 #include "chainsummary.h"
 #include "timerrow.h"
 #include "currentlist.h"
@@ -27,14 +28,6 @@ class ListExchange;
 class PreferencesStore;
 class Prompts;
 class SavedState;
-
-// Everything the chain reaches outside itself.
-struct ChainServices
-{
-    TimerServices timers;
-    QPointer<NotificationService> notifications;
-    QPointer<WakeLock> wakeLock;
-};
 
 // The main screen's state: the list's name, the messages and scroll requests
 // of the screen, and the list flows (saved state and history, export,

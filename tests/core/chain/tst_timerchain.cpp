@@ -1,6 +1,7 @@
 #include "timerrow.h"
 #include "fakeservices.h"
 #include "timerchain.h"
+#include "timerrowmodel.h"
 
 #include <QSignalSpy>
 #include <QTest>
