@@ -123,10 +123,9 @@ private:
     void publishRecorder()
     {
         m_recorder = std::make_unique<NotificationRecorder>();
-        m_recorderBus = std::make_unique<QDBusConnection>(m_bus.connect(u"recorder"_s));
-        m_recorder->setConnection(*m_recorderBus);
-        QVERIFY(m_recorderBus->registerObject(
-            notificationsPath, m_recorder.get(), QDBusConnection::ExportAllSlots));
+        m_recorderBus = std::make_unique<BusPeer>(m_bus, u"recorder"_s);
+        m_recorder->setConnection(m_recorderBus->connection);
+        QVERIFY(m_recorderBus->registerObject(notificationsPath, m_recorder.get()));
         QVERIFY2(m_recorderBus->registerService(notificationsService),
             "another notification server owns the name on this bus");
     }
@@ -198,7 +197,7 @@ private:
     }
 
     std::unique_ptr<NotificationRecorder> m_recorder;
-    std::unique_ptr<QDBusConnection> m_recorderBus;
+    std::unique_ptr<BusPeer> m_recorderBus;
     PrivateBus m_bus;
     QDBusConnection m_client { QString() };
     QProcess m_dunst;
@@ -206,9 +205,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString failure = m_bus.start();
-        if (!failure.isEmpty())
-            QSKIP(qPrintable(failure));
+        START_PRIVATE_BUS_OR_SKIP(m_bus);
         m_client = m_bus.connect(u"client"_s);
         QVERIFY(m_client.isConnected());
     }
@@ -218,11 +215,6 @@ private Q_SLOTS:
     void cleanup()
     {
         stopProcess(m_dunst);
-        if (m_recorderBus) {
-            m_recorderBus->unregisterService(notificationsService);
-            m_recorderBus->unregisterObject(notificationsPath);
-            QDBusConnection::disconnectFromBus(m_recorderBus->name());
-        }
         m_recorderBus.reset();
         m_recorder.reset();
     }

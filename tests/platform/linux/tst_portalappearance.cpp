@@ -1,9 +1,8 @@
 #include "materialtheme.h"
 #include "portalappearance.h"
+#include "portalprocess.h"
+#include "privatebus.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,33 +14,17 @@ class TestPortalAppearance : public QObject
 {
     Q_OBJECT
 
-    QProcess m_portal;
+    PortalProcess m_portal;
 
     bool startPortal(const QString &scheme)
     {
-        m_portal.start(QStringLiteral(FAKEPORTAL_PATH), { scheme });
-        return m_portal.waitForReadyRead(5000) && m_portal.readLine().trimmed() == "ready";
+        return m_portal.startPortal(QStringLiteral(FAKEPORTAL_PATH), { scheme });
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!QDBusConnection::sessionBus().isConnected())
-            QSKIP("needs a session bus (the test command runs the tests under dbus-run-session)");
-    }
+    void initTestCase() { REQUIRE_SESSION_BUS_OR_SKIP(); }
 
-    void cleanup()
-    {
-        m_portal.closeWriteChannel();
-        if (!m_portal.waitForFinished(2000))
-            m_portal.kill();
-        m_portal.waitForFinished();
-        // The next case's portal takes the name only once this one's is gone
-        // from the bus: the connection drops a signal from an owner it has
-        // not heard of yet.
-        QDBusConnectionInterface *const bus = QDBusConnection::sessionBus().interface();
-        QTRY_VERIFY(!bus->isServiceRegistered(u"org.freedesktop.portal.Desktop"_s).value());
-    }
+    void cleanup() { m_portal.stopPortal(); }
 
     void readsTheSchemeAtStart_data()
     {

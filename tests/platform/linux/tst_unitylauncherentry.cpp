@@ -85,9 +85,7 @@ class TestUnityLauncherEntry : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString failure = m_bus.start();
-        if (!failure.isEmpty())
-            QSKIP(qPrintable(failure));
+        START_PRIVATE_BUS_OR_SKIP(m_bus);
         m_client = m_bus.connect(u"client"_s);
         m_dockBus = std::make_unique<QDBusConnection>(m_bus.connect(u"dock"_s));
         QVERIFY(
