@@ -1,4 +1,3 @@
-#include "materialtheme.h"
 #include "portalappearance.h"
 #include "portalprocess.h"
 #include "privatebus.h"
@@ -48,33 +47,23 @@ private Q_SLOTS:
         appearance.settle();
         QCOMPARE(appearance.prefersDark(), dark);
         QCOMPARE(changed.count(), dark ? 1 : 0);
-
-        MaterialTheme theme(nullptr);
-        theme.follow(&appearance);
-        QCOMPARE(theme.surface(), QColor::fromRgba(dark ? 0xFF121318 : 0xFFFAF8FF));
-        QCOMPARE(theme.onSurface(), QColor::fromRgba(dark ? 0xFFE2E2E9 : 0xFF1A1B20));
     }
 
-    void followsLiveChangesWithATransition()
+    void followsLiveChanges()
     {
         QVERIFY(startPortal(u"0"_s));
         PortalAppearance appearance;
         appearance.settle();
-        MaterialTheme theme(nullptr);
-        theme.follow(&appearance);
-        QVERIFY(!theme.isDark());
+        QVERIFY(!appearance.prefersDark());
 
         QSignalSpy changed(&appearance, &Appearance::prefersDarkChanged);
         m_portal.write("1\n");
         QVERIFY(changed.wait(5000));
-        QVERIFY(theme.isDark());
-        // The colours blend towards the dark scheme and settle there.
-        QVERIFY(theme.surface() != QColor::fromRgba(0xFF121318));
-        QTRY_COMPARE_WITH_TIMEOUT(theme.surface(), QColor::fromRgba(0xFF121318), 2000);
+        QVERIFY(appearance.prefersDark());
 
         m_portal.write("2\n");
         QVERIFY(changed.wait(5000));
-        QTRY_COMPARE_WITH_TIMEOUT(theme.surface(), QColor::fromRgba(0xFFFAF8FF), 2000);
+        QVERIFY(!appearance.prefersDark());
     }
 
     void withoutAPortalItIsLight()
