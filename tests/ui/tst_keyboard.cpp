@@ -518,7 +518,7 @@ private Q_SLOTS:
         QVERIFY(show(800, 900, 6));
         TimerRow *const second = row(1);
         TimerRow *const fourth = row(3);
-        QObject *removal = ui->screen->property("removal").value<QObject *>();
+        QObject *removal = ui->root->property("removal").value<QObject *>();
         QVERIFY(removal->property("clickGuardMs").toInt() > 0);
         const QPoint at = ui->centreOf(ui->item(u"deleteButton"_s, 0, ui->entry(0)));
         // Two clicks, the second once the rows have closed up (not a double
