@@ -223,11 +223,8 @@ private Q_SLOTS:
     // and takes it away again on cancelAll().
     void dunstShowsAndCloses()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("dunst needs an X display (run under xvfb-run)");
-        if (QStandardPaths::findExecutable(u"dunst"_s).isEmpty()
-            || QStandardPaths::findExecutable(u"dunstctl"_s).isEmpty())
-            QSKIP("dunst is not installed (scripts/deps.sh installs it)");
+        if (const char *why = dunstMissing())
+            QSKIP(why);
         QDBusConnection bus = m_client;
         QTemporaryDir dir;
         QFile config(dir.filePath(u"dunstrc"_s));
