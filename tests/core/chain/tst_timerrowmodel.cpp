@@ -59,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(names.value(TimerRowModel::IsNextRole), QByteArray("isNext"));
 
         auto *second = data(1, TimerRowModel::RowRole).value<TimerRow *>();
-        QCOMPARE(second, state->rowAt(1));
+        QCOMPARE(second, state->chain().rowAt(1));
         QCOMPARE(data(1, TimerRowModel::KeyRole).toInt(), second->key());
         QCOMPARE(roleColumn(TimerRowModel::IsNextRole), (QList<bool> { true, false, false }));
 
@@ -78,7 +78,7 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 4; ++i)
             state->addTimer();
-        TimerRow *first = state->rowAt(0);
+        TimerRow *first = state->chain().rowAt(0);
         first->startTimer();
         QSignalSpy moved(model(), &QAbstractItemModel::rowsMoved);
         QSignalSpy removed(model(), &QAbstractItemModel::rowsRemoved);
@@ -92,7 +92,7 @@ private Q_SLOTS:
             roleColumn(TimerRowModel::IsNextRole), (QList<bool> { false, false, false, true }));
         state->moveRow(3, 1);
         state->moveRow(1, 3);
-        QCOMPARE(state->rowAt(2), first);
+        QCOMPARE(state->chain().rowAt(2), first);
         QCOMPARE(moved.count(), 3);
     }
 
@@ -100,7 +100,7 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 3; ++i)
             state->addTimer();
-        state->rowAt(2)->startTimer();
+        state->chain().rowAt(2)->startTimer();
         state->removeRow(0);
         QCOMPARE(model()->rowCount(), 2);
         QCOMPARE(roleColumn(TimerRowModel::IsRunningRole), (QList<bool> { false, true }));
