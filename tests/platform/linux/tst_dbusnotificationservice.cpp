@@ -504,13 +504,13 @@ private Q_SLOTS:
         services.scheduler.advance(20s);
         state.setApplicationState(Qt::ApplicationInactive);
         services.scheduler.advance(40s);
-        QVERIFY(state.isWaitingForStart());
+        QVERIFY(state.chain().isPaused());
         QVERIFY(shown.wait(5000));
         QTRY_COMPARE(dunstctl({ u"count"_s, u"displayed"_s }), "1");
         dunstctl({ u"context"_s });
-        QTRY_VERIFY(state.rowAt(1)->isRunning());
+        QTRY_VERIFY(state.chain().rowAt(1)->isRunning());
         QCOMPARE(state.runningFlags(), (QList<bool> { false, true }));
-        QVERIFY(!state.isWaitingForStart());
+        QVERIFY(!state.chain().isPaused());
         QCOMPARE(raise.count(), 0);
         QFile offered(menu);
         QVERIFY(offered.open(QIODevice::ReadOnly));
@@ -553,7 +553,7 @@ private Q_SLOTS:
             TimerRow *row = state.appendRow();
             row->setInitialDuration(60s);
             row->rename(names.at(i));
-            row->setStep(steps.at(i));
+            row->setPauseAfter(steps.at(i));
         }
         QSignalSpy shown(&notifications, &DBusNotificationService::shown);
         const auto displayed = [this] { return dunstctl({ u"count"_s, u"displayed"_s }); };
@@ -563,14 +563,14 @@ private Q_SLOTS:
         services.scheduler.advance(60s);
         QVERIFY(shown.wait(5000));
         QTRY_COMPARE(displayed(), "1");
-        QVERIFY(state.rowAt(1)->isRunning());
+        QVERIFY(state.chain().rowAt(1)->isRunning());
 
         services.scheduler.advance(60s);
-        QVERIFY(state.isWaitingForStart());
+        QVERIFY(state.chain().isPaused());
         QVERIFY(shown.wait(5000));
         QTRY_COMPARE(displayed(), "1");
         dunstctl({ u"context"_s });
-        QTRY_VERIFY(state.rowAt(2)->isRunning());
+        QTRY_VERIFY(state.chain().rowAt(2)->isRunning());
         QFile offered(menu);
         QVERIFY(offered.open(QIODevice::ReadOnly));
         const QString lines = QString::fromUtf8(offered.readAll());

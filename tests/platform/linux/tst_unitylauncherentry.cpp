@@ -105,11 +105,11 @@ private Q_SLOTS:
     {
         FakeServices services;
         TimerChain chain(services.timers());
-        const QList<bool> steps { true, false, true };
-        for (const bool step : steps) {
+        const QList<bool> pauseFlags { true, false, true };
+        for (const bool pauseAfter : pauseFlags) {
             TimerRow *row = chain.appendRow();
             row->setInitialDuration(5s);
-            row->setStep(step);
+            row->setPauseAfter(pauseAfter);
         }
         UnityLauncherEntry entry(m_client, u"org.example.rudozu"_s);
         QCOMPARE(entry.objectPath(), u"/org/example/rudozu/LauncherEntry"_s);
