@@ -135,7 +135,7 @@ void PasteAndDrop::importDropped(const QMimeData &data)
             = ListExchange::readImportFile(url.toLocalFile(), m_state->locale().translations());
         if (!read) {
             qCInfo(lcPasteDrop) << "dropped file refused:" << url.toLocalFile();
-            m_state->showMessage(ListExchange::messageFor(read.error().message));
+            m_state->showMessage(read.error().message);
             continue;
         }
         m_state->listExchange()->receiveList(std::move(read).value());
@@ -148,7 +148,7 @@ void PasteAndDrop::importText(const QString &text)
         return;
     Result<nlohmann::ordered_json> read = PastedList::read(text, m_state->locale().translations());
     if (!read) {
-        m_state->showMessage(ListExchange::messageFor(read.error().message));
+        m_state->showMessage(read.error().message);
         return;
     }
     m_state->listExchange()->receiveList(std::move(read).value());

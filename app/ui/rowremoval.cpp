@@ -39,10 +39,11 @@ bool RowRemoval::remove(int index)
 {
     if (!m_state)
         return false;
-    const TimerRow *row = m_state->rowAt(index);
+    const TimerRow *row = m_state->chain().rowAt(index);
     if (!row || !ScreenRules::canSwipe(m_state->rowCount(), row->isRunning()))
         return false;
-    Removed removed { index, TimerEntry { row->initialDuration(), row->step(), row->timerName() } };
+    Removed removed { index,
+        TimerEntry { row->initialDuration(), row->pauseAfter(), row->timerName() } };
     const Translations &tr = m_state->locale().translations();
     const QString message = removed.entry.name.isEmpty()
         ? tr.messages.timerRemoved

@@ -15,7 +15,7 @@ class MainController;
 // Removes rows of the main screen (swipe, Delete key, the row's delete
 // button) and keeps every removed row of the current list so that the
 // removals can be taken back one by one, latest first: each row comes back at
-// its place, with its name, duration and step flag. A running row and the
+// its place, with its name, duration and pause flag. A running row and the
 // only row of the list are not removed. When another list takes the current
 // one's place (import, restore, a new list) the kept rows are dropped: they
 // belonged to the old list.

@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(m_messages->at(0).at(0).toString(), message);
         if (listName == u"Pasted") {
             QCOMPARE(state().rowCount(), 2);
-            QCOMPARE(state().rowAt(1)->timerName(), u"Two"_s);
+            QCOMPARE(state().chain().rowAt(1)->timerName(), u"Two"_s);
         } else {
             QCOMPARE(state().rowCount(), rowsBefore);
         }

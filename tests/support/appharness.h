@@ -1,22 +1,14 @@
 #pragma once
 
+#include "appsettings.h"
 #include "dialogprompts.h"
 #include "fakeservices.h"
 #include "linksource.h"
 #include "maincontroller.h"
 #include "preferencesstore.h"
 #include "recordingclipboard.h"
-#include "screenrules.h"
-#include "appsettings.h"
 #include "tutorialmodel.h"
-
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QTest>
-#include <QtQuickTest/quicktest.h>
+#include "windowharness.h"
 
 #include <memory>
 
@@ -44,7 +36,7 @@ public:
 // of its own, driven with real mouse and key events. Movements are not
 // animated. The saved state loads from `preferencesFile` as at start-up;
 // `clipboard` replaces the recording one when given.
-class AppHarness
+class AppHarness : public WindowHarness
 {
 public:
     explicit AppHarness(const QString &preferencesFile, Clipboard *systemClipboard = nullptr)
@@ -52,11 +44,6 @@ public:
         , settings(preferences)
         , tutorialState(preferences)
     {
-        if (QQuickStyle::name() != QStringLiteral("Material"))
-            QQuickStyle::setStyle(QStringLiteral("Material"));
-        ScreenRules::setAnimations(false);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-
         ChainServices chain = services.chain();
         chain.timers.settings = [this] { return settings.settings(); };
         state = std::make_unique<MainController>(chain);
@@ -74,49 +61,18 @@ public:
     ~AppHarness()
     {
         state->dispose();
-        delete root;
-        window.reset();
+        close();
     }
 
     // Shows the root view at `width` x `height`, then loads the saved state.
     [[nodiscard]] bool show(int width, int height)
     {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Rudozu/qml/Main.qml")));
-        if (!component.isReady()) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        root = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            { { QStringLiteral("app"), QVariant::fromValue(&app) } }));
-        if (!root)
-            return false;
-        window = std::make_unique<QQuickWindow>();
-        root->setParentItem(window->contentItem());
-        window->resize(width, height);
-        root->setSize(QSizeF(width, height));
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            return false;
-        window->requestActivate();
-        if (!QTest::qWaitForWindowActive(window.get()))
+        if (!load(QUrl(QStringLiteral("qrc:/Rudozu/qml/Main.qml")),
+                { { QStringLiteral("app"), QVariant::fromValue(&app) } }, width, height))
             return false;
         state->onCreated({ &preferences, &prompts, clipboard, &links });
         settle();
         return true;
-    }
-
-    void resize(int width, int height)
-    {
-        window->resize(width, height);
-        root->setSize(QSizeF(width, height));
-        settle();
-    }
-
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        if (window && window->isExposed())
-            QVERIFY(QQuickTest::qWaitForPolish(window.get()));
     }
 
     [[nodiscard]] QObject *rootObject(const char *name) const
@@ -138,7 +94,7 @@ public:
     [[nodiscard]] QList<QQuickItem *> visibleItems(const QString &name) const
     {
         QList<QQuickItem *> found;
-        collect(window->contentItem(), name, found);
+        collect(window->contentItem(), name, found, true);
         return found;
     }
     [[nodiscard]] QQuickItem *visibleItem(const QString &name) const
@@ -147,16 +103,6 @@ public:
         return found.isEmpty() ? nullptr : found.first();
     }
 
-    [[nodiscard]] QPoint centreOf(const QQuickItem *item) const
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
-    void click(const QQuickItem *item) { click(centreOf(item)); }
-    void click(QPoint at)
-    {
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at);
-        settle();
-    }
     void key(int key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(window.get(), Qt::Key(key), modifiers);
@@ -173,18 +119,4 @@ public:
     LinkSource links;
     std::unique_ptr<MainController> state;
     TestApp app;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
-    QQuickItem *root = nullptr;
-
-private:
-    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-    {
-        if (!item->isVisible())
-            return;
-        if (item->objectName() == name)
-            found.append(item);
-        for (QQuickItem *child : item->childItems())
-            collect(child, name, found);
-    }
 };

@@ -43,7 +43,7 @@ public:
             try {
                 TimerEntry::readMembers(
                     entry, [&row](std::chrono::seconds duration) { row.duration = duration; },
-                    [&row](bool step) { row.step = step; },
+                    [&row](bool pauseAfter) { row.pauseAfter = pauseAfter; },
                     [&row](const QString &text) { row.name = text; });
                 onSave();
             } catch (const std::exception &e) {

@@ -28,9 +28,9 @@ inline void endEvent()
     QCoreApplication::sendPostedEvents();
 }
 
-inline TimerEntry row(qint64 seconds, bool step, const QString &name)
+inline TimerEntry row(qint64 seconds, bool pauseAfter, const QString &name)
 {
-    return { std::chrono::seconds(seconds), step, name };
+    return { std::chrono::seconds(seconds), pauseAfter, name };
 }
 
 } // namespace listtesting

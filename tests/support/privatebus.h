@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 class PrivateBus
 {
@@ -108,6 +109,64 @@ inline bool roundTrip(const QDBusConnection &bus, const QString &service, const 
     QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
     return finished.wait(5000) || !finished.isEmpty();
 }
+
+// A connection of its own to a private bus, as another program has, for
+// an object of the test that stands in for that program's service. What it
+// registers leaves the bus with it.
+class BusPeer
+{
+    Q_DISABLE_COPY_MOVE(BusPeer)
+
+public:
+    BusPeer(PrivateBus &bus, const QString &name)
+        : connection(bus.connect(name))
+    { }
+
+    ~BusPeer()
+    {
+        for (const QString &service : std::as_const(m_services))
+            connection.unregisterService(service);
+        for (const QString &path : std::as_const(m_paths))
+            connection.unregisterObject(path);
+        QDBusConnection::disconnectFromBus(connection.name());
+    }
+
+    // Exports the slots of `object` at `path`.
+    [[nodiscard]] bool registerObject(const QString &path, QObject *object)
+    {
+        m_paths.append(path);
+        return connection.registerObject(path, object, QDBusConnection::ExportAllSlots);
+    }
+
+    [[nodiscard]] bool registerService(const QString &service)
+    {
+        m_services.append(service);
+        return connection.registerService(service);
+    }
+
+    QDBusConnection connection;
+
+private:
+    QStringList m_paths;
+    QStringList m_services;
+};
+
+// For initTestCase(): starts `bus`, or skips the whole test with the reason
+// where no bus daemon can be had.
+#define START_PRIVATE_BUS_OR_SKIP(bus)                                                             \
+    do {                                                                                           \
+        const QString whyNotStarted = (bus).start();                                               \
+        if (!whyNotStarted.isEmpty())                                                              \
+            QSKIP(qPrintable(whyNotStarted));                                                      \
+    } while (false)
+
+// For initTestCase() of a test that meets other processes on the session
+// bus of the test command: skips the whole test where there is none.
+#define REQUIRE_SESSION_BUS_OR_SKIP()                                                              \
+    do {                                                                                           \
+        if (!QDBusConnection::sessionBus().isConnected())                                          \
+            QSKIP("needs a session bus (the test command runs the tests under dbus-run-session)"); \
+    } while (false)
 
 // A round trip to the bus daemon itself.
 inline bool roundTripToBus(const QDBusConnection &bus)

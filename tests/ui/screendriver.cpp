@@ -191,25 +191,25 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(oddOption)) {
         for (int i = 0; i < oddNames.size() && i < rows; ++i)
-            state->rowAt(i)->rename(oddNames.at(i));
+            state->chain().rowAt(i)->rename(oddNames.at(i));
     }
     if (parser.isSet(runOption)) {
-        if (TimerRow *row = state->rowAt(parser.value(runOption).toInt()))
+        if (TimerRow *row = state->chain().rowAt(parser.value(runOption).toInt()))
             row->startTimer();
     }
     if (parser.isSet(blinkOption) && rows > 1) {
         // The first row runs out for real; the second then waits for the user.
-        state->rowAt(0)->setInitialDuration(std::chrono::seconds(1));
-        state->rowAt(0)->startTimer();
+        state->chain().rowAt(0)->setInitialDuration(std::chrono::seconds(1));
+        state->chain().rowAt(0)->startTimer();
         QElapsedTimer waited;
         waited.start();
-        while (!state->rowAt(1)->isBlinking() && waited.elapsed() < 5000)
+        while (!state->chain().rowAt(1)->isBlinking() && waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
     if (parser.isSet(finishedOption) && rows > 0) {
         // The last row runs out for real.
-        TimerRow *last = state->rowAt(rows - 1);
+        TimerRow *last = state->chain().rowAt(rows - 1);
         last->setInitialDuration(std::chrono::seconds(1));
         last->startTimer();
         QElapsedTimer waited;

@@ -133,7 +133,7 @@ private Q_SLOTS:
             return;
         for (const auto &name :
             { u"menuButton"_s, u"titleButton"_s, u"resetAllButton"_s, u"addTimerButton"_s,
-                u"rowStartButton"_s, u"resetButton"_s, u"deleteButton"_s, u"stepBox"_s, u"fab"_s })
+                u"rowStartButton"_s, u"resetButton"_s, u"deleteButton"_s, u"pauseBox"_s, u"fab"_s })
             QVERIFY2(visited.contains(name), qPrintable(name));
         // The start buttons say what a press does.
         QCOMPARE(nameOf(ui->visibleItem(u"fab"_s)), texts.timer.start);
@@ -169,13 +169,13 @@ private Q_SLOTS:
             { u"duration picker"_s,
                 [&] {
                     QMetaObject::invokeMethod(screen, "showPicker",
-                        Q_ARG(QVariant, QVariant::fromValue(ui->state->rowAt(0))));
+                        Q_ARG(QVariant, QVariant::fromValue(ui->state->chain().rowAt(0))));
                     return screen->property("picker").value<QObject *>();
                 } },
             { u"zero alert"_s,
                 [&] {
                     QMetaObject::invokeMethod(screen, "showPicker",
-                        Q_ARG(QVariant, QVariant::fromValue(ui->state->rowAt(0))));
+                        Q_ARG(QVariant, QVariant::fromValue(ui->state->chain().rowAt(0))));
                     QObject *alert = screen->property("picker")
                                          .value<QObject *>()
                                          ->property("zeroAlert")

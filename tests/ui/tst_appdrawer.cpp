@@ -335,13 +335,13 @@ private Q_SLOTS:
         QCOMPARE(PreferencesStore(preferencesFile()).getBool(AppSettings::soundKey), false);
 
         // The first row runs out with the dialog still open: no sound.
-        ui->state->rowAt(0)->startTimer();
+        ui->state->chain().rowAt(0)->startTimer();
         ui->services.scheduler.advance(181s);
         QCOMPARE(ui->services.sound.plays, 0);
         ui->click(sound);
         QVERIFY(ui->settings.soundEnabled());
-        ui->state->rowAt(0)->resetTimer();
-        ui->state->rowAt(0)->startTimer();
+        ui->state->chain().rowAt(0)->resetTimer();
+        ui->state->chain().rowAt(0)->startTimer();
         ui->services.scheduler.advance(181s);
         QCOMPARE(ui->services.sound.plays, 1);
         ui->click(item(u"closeButton"_s));

@@ -151,7 +151,7 @@ private Q_SLOTS:
         while (ui->state->rowCount() < rows)
             ui->state->addTimer();
         for (int i = 0; i < rows; ++i)
-            ui->state->rowAt(i)->rename(name + QString::number(i));
+            ui->state->chain().rowAt(i)->rename(name + QString::number(i));
         ui->key(Qt::Key_E, Qt::ControlModifier);
         QTRY_VERIFY(exportDialog()->property("opened").toBool());
         QQuickItem *const code = item(u"qrCode"_s);
@@ -254,9 +254,9 @@ private Q_SLOTS:
         QVERIFY(show());
         ui->state->renameList(u"Morning"_s);
         ui->state->addTimer();
-        ui->state->rowAt(0)->rename(u"お茶"_s);
-        ui->state->rowAt(1)->setInitialDuration(std::chrono::seconds(95));
-        ui->state->rowAt(1)->setStep(true);
+        ui->state->chain().rowAt(0)->rename(u"お茶"_s);
+        ui->state->chain().rowAt(1)->setInitialDuration(std::chrono::seconds(95));
+        ui->state->chain().rowAt(1)->setPauseAfter(true);
         const auto before = ui->state->timerEntries();
         QSignalSpy messages(ui->state.get(), &MainController::message);
 
@@ -335,7 +335,7 @@ private Q_SLOTS:
     {
         QVERIFY(show());
         ui->state->renameList(u"Morning"_s);
-        ui->state->rowAt(0)->rename(u"お茶 & tea"_s);
+        ui->state->chain().rowAt(0)->rename(u"お茶 & tea"_s);
         QSignalSpy messages(ui->state.get(), &MainController::message);
         ui->key(Qt::Key_E, Qt::ControlModifier);
         QTRY_VERIFY(exportDialog()->property("opened").toBool());

@@ -21,7 +21,7 @@ namespace {
 enum class Effect {
     StartsRow1, // the second row starts, the first does not
     StartsChain, // the first row starts
-    TogglesStep1, // the second row's "Pause" box changes, nothing starts
+    TogglesPause1, // the second row's "Pause" box changes, nothing starts
     OpensNameDialog,
     OpensPicker,
     RemovesRow1,
@@ -50,7 +50,7 @@ class TestKeyboard : public QObject
         ui = std::make_unique<ScreenHarness>();
         return ui->show(width, height, rows);
     }
-    TimerRow *row(int index) const { return ui->state.rowAt(index); }
+    TimerRow *row(int index) const { return ui->state.chain().rowAt(index); }
     QQuickItem *focused() const { return ui->window->activeFocusItem(); }
     QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
@@ -103,7 +103,7 @@ private Q_SLOTS:
         const QStringList appBar { u"menuButton"_s, u"titleButton"_s, u"resetAllButton"_s,
             u"addTimerButton"_s };
         const QStringList rowControls { u"timerName"_s, u"timeDisplay"_s, u"rowStartButton"_s,
-            u"resetButton"_s, u"deleteButton"_s, u"stepBox"_s };
+            u"resetButton"_s, u"deleteButton"_s, u"pauseBox"_s };
         QStringList expected = appBar;
         for (int i = 0; i < rows; ++i)
             expected += rowControls;
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(visited, expected);
         // Back again, through the last row.
         key(Qt::Key_Backtab);
-        QCOMPARE(focused(), ui->item(u"stepBox"_s, 0, ui->entry(rows - 1)));
+        QCOMPARE(focused(), ui->item(u"pauseBox"_s, 0, ui->entry(rows - 1)));
         QVERIFY(!row(0)->isRunning());
     }
 
@@ -142,7 +142,7 @@ private Q_SLOTS:
         };
         for (const Qt::Key key : { Qt::Key_Space, Qt::Key_Return }) {
             add(u"rowStartButton"_s, key, Effect::StartsRow1);
-            add(u"stepBox"_s, key, Effect::TogglesStep1);
+            add(u"pauseBox"_s, key, Effect::TogglesPause1);
             add(u"timerName"_s, key, Effect::OpensNameDialog);
             add(u"timeDisplay"_s, key, Effect::OpensPicker);
             add(u"deleteButton"_s, key, Effect::RemovesRow1);
@@ -166,7 +166,7 @@ private Q_SLOTS:
         } else if (!control.isEmpty()) {
             QVERIFY(tabTo(control, 1));
         }
-        const bool step = second->step();
+        const bool pauseAfter = second->pauseAfter();
         this->key(Qt::Key(key));
 
         QCOMPARE(row(0)->isRunning(), effect == Effect::StartsChain);
@@ -174,7 +174,7 @@ private Q_SLOTS:
         if (effect == Effect::RemovesRow1)
             return;
         QCOMPARE(second->isRunning(), effect == Effect::StartsRow1);
-        QCOMPARE(second->step() != step, effect == Effect::TogglesStep1);
+        QCOMPARE(second->pauseAfter() != pauseAfter, effect == Effect::TogglesPause1);
         QTRY_COMPARE(openNameDialog() != nullptr, effect == Effect::OpensNameDialog);
         QTRY_COMPARE(ui->isOpen("picker"), effect == Effect::OpensPicker);
     }
@@ -282,7 +282,7 @@ private Q_SLOTS:
         const std::vector<TimerEntry> entries = ui->state.timerEntries();
         QCOMPARE(entries.at(0).name, u"Tea"_s);
         QCOMPARE(entries.at(0).duration, 3s);
-        QCOMPARE(entries.at(0).step, true);
+        QCOMPARE(entries.at(0).pauseAfter, true);
         QCOMPARE(entries.at(1).name, u"Timer 1"_s);
         QCOMPARE(entries.at(2).name, u"Timer 2"_s);
         QVERIFY(saves.count() >= 5);
@@ -384,7 +384,7 @@ private Q_SLOTS:
     void focusStaysOnARowScrolledAway()
     {
         QVERIFY(show(700, 400, 300));
-        QVERIFY(tabTo(u"stepBox"_s, 1));
+        QVERIFY(tabTo(u"pauseBox"_s, 1));
         QQuickItem *const box = focused();
         key(Qt::Key_End, Qt::ControlModifier);
         QVERIFY(ui->entry(299));
@@ -409,7 +409,7 @@ private Q_SLOTS:
             key(Qt::Key_PageUp);
         const int above = 295;
         QVERIFY(ui->entry(above) && ui->entry(above + 1));
-        QVERIFY(tabTo(u"stepBox"_s, above));
+        QVERIFY(tabTo(u"pauseBox"_s, above));
         key(Qt::Key_Tab);
         QCOMPARE(focused(), ui->item(u"timerName"_s, 0, ui->entry(above + 1)));
         key(Qt::Key_Backtab);
@@ -431,7 +431,7 @@ private Q_SLOTS:
         key(Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(page->property("contentY").toReal(), 0.0);
         // Also while a control of a row has the focus.
-        QVERIFY(tabTo(u"stepBox"_s, 0));
+        QVERIFY(tabTo(u"pauseBox"_s, 0));
         key(Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(page->property("contentY").toReal(), last);
     }
@@ -441,7 +441,7 @@ private Q_SLOTS:
         QVERIFY(show(800, 900, 3));
         row(1)->rename(u"Stretch"_s);
         row(1)->setInitialDuration(std::chrono::seconds(75));
-        row(1)->setStep(false);
+        row(1)->setPauseAfter(false);
         TimerRow *const third = row(2);
         QSignalSpy saves(&ui->state, &MainController::saveRequested);
 
@@ -456,7 +456,7 @@ private Q_SLOTS:
         QCOMPARE(ui->state.rowCount(), 3);
         QCOMPARE(row(1)->timerName(), u"Stretch"_s);
         QCOMPARE(row(1)->initialDuration(), std::chrono::seconds(75));
-        QCOMPARE(row(1)->step(), false);
+        QCOMPARE(row(1)->pauseAfter(), false);
         QCOMPARE(row(2), third);
         QVERIFY(saves.count() >= 2);
         QVERIFY(!ui->item(u"snackbar"_s)->isVisible());
@@ -488,7 +488,7 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i) {
             row(i)->rename(u"Row %1"_s.arg(QChar(u'A' + i)));
             row(i)->setInitialDuration(std::chrono::seconds(60 + i));
-            row(i)->setStep(i % 2 == 0);
+            row(i)->setPauseAfter(i % 2 == 0);
         }
         const std::vector<TimerEntry> before = ui->state.timerEntries();
 
@@ -518,7 +518,7 @@ private Q_SLOTS:
         QVERIFY(show(800, 900, 6));
         TimerRow *const second = row(1);
         TimerRow *const fourth = row(3);
-        QObject *removal = ui->screen->property("removal").value<QObject *>();
+        QObject *removal = ui->root->property("removal").value<QObject *>();
         QVERIFY(removal->property("clickGuardMs").toInt() > 0);
         const QPoint at = ui->centreOf(ui->item(u"deleteButton"_s, 0, ui->entry(0)));
         // Two clicks, the second once the rows have closed up (not a double

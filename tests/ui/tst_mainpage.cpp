@@ -22,7 +22,7 @@ class TestMainPage : public QObject
         return ui->show(width, height, rows);
     }
     QQuickItem *item(const QString &name, int index = 0) const { return ui->item(name, index); }
-    TimerRow *row(int index) const { return ui->state.rowAt(index); }
+    TimerRow *row(int index) const { return ui->state.chain().rowAt(index); }
 
 private Q_SLOTS:
     void cleanup() { ui.reset(); }
@@ -213,7 +213,7 @@ private Q_SLOTS:
             if (!entry)
                 continue;
             for (const QString &name : { u"timerName"_s, u"timeDisplay"_s, u"rowStartButton"_s,
-                     u"resetButton"_s, u"deleteButton"_s, u"stepBox"_s }) {
+                     u"resetButton"_s, u"deleteButton"_s, u"pauseBox"_s }) {
                 const QQuickItem *control = ui->item(name, 0, const_cast<QQuickItem *>(entry));
                 QVERIFY2(control, qPrintable(name));
                 const QRectF at

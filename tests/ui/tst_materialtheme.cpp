@@ -9,20 +9,35 @@ class TestMaterialTheme : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void followsTheAppearanceWithoutFadingAtStart()
+    void followsTheAppearance_data()
     {
+        QTest::addColumn<bool>("dark"); // what the desktop prefers at start
+        QTest::newRow("dark, then light") << true;
+        QTest::newRow("light, then dark") << false;
+    }
+
+    // The first frame already has the desktop's colours; a later change
+    // blends towards the other scheme's and settles there.
+    void followsTheAppearance()
+    {
+        QFETCH(bool, dark);
+        const QRgb darkSurface = 0xFF121318;
+        const QRgb lightSurface = 0xFFFAF8FF;
         FixedAppearance appearance;
-        appearance.setPrefersDark(true);
+        appearance.setPrefersDark(dark);
         MaterialTheme theme(nullptr);
         theme.follow(&appearance);
-        // The first frame already has the desktop's colours.
-        QCOMPARE(theme.surface(), QColor::fromRgba(0xFF121318));
-        QCOMPARE(theme.onSurface(), QColor::fromRgba(0xFFE2E2E9));
+        QCOMPARE(theme.isDark(), dark);
+        QCOMPARE(theme.surface(), QColor::fromRgba(dark ? darkSurface : lightSurface));
+        QCOMPARE(theme.onSurface(), QColor::fromRgba(dark ? 0xFFE2E2E9 : 0xFF1A1B20));
 
-        appearance.setPrefersDark(false);
-        QTRY_COMPARE(theme.surface(), QColor::fromRgba(0xFFFAF8FF));
-        QCOMPARE(theme.onSurface(), QColor::fromRgba(0xFF1A1B20));
-        QCOMPARE(theme.primaryContainer(), QColor::fromRgba(0xFFD9E2FF));
+        appearance.setPrefersDark(!dark);
+        QCOMPARE(theme.isDark(), !dark);
+        QVERIFY(theme.surface() != QColor::fromRgba(dark ? lightSurface : darkSurface));
+        QTRY_COMPARE(theme.surface(), QColor::fromRgba(dark ? lightSurface : darkSurface));
+        QCOMPARE(theme.onSurface(), QColor::fromRgba(dark ? 0xFF1A1B20 : 0xFFE2E2E9));
+        if (dark)
+            QCOMPARE(theme.primaryContainer(), QColor::fromRgba(0xFFD9E2FF));
     }
 
     void turningBackHalfwayStartsFromTheColoursShown()

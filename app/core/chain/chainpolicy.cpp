@@ -32,7 +32,7 @@ ChainPolicy::~ChainPolicy()
 
 void ChainPolicy::updateWakelock()
 {
-    setWakeLock(m_chain.anyRunning() && !m_chain.isWaitingForStart());
+    setWakeLock(m_chain.anyRunning() && !m_chain.isPaused());
 }
 
 void ChainPolicy::onActivityChanged()
@@ -124,8 +124,8 @@ void ChainPolicy::notifyFor(int position)
     QString body = row->timerName();
     QString offered;
     if (position + 1 < m_chain.rowCount()) {
-        offered = row->step() ? startNextKey : stopKey;
-        actions.append({ offered, row->step() ? texts.startNext : texts.stop });
+        offered = row->pauseAfter() ? startNextKey : stopKey;
+        actions.append({ offered, row->pauseAfter() ? texts.startNext : texts.stop });
     } else {
         // After the last row nothing follows: there is nothing to start or
         // stop, and the list has finished.
@@ -140,7 +140,7 @@ void ChainPolicy::notifyFor(int position)
 bool ChainPolicy::stillFits(const Sent &sent, int position) const
 {
     if (sent.actionKey == startNextKey)
-        return m_chain.isWaitingForStart() && m_chain.currentIndex() == position;
+        return m_chain.isPaused() && m_chain.currentIndex() == position;
     if (sent.actionKey == stopKey)
         return m_chain.anyRunning();
     return true;
@@ -161,7 +161,7 @@ void ChainPolicy::onActionInvoked(int id, const QString &key)
         return;
     // The button would do something else by now: leave the chain alone.
     if (key == startNextKey) {
-        if (!m_chain.isWaitingForStart() || m_chain.currentIndex() != position)
+        if (!m_chain.isPaused() || m_chain.currentIndex() != position)
             return;
     } else if (!m_chain.anyRunning()) {
         return;

@@ -82,7 +82,7 @@ ChainTotals ChainSummary::totals() const
         rows.push_back({ row->initialDuration(), row->remainingTime() });
     }
     const ChainPosition position { m_chain.currentIndex(), m_chain.anyRunning(),
-        m_chain.isWaitingForStart() };
+        m_chain.isPaused() };
     return computeChainTotals(rows, position, m_clock.now());
 }
 

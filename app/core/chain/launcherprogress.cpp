@@ -43,7 +43,7 @@ LauncherProgress::~LauncherProgress()
 
 std::optional<TaskbarState> LauncherProgress::state() const
 {
-    if (m_chain.isWaitingForStart())
+    if (m_chain.isPaused())
         return TaskbarState { true, 1.0, true };
     if (const TimerRow *row = m_chain.runningRow()) {
         if (row->remainingSeconds() <= seconds::zero())

@@ -4,6 +4,9 @@
 #include "timerrowmodel.h"
 
 #include <QLoggingCategory>
+#include <QScopedValueRollback>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcChain, "rudozu.chain", QtInfoMsg)
 
@@ -130,7 +133,7 @@ void TimerChain::onTimerStart(int index)
     m_rows->setRunning(index, true);
     m_currentKey = started->key();
     m_nextKey = started->key();
-    m_isWaitingForStart = false;
+    m_paused = false;
     clearFinished();
     Q_EMIT activityChanged();
     for (int i = 0; i < m_rows->size(); ++i) {
@@ -138,14 +141,14 @@ void TimerChain::onTimerStart(int index)
             m_rows->at(i)->stopBlinking();
     }
     Q_EMIT scrollToIndexRequested(index);
-    Q_EMIT changed();
+    update();
 }
 
 void TimerChain::onTimerStop(int index)
 {
     m_rows->setRunning(index, false);
     Q_EMIT activityChanged();
-    Q_EMIT changed();
+    update();
 }
 
 void TimerChain::onTimerComplete(int index)
@@ -158,9 +161,9 @@ void TimerChain::onTimerComplete(int index)
     m_nextKey.reset();
     if (TimerRow *next = m_rows->at(index + 1)) {
         m_nextKey = next->key();
-        if (finished->step()) {
+        if (finished->pauseAfter()) {
             next->startBlinking();
-            m_isWaitingForStart = true;
+            m_paused = true;
             Q_EMIT scrollToIndexRequested(index + 1);
         } else if (const std::optional<MonotonicTime> deadline = finished->lastDeadline()) {
             // The next row counts from the moment the finished one reached
@@ -182,7 +185,7 @@ void TimerChain::onTimerComplete(int index)
         m_finishedAt = deadline ? now - (clock.monotonicNow() - *deadline) : now;
     }
     Q_EMIT activityChanged();
-    Q_EMIT changed();
+    update();
 }
 
 void TimerChain::resetAllTimers()
@@ -193,12 +196,12 @@ void TimerChain::resetAllTimers()
         m_rows->setRunning(i, false);
     m_currentKey.reset();
     m_nextKey.reset();
-    m_isWaitingForStart = false;
+    m_paused = false;
     clearFinished();
     Q_EMIT activityChanged();
     if (m_rows->size() > 0)
         Q_EMIT scrollToIndexRequested(0);
-    Q_EMIT changed();
+    update();
 }
 
 TimerRow *TimerChain::addTimer()
@@ -210,14 +213,14 @@ TimerRow *TimerChain::addTimer()
     clearFinished();
     Q_EMIT scrollToIndexRequested(m_rows->size() - 1);
     Q_EMIT saveRequested();
-    Q_EMIT changed();
+    update();
     return row;
 }
 
 TimerRow *TimerChain::appendRow()
 {
     TimerRow *row = createRow(TimerLogic::defaultDuration);
-    Q_EMIT changed();
+    update();
     return row;
 }
 
@@ -237,14 +240,14 @@ void TimerChain::removeRow(int index)
     }
     if (m_nextKey == key) {
         m_nextKey.reset();
-        m_isWaitingForStart = false;
+        m_paused = false;
     }
     m_rows->takeAt(index);
     discardRow(row);
     clearFinished();
     Q_EMIT activityChanged();
     Q_EMIT saveRequested();
-    Q_EMIT changed();
+    update();
 }
 
 void TimerChain::moveRow(int oldIndex, int newIndex)
@@ -256,18 +259,45 @@ void TimerChain::moveRow(int oldIndex, int newIndex)
     m_rows->move(oldIndex, newIndex);
     clearFinished();
     Q_EMIT saveRequested();
-    Q_EMIT changed();
+    update();
 }
 
 void TimerChain::clearRows()
 {
     m_currentKey.reset();
     m_nextKey.reset();
-    m_isWaitingForStart = false;
+    m_paused = false;
     m_finishedAt.reset();
     while (m_rows->size() > 0)
         discardRow(m_rows->takeAt(m_rows->size() - 1));
     Q_EMIT activityChanged();
+    update();
+}
+
+void TimerChain::replaceRows(int count, const std::function<void(TimerRow &row, int index)> &setUp)
+{
+    clearRows();
+    {
+        const QScopedValueRollback hold(m_holdUpdates, true);
+        for (int i = 0; i < count; ++i)
+            setUp(*appendRow(), i);
+    }
+    update();
+}
+
+void TimerChain::update()
+{
+    if (m_holdUpdates)
+        return;
+    m_rows->setMarkerIndex(markerIndex());
+    const int count = m_rows->size();
+    const bool running = anyRunning();
+    const bool countChanged = std::exchange(m_shownRowCount, count) != count;
+    const bool runningChanged = std::exchange(m_shownAnyRunning, running) != running;
+    if (countChanged)
+        Q_EMIT rowCountChanged();
+    if (runningChanged)
+        Q_EMIT anyRunningChanged();
     Q_EMIT changed();
 }
 
@@ -292,9 +322,9 @@ TimerRow *TimerChain::createRow(std::chrono::seconds initialDuration)
     connect(row, &TimerRow::remainingSecondsChanged, this, [this, row] {
         if (row->remainingSeconds() > std::chrono::seconds::zero())
             clearFinished();
-        Q_EMIT changed();
+        update();
     });
-    connect(row, &TimerRow::timerNameChanged, this, &TimerChain::changed);
+    connect(row, &TimerRow::timerNameChanged, this, &TimerChain::update);
     m_rows->append(row);
     return row;
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class TimerRow;
@@ -17,7 +18,8 @@ class TimerRowModel;
 // that they follow their rows through removals and moves. It decides what the
 // start button does, lets at most one of its rows count down (a row that
 // starts stops the one that runs), starts the next row when one completes, or
-// waits at a step with the next row blinking.
+// waits at a step with the next row blinking. It keeps its row model's running
+// flags and next marker up to date.
 class TimerChain : public QObject
 {
     Q_OBJECT
@@ -44,7 +46,10 @@ public:
     // Position of the row that the last completion armed (or the row started
     // last); 0 when there is none.
     [[nodiscard]] int nextIndex() const;
-    [[nodiscard]] bool isWaitingForStart() const { return m_isWaitingForStart; }
+    // The chain waits after a row whose pause flag is set, with the next row
+    // blinking, until the user starts it. (A row stopped by the user is not
+    // this.)
+    [[nodiscard]] bool isPaused() const { return m_paused; }
     // The row that carries the next marker: the running row, or while
     // nothing runs the row that the start button starts next in the usual
     // course (the first row, the paused row, the row after a finished one,
@@ -72,6 +77,11 @@ public:
     void moveRow(int oldIndex, int newIndex);
     // Removes every row and forgets the positions (no save).
     void clearRows();
+    // Replaces every row with `count` default rows, each handed to `setUp`
+    // with its position as soon as it is there; the chain looks at the new
+    // list once, when all its rows are set up, so that a list of thousands of
+    // rows takes linear time. No save, no scroll.
+    void replaceRows(int count, const std::function<void(TimerRow &row, int index)> &setUp);
 
     // Reports of the rows, by their present position.
     void onTimerStart(int index);
@@ -85,6 +95,8 @@ Q_SIGNALS:
     // Whether a row counts down, or the chain waits at a step, may have
     // changed.
     void activityChanged();
+    void rowCountChanged();
+    void anyRunningChanged();
     // The view brings the row into view.
     void scrollToIndexRequested(int index);
     // The list's content changed and is to be saved.
@@ -97,11 +109,18 @@ private:
     void stopOthers(const TimerRow *row);
     // The list no longer stands finished; true when it did.
     bool clearFinished();
+    // Brings the model's next marker up to date and reports the derived
+    // values; does nothing while a list is being replaced.
+    void update();
 
     TimerServices m_services;
     TimerRowModel *m_rows;
     std::optional<int> m_currentKey;
     std::optional<int> m_nextKey;
-    bool m_isWaitingForStart = false;
+    bool m_paused = false;
     std::optional<WallTime> m_finishedAt;
+    bool m_holdUpdates = false;
+    // What the last update reported.
+    int m_shownRowCount = 0;
+    bool m_shownAnyRunning = false;
 };

@@ -163,12 +163,12 @@ void TimerRow::rename(const QString &name)
     Q_EMIT saveRequested();
 }
 
-void TimerRow::setStep(bool step)
+void TimerRow::setPauseAfter(bool pauseAfter)
 {
-    if (m_disposed || step == m_step)
+    if (m_disposed || pauseAfter == m_pauseAfter)
         return;
-    m_step = step;
-    Q_EMIT stepChanged();
+    m_pauseAfter = pauseAfter;
+    Q_EMIT pauseAfterChanged();
     Q_EMIT saveRequested();
 }
 
@@ -190,7 +190,7 @@ void TimerRow::stopBlinking()
 
 nlohmann::ordered_json TimerRow::toJson() const
 {
-    return TimerEntry { initialDuration(), m_step, m_timerName }.toJson();
+    return TimerEntry { initialDuration(), m_pauseAfter, m_timerName }.toJson();
 }
 
 void TimerRow::fromJson(const nlohmann::ordered_json &entry)
@@ -207,11 +207,11 @@ void TimerRow::fromJson(const nlohmann::ordered_json &entry)
             if (wasRunning)
                 Q_EMIT stopped();
         },
-        [this](bool step) {
-            if (step == m_step)
+        [this](bool pauseAfter) {
+            if (pauseAfter == m_pauseAfter)
                 return;
-            m_step = step;
-            Q_EMIT stepChanged();
+            m_pauseAfter = pauseAfter;
+            Q_EMIT pauseAfterChanged();
         },
         [this](const QString &name) {
             if (name == m_timerName)
@@ -232,13 +232,8 @@ void TimerRow::dispose()
 
 void TimerRow::syncCountdown()
 {
-    const bool running = isRunning();
     const seconds remaining = remainingSeconds();
     const seconds duration = initialDuration();
-    if (running != m_shownRunning) {
-        m_shownRunning = running;
-        Q_EMIT isRunningChanged();
-    }
     if (remaining != m_shownRemaining) {
         m_shownRemaining = remaining;
         Q_EMIT remainingSecondsChanged();

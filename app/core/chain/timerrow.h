@@ -9,7 +9,7 @@
 
 #include <memory>
 
-// One timer row: its countdown, name, step flag and blinking flag. The row
+// One timer row: its countdown, name, pause flag and blinking flag. The row
 // reports its starts, stops and completions and the changes that are to be
 // saved through its signals; the chain finds the row's present position by
 // its key, so a moved row reports where it stands now.
@@ -19,8 +19,7 @@ class TimerRow : public QObject
     Q_DISABLE_COPY_MOVE(TimerRow)
     Q_PROPERTY(int key READ key CONSTANT FINAL)
     Q_PROPERTY(QString timerName READ timerName NOTIFY timerNameChanged FINAL)
-    Q_PROPERTY(bool step READ step NOTIFY stepChanged FINAL)
-    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged FINAL)
+    Q_PROPERTY(bool pauseAfter READ pauseAfter NOTIFY pauseAfterChanged FINAL)
     Q_PROPERTY(bool isBlinking READ isBlinking NOTIFY isBlinkingChanged FINAL)
     Q_PROPERTY(int remainingSeconds READ remainingSecondsValue NOTIFY remainingSecondsChanged FINAL)
     Q_PROPERTY(int initialDuration READ initialDurationValue NOTIFY initialDurationChanged FINAL)
@@ -36,7 +35,9 @@ public:
 
     [[nodiscard]] int key() const { return m_key; }
     [[nodiscard]] QString timerName() const { return m_timerName; }
-    [[nodiscard]] bool step() const { return m_step; }
+    [[nodiscard]] bool pauseAfter() const { return m_pauseAfter; }
+    // Whether the countdown runs. Views read the chain's running flag of the
+    // row (TimerRowModel) instead.
     [[nodiscard]] bool isRunning() const;
     [[nodiscard]] bool isBlinking() const { return m_isBlinking; }
     // Whole seconds left, rounded up; 0 exactly when no time is left.
@@ -71,8 +72,8 @@ public:
     // Asks for a save of the list without changing the row (the duration
     // picker saves also when the row started while it was open).
     Q_INVOKABLE void requestSave();
-    // Sets the step flag and asks for a save.
-    Q_INVOKABLE void setStep(bool step);
+    // Sets the pause flag and asks for a save.
+    Q_INVOKABLE void setPauseAfter(bool pauseAfter);
     void startBlinking();
     void stopBlinking();
 
@@ -92,8 +93,7 @@ public:
 
 Q_SIGNALS:
     void timerNameChanged();
-    void stepChanged();
-    void isRunningChanged();
+    void pauseAfterChanged();
     void isBlinkingChanged();
     void remainingSecondsChanged();
     void initialDurationChanged();
@@ -120,11 +120,10 @@ private:
     TimerServices m_services;
     std::unique_ptr<TimerLogic> m_timerLogic;
     QString m_timerName;
-    bool m_step = true;
+    bool m_pauseAfter = true;
     bool m_isBlinking = false;
     bool m_disposed = false;
 
-    bool m_shownRunning = false;
     std::chrono::seconds m_shownRemaining {};
     std::chrono::seconds m_shownDuration {};
 };

@@ -8,7 +8,7 @@ class TimerRow;
 // The rows of the current list in running order, with the chain's running
 // flag of each. Rows keep their identity: a move is a move of the model
 // (beginMoveRows), so a view keeps the delegate and its live countdown.
-// The main screen's state edits it; views only read it.
+// The chain (TimerChain) keeps it up to date; views only read it.
 class TimerRowModel : public QAbstractListModel
 {
     Q_OBJECT

@@ -14,12 +14,13 @@ MainController::MainController(const ChainServices &services, QObject *parent)
     , m_summary(m_chain, *services.timers.clock, *services.timers.locale)
     , m_listName(SavedState::defaultListName)
 {
-    connect(&m_chain, &TimerChain::changed, this, &MainController::refresh);
+    connect(&m_chain, &TimerChain::rowCountChanged, this, &MainController::rowCountChanged);
+    connect(&m_chain, &TimerChain::anyRunningChanged, this, &MainController::anyRunningChanged);
+    connect(&m_chain, &TimerChain::changed, this, &MainController::updateWindowTitle);
     connect(&m_chain, &TimerChain::scrollToIndexRequested, this,
         &MainController::scrollToIndexRequested);
     connect(&m_chain, &TimerChain::saveRequested, this, &MainController::saveRequested);
     connect(&m_policy, &ChainPolicy::raiseRequested, this, &MainController::raiseRequested);
-    m_shown = snapshot();
 }
 
 MainController::~MainController()
@@ -38,7 +39,6 @@ void MainController::setListName(const QString &name)
         return;
     m_listName = name;
     Q_EMIT listNameChanged();
-    refresh();
 }
 
 void MainController::renameList(const QString &name)
@@ -57,39 +57,12 @@ void MainController::setHistoryNames(const QStringList &names)
     Q_EMIT historyNamesChanged();
 }
 
-QString MainController::windowTitle() const
+void MainController::updateWindowTitle()
 {
-    if (const TimerRow *row = m_chain.runningRow())
-        return row->remainingText() + u' ' + row->timerName();
-    return {};
-}
-
-MainController::Snapshot MainController::snapshot() const
-{
-    return { rowCount(), anyRunning(), currentIndex(), nextIndex(), isWaitingForStart(),
-        markerIndex(), windowTitle() };
-}
-
-void MainController::refresh()
-{
-    // A list being replaced is looked at once, when all its rows are there.
-    if (m_holdRefresh)
+    const TimerRow *row = m_chain.runningRow();
+    QString title = row ? row->remainingText() + u' ' + row->timerName() : QString();
+    if (title == m_windowTitle)
         return;
-    const Snapshot now = snapshot();
-    const Snapshot before = std::exchange(m_shown, now);
-    m_chain.rows()->setMarkerIndex(now.markerIndex);
-    if (now.rowCount != before.rowCount)
-        Q_EMIT rowCountChanged();
-    if (now.anyRunning != before.anyRunning)
-        Q_EMIT anyRunningChanged();
-    if (now.currentIndex != before.currentIndex)
-        Q_EMIT currentIndexChanged();
-    if (now.nextIndex != before.nextIndex)
-        Q_EMIT nextIndexChanged();
-    if (now.isWaitingForStart != before.isWaitingForStart)
-        Q_EMIT isWaitingForStartChanged();
-    if (now.markerIndex != before.markerIndex)
-        Q_EMIT markerIndexChanged();
-    if (now.windowTitle != before.windowTitle)
-        Q_EMIT windowTitleChanged();
+    m_windowTitle = std::move(title);
+    Q_EMIT windowTitleChanged();
 }

@@ -44,10 +44,6 @@ class MainController : public QObject, public CurrentList
     Q_PROPERTY(int rowCount READ rowCount NOTIFY rowCountChanged FINAL)
     Q_PROPERTY(bool canAddTimer READ canAddTimer NOTIFY rowCountChanged FINAL)
     Q_PROPERTY(bool anyRunning READ anyRunning NOTIFY anyRunningChanged FINAL)
-    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged FINAL)
-    Q_PROPERTY(int nextIndex READ nextIndex NOTIFY nextIndexChanged FINAL)
-    Q_PROPERTY(bool isWaitingForStart READ isWaitingForStart NOTIFY isWaitingForStartChanged FINAL)
-    Q_PROPERTY(int markerIndex READ markerIndex NOTIFY markerIndexChanged FINAL)
     Q_PROPERTY(QStringList historyNames READ historyNames NOTIFY historyNamesChanged FINAL)
     Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged FINAL)
     Q_PROPERTY(ChainSummary *summary READ summary CONSTANT FINAL)
@@ -70,23 +66,14 @@ public:
     [[nodiscard]] int rowCount() const { return m_chain.rowCount(); }
     [[nodiscard]] bool canAddTimer() const { return rowCount() < maxRows; }
     [[nodiscard]] bool anyRunning() const { return m_chain.anyRunning(); }
-    [[nodiscard]] int currentIndex() const { return m_chain.currentIndex(); }
-    [[nodiscard]] int nextIndex() const { return m_chain.nextIndex(); }
-    [[nodiscard]] bool isWaitingForStart() const { return m_chain.isWaitingForStart(); }
-    [[nodiscard]] int markerIndex() const { return m_chain.markerIndex(); }
     [[nodiscard]] QStringList historyNames() const { return m_historyNames; }
     void setHistoryNames(const QStringList &names);
     // "MM:SS name" of the running row while one runs, so that the taskbar shows
     // it; empty otherwise, and the window keeps its own title.
-    [[nodiscard]] QString windowTitle() const;
+    [[nodiscard]] QString windowTitle() const { return m_windowTitle; }
 
     [[nodiscard]] QList<int> timerKeys() const { return m_chain.timerKeys(); }
     [[nodiscard]] QList<bool> runningFlags() const { return m_chain.runningFlags(); }
-    // The row at `index`, or null.
-    [[nodiscard]] Q_INVOKABLE TimerRow *rowAt(int index) const
-    {
-        return m_chain.rowAt(index);
-    }
 
     // The chain's operations (TimerChain), for the views.
     Q_INVOKABLE void toggleChain() { m_chain.toggleChain(); }
@@ -103,7 +90,7 @@ public:
         m_policy.setApplicationState(state);
     }
     // Puts a removed row back at `index` (at the end when the list has become
-    // shorter) with the entry's duration, step flag and name; brings it into
+    // shorter) with the entry's duration, pause flag and name; brings it into
     // view and asks for a save. Returns null, and changes nothing, while the
     // list is full (maincontroller_restore.cpp).
     TimerRow *restoreRow(int index, const TimerEntry &entry);
@@ -165,10 +152,6 @@ Q_SIGNALS:
     void listNameChanged();
     void rowCountChanged();
     void anyRunningChanged();
-    void currentIndexChanged();
-    void nextIndexChanged();
-    void isWaitingForStartChanged();
-    void markerIndexChanged();
     void historyNamesChanged();
     void windowTitleChanged();
 
@@ -192,20 +175,8 @@ Q_SIGNALS:
     void raiseRequested();
 
 private:
-    struct Snapshot
-    {
-        int rowCount = 0;
-        bool anyRunning = false;
-        int currentIndex = -1;
-        int nextIndex = 0;
-        bool isWaitingForStart = false;
-        int markerIndex = -1;
-        QString windowTitle;
-    };
-
-    [[nodiscard]] Snapshot snapshot() const;
-    // Emits the change signals of every derived value that changed.
-    void refresh();
+    // Follows the running row's time and name.
+    void updateWindowTitle();
 
     ChainServices m_services;
     TimerChain m_chain;
@@ -215,9 +186,8 @@ private:
     QString m_listName;
     QStringList m_historyNames;
     bool m_disposed = false;
-    bool m_holdRefresh = false;
     std::unique_ptr<SavedState> m_savedState;
     std::unique_ptr<ListExchange> m_listExchange;
     std::unique_ptr<IncomingLinks> m_deepLinks;
-    Snapshot m_shown;
+    QString m_windowTitle;
 };

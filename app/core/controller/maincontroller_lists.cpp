@@ -118,7 +118,7 @@ std::vector<TimerEntry> MainController::timerEntries() const
     entries.reserve(std::size_t(m_chain.rowCount()));
     for (int i = 0; i < m_chain.rowCount(); ++i) {
         const TimerRow *row = m_chain.rowAt(i);
-        entries.push_back({ row->initialDuration(), row->step(), row->timerName() });
+        entries.push_back({ row->initialDuration(), row->pauseAfter(), row->timerName() });
     }
     return entries;
 }
@@ -127,22 +127,16 @@ void MainController::replaceList(
     const QString &name, const std::vector<nlohmann::ordered_json> &entries)
 {
     setListName(name);
-    clearRows();
-    // One look at the whole list at the end instead of one per row, so that
-    // a list of thousands of rows takes linear time.
-    m_holdRefresh = true;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        TimerRow *row = appendRow();
+    m_chain.replaceRows(int(entries.size()), [&entries](TimerRow &row, int index) {
         try {
-            row->fromJson(entries[i]);
+            row.fromJson(entries[std::size_t(index)]);
         } catch (const std::exception &e) {
             // The row keeps what it could not read; the others read theirs.
-            qCWarning(lcLists).noquote() << u"Timer entry %1 cannot be read: %2"_s.arg(i + 1).arg(
-                QString::fromUtf8(e.what()));
+            qCWarning(lcLists).noquote()
+                << u"Timer entry %1 cannot be read: %2"_s.arg(index + 1).arg(
+                       QString::fromUtf8(e.what()));
         }
-    }
-    m_holdRefresh = false;
-    refresh();
+    });
     Q_EMIT listReplaced();
 }
 

@@ -12,7 +12,7 @@ TimerRow *MainController::restoreRow(int index, const TimerEntry &entry)
         return nullptr;
     TimerRow *row = m_chain.appendRow();
     row->setInitialDuration(entry.duration);
-    row->setStep(entry.step);
+    row->setPauseAfter(entry.pauseAfter);
     row->rename(entry.name);
     const int last = m_chain.rowCount() - 1;
     const int place = std::clamp(index, 0, last);
@@ -20,6 +20,5 @@ TimerRow *MainController::restoreRow(int index, const TimerEntry &entry)
         m_chain.moveRow(last, place);
     Q_EMIT scrollToIndexRequested(place);
     Q_EMIT saveRequested();
-    refresh();
     return row;
 }

@@ -97,15 +97,18 @@ QCoro::Task<> ListExchange::handleExport()
         Result<QString, CodecError> encoded
             = ShareText::encode(exportPayload(listName, m_host.timerEntries()));
         if (!encoded) {
+            qCWarning(lcExchange).noquote()
+                << u"Cannot make the share text: "_s + encoded.error().message();
             if (m_host.isMounted())
-                m_host.showMessage(messageFor(encoded.error().message()));
+                m_host.showMessage(m_host.locale().translations().export_.error.cannotShare);
             co_return;
         }
         shareText = std::move(encoded).value();
         link = shareLink(shareText);
     } catch (const std::exception &e) {
+        qCWarning(lcExchange) << "Cannot make the share text:" << e.what();
         if (m_host.isMounted())
-            m_host.showMessage(messageFor(e));
+            m_host.showMessage(m_host.locale().translations().export_.error.cannotShare);
         co_return;
     }
     if (!m_host.isMounted())
@@ -121,7 +124,9 @@ QCoro::Task<> ListExchange::handleExport()
     try {
         co_await m_prompts.showExportDialog(dialog);
     } catch (const std::exception &e) {
-        showMessage(messageFor(e));
+        qCWarning(lcExchange) << "The export dialog failed:" << e.what();
+        if (self)
+            showMessage(m_host.locale().translations().export_.error.cannotShare);
     }
     // Later: the dialog's view may still be closing over it.
     if (dialog)
@@ -156,46 +161,58 @@ QCoro::Task<> ListExchange::handleImport()
                 read = readImportText(*text, m_host.locale().translations());
                 if (*read)
                     break;
-                m_host.showMessage(messageFor(read->error().message));
+                m_host.showMessage(read->error().message);
                 entered = text->size() <= maxEditedTextLength ? *text : QString();
             }
         }
         if (!*read) {
             if (!gone())
-                m_host.showMessage(messageFor(read->error().message));
+                m_host.showMessage(read->error().message);
             co_return;
         }
-        co_await importTimerList(std::move(*read).value());
+        const Result<bool, ImportFailure> imported
+            = co_await importTimerList(std::move(*read).value());
+        if (!imported && !gone())
+            m_host.showMessage(imported.error().message);
     } catch (const std::exception &e) {
+        // Only the unforeseen (out of memory, a prompt that failed) lands
+        // here; its description is for the log, not for the user.
+        qCWarning(lcExchange) << "Import failed:" << e.what();
         if (!gone())
-            m_host.showMessage(messageFor(e));
+            m_host.showMessage(m_host.locale().translations().import_.error.failed);
     }
 }
 
-QCoro::Task<> ListExchange::importTimerList(Json payload)
+QCoro::Task<Result<bool, ImportFailure>> ListExchange::importTimerList(Json payload)
 {
     const QPointer<ListExchange> self(this);
+    const TranslationsImportError &errors = m_host.locale().translations().import_.error;
     const auto name = payload.find("listName");
-    if (name == payload.end() || !name->is_string())
-        throw std::runtime_error(std::string("The list's \"listName\" must be a text, ")
-            + (name == payload.end() ? "but it is missing"
-                                     : std::string("got ") + name->type_name()));
+    if (name == payload.end()) {
+        co_return ImportFailure { errors.listNameMissing,
+            uR"(The list's "listName" must be a text, but it is missing)"_s };
+    }
+    if (!name->is_string()) {
+        const QString type = QString::fromLatin1(name->type_name());
+        co_return ImportFailure { errors.listNameNotText(type),
+            uR"(The list's "listName" must be a text, got )"_s + type };
+    }
     const QString listName = QString::fromStdString(name->get<std::string>());
     // Checked before anything is asked or changed, so that a payload without
     // timers leaves the current list, its name and the history as they are.
     const auto timers = payload.find("timers");
     if (timers == payload.end() || !timers->is_array() || timers->size() > CurrentList::maxListTimers)
-        throw ImportError(m_host.locale().translations().import_.error.corrupted);
+        co_return ImportFailure { errors.corrupted, errors.corrupted };
     std::vector<Json> entries = std::move(timers->get_ref<Json::array_t &>());
     payload = Json();
 
     if (listName == m_host.listName() || m_savedState.hasHistoryEntry(listName)) {
         if (!m_host.isMounted())
-            co_return;
+            co_return false;
         const auto &texts = m_host.locale().translations().dialog.update;
         const bool confirmed = co_await m_prompts.confirm(texts.title(listName), texts.content);
         if (!self || !m_host.isMounted() || !confirmed)
-            co_return;
+            co_return false;
         m_savedState.removeHistoryEntries(listName);
     }
     if (listName != m_host.listName())
@@ -205,6 +222,7 @@ QCoro::Task<> ListExchange::importTimerList(Json payload)
         m_host.showMessage(m_host.locale().translations().messages.loaded);
     if (!entries.empty())
         m_savedState.saveState();
+    co_return true;
 }
 
 void ListExchange::receiveList(Json payload)
@@ -223,7 +241,10 @@ QCoro::Task<> ListExchange::importReceivedLists()
         m_received.pop_front();
         QString failure;
         try {
-            co_await importTimerList(std::move(payload));
+            const Result<bool, ImportFailure> imported
+                = co_await importTimerList(std::move(payload));
+            if (!imported)
+                failure = imported.error().logText;
         } catch (const std::exception &e) {
             failure = QString::fromUtf8(e.what());
         }
@@ -282,14 +303,4 @@ Result<Json> ListExchange::readImportFile(const QString &path, const Translation
 Result<Json> ListExchange::readImportText(const QString &text, const Translations &texts)
 {
     return PastedList::read(text, texts);
-}
-
-QString ListExchange::messageFor(const std::exception &failure)
-{
-    return messageFor(QString::fromUtf8(failure.what()));
-}
-
-QString ListExchange::messageFor(QString description)
-{
-    return description.remove(u"Exception: "_s);
 }

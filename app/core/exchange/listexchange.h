@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include <deque>
-#include <stdexcept>
 #include <vector>
 
 class Clipboard;
@@ -19,13 +18,12 @@ class Prompts;
 class SavedState;
 struct Translations;
 
-// A failure of an import whose text is what the user is shown.
-class ImportError : public std::runtime_error
+// Why an import failed: what the user is shown, from the string tables in
+// the user's language, and the line the log gets.
+struct ImportFailure
 {
-public:
-    explicit ImportError(const QString &text)
-        : std::runtime_error(text.toStdString())
-    { }
+    QString message;
+    QString logText;
 };
 
 // Export and import of the current list: share text, share link and file
@@ -65,9 +63,11 @@ public:
 
     // Makes an export payload the current list: asks before replacing a list
     // of the same name, keeps the current list in the history, replaces the
-    // rows and says "Timer list loaded". Throws when the payload has no text
-    // "listName" or no array "timers", before anything is asked or changed.
-    QCoro::Task<> importTimerList(nlohmann::ordered_json payload);
+    // rows and says "Timer list loaded". True when the list was replaced,
+    // false when the user kept the present one or the screen went away.
+    // Fails when the payload has no text "listName" or no array "timers" (or
+    // one longer than a list may be), before anything is asked or changed.
+    QCoro::Task<Result<bool, ImportFailure>> importTimerList(nlohmann::ordered_json payload);
 
     // A list that arrived from outside (a link). Lists that arrive before the
     // saved state has been loaded wait for it; all are imported one after
@@ -84,11 +84,6 @@ public:
     // otherwise.
     static Result<nlohmann::ordered_json> readImportText(
         const QString &text, const Translations &texts);
-
-    // What the user is shown for a failure: its description without any
-    // "Exception: ".
-    [[nodiscard]] static QString messageFor(const std::exception &failure);
-    [[nodiscard]] static QString messageFor(QString description);
 
 private:
     QCoro::Task<> importReceivedLists();

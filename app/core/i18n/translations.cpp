@@ -46,6 +46,9 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"import.error.cannotOpenFile"_s, tr.import_.error.cannotOpenFile);
     visit(u"import.error.cannotReadText"_s, tr.import_.error.cannotReadText);
     visit(u"import.error.corrupted"_s, tr.import_.error.corrupted);
+    visit(u"import.error.listNameMissing"_s, tr.import_.error.listNameMissing);
+    visit(u"import.error.listNameNotText"_s, tr.import_.error.listNameNotText);
+    visit(u"import.error.failed"_s, tr.import_.error.failed);
 
     visit(u"export.title"_s, tr.export_.title);
     visit(u"export.description"_s, tr.export_.description);
@@ -56,6 +59,7 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"export.error.isFolder"_s, tr.export_.error.isFolder);
     visit(u"export.error.other"_s, tr.export_.error.other);
     visit(u"export.error.dialogFailed"_s, tr.export_.error.dialogFailed);
+    visit(u"export.error.cannotShare"_s, tr.export_.error.cannotShare);
 
     visit(u"dialog.update.title"_s, tr.dialog.update.title);
     visit(u"dialog.update.content"_s, tr.dialog.update.content);

@@ -90,6 +90,12 @@ struct TranslationsImportError
     QString cannotOpenFile;
     QString cannotReadText;
     QString corrupted;
+    // A list without its "listName" member, or with one that is not a text
+    // (`type` is the JSON type it has: "number", "null", ...).
+    QString listNameMissing;
+    std::function<QString(const QString &type)> listNameNotText;
+    // Anything else that went wrong while importing.
+    QString failed;
 };
 
 struct TranslationsImport
@@ -115,6 +121,8 @@ struct TranslationsExportError
     std::function<QString(const QString &name)> other;
     // The file dialog itself could not be shown.
     QString dialogFailed;
+    // The share text and link of the list could not be made or shown.
+    QString cannotShare;
 };
 
 struct TranslationsExport

@@ -70,6 +70,11 @@ Translations makeEnglishTranslations()
                 .cannotOpenFile = u"Cannot open file"_s,
                 .cannotReadText = u"Cannot read text"_s,
                 .corrupted = u"Data is corrupted"_s,
+                .listNameMissing = uR"(The list's "listName" must be a text, but it is missing)"_s,
+                .listNameNotText = [](const QString &type) -> QString {
+                    return uR"(The list's "listName" must be a text, got )"_s + type;
+                },
+                .failed = u"Cannot load the timer list"_s,
             },
         },
         .export_ = {
@@ -95,6 +100,7 @@ Translations makeEnglishTranslations()
                     return u"Cannot save \""_s + name + u"\": the file could not be written"_s;
                 },
                 .dialogFailed = u"The file dialog could not be shown"_s,
+                .cannotShare = u"Cannot create the text of this timer list"_s,
             },
         },
         .dialog = {

@@ -71,6 +71,11 @@ Translations makeJapaneseTranslations()
                 .cannotOpenFile = u"ファイルが開けません"_s,
                 .cannotReadText = u"テキストが読み取れません"_s,
                 .corrupted = u"データが破損しています"_s,
+                .listNameMissing = u"リスト名（listName）がありません"_s,
+                .listNameNotText = [](const QString &) -> QString {
+                    return u"リスト名（listName）がテキストではありません"_s;
+                },
+                .failed = u"タイマーリストを読み込めません"_s,
             },
         },
         .export_ = {
@@ -96,6 +101,7 @@ Translations makeJapaneseTranslations()
                     return u"「"_s + name + u"」を保存できません：ファイルを書き込めませんでした"_s;
                 },
                 .dialogFailed = u"ファイルダイアログを表示できません"_s,
+                .cannotShare = u"このタイマーリストのテキストを作成できません"_s,
             },
         },
         .dialog = {

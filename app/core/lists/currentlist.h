@@ -28,7 +28,7 @@ public:
     [[nodiscard]] virtual QString listName() const = 0;
 
     // One entry per row, in display order, with the row's set duration (not
-    // the time left), step flag and name.
+    // the time left), pause flag and name.
     [[nodiscard]] virtual std::vector<TimerEntry> timerEntries() const = 0;
 
     // Makes `name` the current list with one new row per entry, in one change:

@@ -36,7 +36,7 @@ Json TimerEntry::toJson() const
 {
     Json entry = Json::object();
     entry["duration"] = duration.count();
-    entry["step"] = step;
+    entry["step"] = pauseAfter;
     entry["name"] = name.toStdString();
     return entry;
 }
@@ -46,14 +46,14 @@ TimerEntry TimerEntry::fromJson(const Json &entry)
     TimerEntry result;
     readMembers(
         entry, [&result](std::chrono::seconds duration) { result.duration = duration; },
-        [&result](bool step) { result.step = step; },
+        [&result](bool pauseAfter) { result.pauseAfter = pauseAfter; },
         [&result](const QString &name) { result.name = name; });
     return result;
 }
 
 void TimerEntry::readMembers(const Json &entry,
     const std::function<void(std::chrono::seconds duration)> &onDuration,
-    const std::function<void(bool step)> &onStep,
+    const std::function<void(bool pauseAfter)> &onPauseAfter,
     const std::function<void(const QString &name)> &onName)
 {
     if (!entry.is_object())
@@ -73,10 +73,10 @@ void TimerEntry::readMembers(const Json &entry,
         throw FormatError("Timer entry member \"duration\" is out of range: " + duration->dump());
     onDuration(std::chrono::seconds(duration->get<qint64>()));
 
-    const Json *step = member(entry, "step");
-    if (!step || !step->is_boolean())
-        fail(owner, "step", "a boolean", step);
-    onStep(step->get<bool>());
+    const Json *pauseAfter = member(entry, "step");
+    if (!pauseAfter || !pauseAfter->is_boolean())
+        fail(owner, "step", "a boolean", pauseAfter);
+    onPauseAfter(pauseAfter->get<bool>());
 
     const Json *name = member(entry, "name");
     if (!name || !name->is_string())

@@ -25,7 +25,9 @@ struct TimerEntry
     static constexpr std::chrono::seconds defaultDuration { 180 };
 
     std::chrono::seconds duration = defaultDuration;
-    bool step = true;
+    // The row waits for the user after it completes (JSON "step", the "Pause"
+    // box).
+    bool pauseAfter = true;
     QString name;
 
     // The members in the order duration, step, name.
@@ -41,7 +43,7 @@ struct TimerEntry
     // microseconds fits in a qint64. Other members are ignored.
     static void readMembers(const nlohmann::ordered_json &entry,
         const std::function<void(std::chrono::seconds duration)> &onDuration,
-        const std::function<void(bool step)> &onStep,
+        const std::function<void(bool pauseAfter)> &onPauseAfter,
         const std::function<void(const QString &name)> &onName);
 
     friend bool operator==(const TimerEntry &, const TimerEntry &) = default;

@@ -140,6 +140,7 @@ CustomReorderableListView {
                     y: 12
                     width: card.width - x - 16
                     row: entry.row
+                    isRunning: entry.isRunning
                     isNext: entry.isNext
                     canRemove: swipe.swipeable
                     onTimeDisplayTapped: list.timeDisplayTapped(entry.row)

@@ -11,6 +11,8 @@ Item {
 
     // Null for a moment while a removed row's entry goes away.
     required property TimerRow row
+    // The row counts down (the chain's flag of it).
+    property bool isRunning
     // The row carries the next marker.
     property bool isNext
     // The row may be removed now (not the only row, not running).
@@ -75,11 +77,11 @@ Item {
                     property color pulse: Theme.primary
 
                     fillColor: rowView.row?.isBlinking ? pulse : Theme.primary
-                    glyph: rowView.row?.isRunning ? Icons.pause : Icons.playArrow
-                    Accessible.name: rowView.row?.isRunning ? Strings.tr.timer.pauseThis
-                                                            : Strings.tr.timer.startThis
-                    onClicked: rowView.row.isRunning ? rowView.row.stopTimer()
-                                                     : rowView.row.startTimer()
+                    glyph: rowView.isRunning ? Icons.pause : Icons.playArrow
+                    Accessible.name: rowView.isRunning ? Strings.tr.timer.pauseThis
+                                                       : Strings.tr.timer.startThis
+                    onClicked: rowView.isRunning ? rowView.row.stopTimer()
+                                                 : rowView.row.startTimer()
 
                     ColorAnimation on pulse {
                         running: rowView.row?.isBlinking ?? false
@@ -109,26 +111,26 @@ Item {
             }
 
             CheckBox {
-                id: stepBox
-                objectName: "stepBox"
+                id: pauseBox
+                objectName: "pauseBox"
                 leftPadding: 0
                 focusPolicy: Qt.TabFocus
                 text: Strings.tr.timer.setting.pause
                 // Its text from the first frame: controls name themselves
                 // only once a screen reader has started.
                 Accessible.name: text
-                checked: rowView.row?.step ?? false
+                checked: rowView.row?.pauseAfter ?? false
                 onToggled: {
-                    rowView.row.setStep(checked)
-                    checked = Qt.binding(() => rowView.row?.step ?? false)
+                    rowView.row.setPauseAfter(checked)
+                    checked = Qt.binding(() => rowView.row?.pauseAfter ?? false)
                 }
                 // Enter ticks or clears it like Space.
-                Keys.onReturnPressed: stepBox.toggleByKey()
-                Keys.onEnterPressed: stepBox.toggleByKey()
+                Keys.onReturnPressed: pauseBox.toggleByKey()
+                Keys.onEnterPressed: pauseBox.toggleByKey()
 
                 function toggleByKey() {
-                    stepBox.toggle()
-                    stepBox.toggled()
+                    pauseBox.toggle()
+                    pauseBox.toggled()
                 }
 
                 // The style's square, less its bounce: the style plays that
@@ -136,16 +138,16 @@ Item {
                 // list with pauses kept the window drawing after the start.
                 // A tick by the user still eases in.
                 indicator: Rectangle {
-                    readonly property bool ticked: stepBox.checkState === Qt.Checked
+                    readonly property bool ticked: pauseBox.checkState === Qt.Checked
 
-                    x: stepBox.leftPadding
-                    y: stepBox.topPadding + (stepBox.availableHeight - height) / 2
+                    x: pauseBox.leftPadding
+                    y: pauseBox.topPadding + (pauseBox.availableHeight - height) / 2
                     implicitWidth: 18
                     implicitHeight: 18
                     radius: 2
                     color: "transparent"
-                    border.color: !stepBox.enabled ? stepBox.Material.hintTextColor
-                        : ticked ? stepBox.Material.accentColor : stepBox.Material.secondaryTextColor
+                    border.color: !pauseBox.enabled ? pauseBox.Material.hintTextColor
+                        : ticked ? pauseBox.Material.accentColor : pauseBox.Material.secondaryTextColor
                     border.width: ticked ? width / 2 : 2
                     Behavior on border.width {
                         NumberAnimation { duration: 100; easing.type: Easing.OutCubic }
@@ -189,19 +191,19 @@ Item {
                         height: 28
                         radius: width / 2
                         z: -1
-                        color: stepBox.checked ? stepBox.Material.accentColor : Theme.onSurface
-                        opacity: !stepBox.enabled ? 0
-                            : stepBox.down ? 0.12 : (stepBox.hovered ? 0.08 : 0)
+                        color: pauseBox.checked ? pauseBox.Material.accentColor : Theme.onSurface
+                        opacity: !pauseBox.enabled ? 0
+                            : pauseBox.down ? 0.12 : (pauseBox.hovered ? 0.08 : 0)
                     }
                 }
 
                 FocusRing {
                     objectName: "focusRing"
                     anchors.leftMargin: 0
-                    anchors.topMargin: stepBox.topInset
-                    anchors.bottomMargin: stepBox.bottomInset
+                    anchors.topMargin: pauseBox.topInset
+                    anchors.bottomMargin: pauseBox.bottomInset
                     radius: 4
-                    shown: stepBox.visualFocus
+                    shown: pauseBox.visualFocus
                 }
             }
         }

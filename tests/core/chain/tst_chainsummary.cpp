@@ -40,11 +40,11 @@ class TestChainTotals : public QObject
     std::unique_ptr<FakeServices> services;
     std::unique_ptr<TimerChain> chain;
 
-    TimerRow *addRow(seconds duration, bool step = true)
+    TimerRow *addRow(seconds duration, bool pauseAfter = true)
     {
         TimerRow *row = chain->appendRow();
         row->setInitialDuration(duration);
-        row->setStep(step);
+        row->setPauseAfter(pauseAfter);
         return row;
     }
 
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(summary.endText(), u"Ends 02:10"_s);
         services->scheduler.advance(4h);
         // The first row completed; its step holds the second one.
-        QVERIFY(chain->isWaitingForStart());
+        QVERIFY(chain->isPaused());
         QCOMPARE(summary.totalText(), u"Total 250:00"_s);
         QCOMPARE(summary.endText(), u"+ waiting"_s);
 
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QTest::newRow("new duration")
             << Action([](TimerChain &c) { c.rowAt(1)->setInitialDuration(5min); }) << QString();
         QTest::newRow("step flag")
-            << Action([](TimerChain &c) { c.rowAt(1)->setStep(true); }) << QString();
+            << Action([](TimerChain &c) { c.rowAt(1)->setPauseAfter(true); }) << QString();
         QTest::newRow("row added") << Action([](TimerChain &c) { c.addTimer(); }) << QString();
         QTest::newRow("row removed") << Action([](TimerChain &c) { c.removeRow(0); }) << QString();
         QTest::newRow("rows moved")

@@ -21,12 +21,12 @@ class TestNotificationActions : public QObject
     std::unique_ptr<FakeServices> services;
     std::unique_ptr<MainController> state;
 
-    void makeChain(const QList<bool> &steps)
+    void makeChain(const QList<bool> &pauseFlags)
     {
-        for (const bool step : steps) {
+        for (const bool pauseAfter : pauseFlags) {
             TimerRow *row = state->appendRow();
             row->setInitialDuration(60s);
-            row->setStep(step);
+            row->setPauseAfter(pauseAfter);
         }
     }
     // Starts the first row and puts the window in the background.
@@ -62,7 +62,7 @@ private Q_SLOTS:
 
     void offers_data()
     {
-        QTest::addColumn<QList<bool>>("steps");
+        QTest::addColumn<QList<bool>>("pauseFlags");
         QTest::addColumn<bool>("japanese");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("step: start next") << QList { true,
@@ -76,12 +76,12 @@ private Q_SLOTS:
     }
     void offers()
     {
-        QFETCH(QList<bool>, steps);
+        QFETCH(QList<bool>, pauseFlags);
         QFETCH(bool, japanese);
         QFETCH(QStringList, expected);
         if (japanese)
             services->locale.setLocale(AppLocale::ja);
-        makeChain(steps);
+        makeChain(pauseFlags);
         runInTheBackground();
         QCOMPARE(offered(0), expected);
     }
@@ -94,18 +94,18 @@ private Q_SLOTS:
         QSignalSpy raise(state.get(), &MainController::raiseRequested);
         runInTheBackground();
         services->scheduler.advance(40s);
-        QVERIFY(state->isWaitingForStart());
+        QVERIFY(state->chain().isPaused());
         services->notifications.invoke(0, u"start-next"_s);
         QCOMPARE(state->runningFlags(), (QList<bool> { false, true, false }));
-        QVERIFY(!state->rowAt(1)->isBlinking());
+        QVERIFY(!state->chain().rowAt(1)->isBlinking());
         QCOMPARE(raise.count(), 0);
 
         // The same answer again, and after row 2 waits in turn: nothing.
         services->scheduler.advance(60s);
-        QVERIFY(state->isWaitingForStart());
+        QVERIFY(state->chain().isPaused());
         services->notifications.invoke(0, u"start-next"_s);
         QCOMPARE(state->runningFlags(), (QList<bool> { false, false, false }));
-        QCOMPARE(state->currentIndex(), 1);
+        QCOMPARE(state->chain().currentIndex(), 1);
     }
 
     void stopPausesTheRowThatWentOn()
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(state->runningFlags(), (QList<bool> { false, true }));
         services->notifications.invoke(0, u"stop"_s);
         QCOMPARE(state->runningFlags(), (QList<bool> { false, false }));
-        QCOMPARE(state->rowAt(1)->remainingSeconds(), 55s);
+        QCOMPARE(state->chain().rowAt(1)->remainingSeconds(), 55s);
         services->notifications.invoke(0, u"stop"_s);
         QCOMPARE(state->runningFlags(), (QList<bool> { false, false }));
     }
@@ -129,7 +129,7 @@ private Q_SLOTS:
         services->scheduler.advance(40s);
         services->notifications.invoke(0, u"default"_s);
         QCOMPARE(raise.count(), 1);
-        QVERIFY(state->isWaitingForStart());
+        QVERIFY(state->chain().isPaused());
         QCOMPARE(state->runningFlags(), (QList<bool> { false, false }));
     }
 
@@ -142,7 +142,7 @@ private Q_SLOTS:
         using Scheduled = RecordingNotificationService::Scheduled;
         makeChain({ false, true, false });
         for (int i = 0; i < 3; ++i)
-            state->rowAt(i)->rename(QStringList { u"Tea"_s, u"Walk"_s, u"Read"_s }.at(i));
+            state->chain().rowAt(i)->rename(QStringList { u"Tea"_s, u"Walk"_s, u"Read"_s }.at(i));
         auto &notifications = services->notifications;
         const NotificationAction open { u"default"_s, u"Open"_s };
         state->toggleChain();
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
         // It waits at the step: "Stop" of the first would now start a row.
         services->scheduler.advance(60s);
-        QVERIFY(state->isWaitingForStart());
+        QVERIFY(state->chain().isPaused());
         QCOMPARE(notifications.cancelled, QList<int> { 0 });
         QCOMPARE(notifications.pending.size(), 1);
         QCOMPARE(notifications.pending.at(0).id, 1);
@@ -262,14 +262,14 @@ private Q_SLOTS:
         if (situation == u"reset")
             state->resetAllTimers();
         const QList<bool> flags = state->runningFlags();
-        const int current = state->currentIndex();
-        const bool waiting = state->isWaitingForStart();
-        const seconds left = state->rowAt(0)->remainingSeconds();
+        const int current = state->chain().currentIndex();
+        const bool waiting = state->chain().isPaused();
+        const seconds left = state->chain().rowAt(0)->remainingSeconds();
         services->notifications.invoke(id, key);
         QCOMPARE(state->runningFlags(), flags);
-        QCOMPARE(state->currentIndex(), current);
-        QCOMPARE(state->isWaitingForStart(), waiting);
-        QCOMPARE(state->rowAt(0)->remainingSeconds(), left);
+        QCOMPARE(state->chain().currentIndex(), current);
+        QCOMPARE(state->chain().isPaused(), waiting);
+        QCOMPARE(state->chain().rowAt(0)->remainingSeconds(), left);
     }
 };
 

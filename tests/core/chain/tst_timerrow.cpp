@@ -32,7 +32,7 @@ private Q_SLOTS:
     {
         const auto row = makeRow(3);
         QCOMPARE(row->timerName(), u"Timer 3"_s);
-        QVERIFY(row->step());
+        QVERIFY(row->pauseAfter());
         QVERIFY(!row->isBlinking());
         QCOMPARE(row->remainingSeconds(), 180s);
         QCOMPARE(row->remainingText(), u"03:00"_s);
@@ -109,7 +109,7 @@ private Q_SLOTS:
         row->rename(u"Tea"_s);
         QCOMPARE(row->timerName(), u"Tea"_s);
         QCOMPARE(saves.count(), 1);
-        row->setStep(false);
+        row->setPauseAfter(false);
         QCOMPARE(saves.count(), 2);
         row->setInitialDuration(150s);
         QCOMPARE(row->durationText(), u"02:30"_s);
@@ -134,8 +134,8 @@ private Q_SLOTS:
         QCOMPARE(row->remainingSeconds(), 178s);
         QVERIFY(row->isRunning());
         QCOMPARE(saves.count(), 0);
-        // The step flag and the name may change while it runs.
-        row->setStep(false);
+        // The pause flag and the name may change while it runs.
+        row->setPauseAfter(false);
         QCOMPARE(saves.count(), 1);
         QVERIFY(row->isRunning());
     }
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QTest::addColumn<json>("entry");
         QTest::addColumn<bool>("throws");
         QTest::addColumn<int>("duration");
-        QTest::addColumn<bool>("step");
+        QTest::addColumn<bool>("pauseAfter");
         QTest::addColumn<QString>("name");
 
         // The row starts as {180, true, "Timer 1"}.
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QFETCH(json, entry);
         QFETCH(bool, throws);
         QFETCH(int, duration);
-        QFETCH(bool, step);
+        QFETCH(bool, pauseAfter);
         QFETCH(QString, name);
 
         const auto row = makeRow();
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(threw, throws);
         QCOMPARE(row->initialDuration(), std::chrono::seconds(duration));
         QCOMPARE(row->remainingSeconds(), std::chrono::seconds(std::max(duration, 0)));
-        QCOMPARE(row->step(), step);
+        QCOMPARE(row->pauseAfter(), pauseAfter);
         QCOMPARE(row->timerName(), name);
         QCOMPARE(saves.count(), throws ? 0 : 1);
     }

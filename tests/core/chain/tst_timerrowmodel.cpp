@@ -1,6 +1,6 @@
-#include "timerrow.h"
 #include "fakeservices.h"
-#include "maincontroller.h"
+#include "timerchain.h"
+#include "timerrow.h"
 #include "timerrowmodel.h"
 
 #include <QAbstractItemModelTester>
@@ -11,16 +11,16 @@
 
 using namespace std::chrono_literals;
 
-// The model as the list view sees it while the chain changes it.
+// The model as the list view sees it while the chain, on its own, changes it.
 class TestTimerRowModel : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<FakeServices> services;
-    std::unique_ptr<MainController> state;
+    std::unique_ptr<TimerChain> chain;
     std::unique_ptr<QAbstractItemModelTester> tester;
 
-    TimerRowModel *model() const { return state->rows(); }
+    TimerRowModel *model() const { return chain->rows(); }
     QVariant data(int row, TimerRowModel::Role role) const
     {
         return model()->data(model()->index(row), role);
@@ -37,21 +37,21 @@ private Q_SLOTS:
     void init()
     {
         services = std::make_unique<FakeServices>();
-        state = std::make_unique<MainController>(services->chain());
+        chain = std::make_unique<TimerChain>(services->timers());
         tester = std::make_unique<QAbstractItemModelTester>(
             model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
     void cleanup()
     {
         tester.reset();
-        state.reset();
+        chain.reset();
         services.reset();
     }
 
     void rolesDescribeEachRow()
     {
         for (int i = 0; i < 3; ++i)
-            state->addTimer();
+            chain->addTimer();
         const QHash<int, QByteArray> names = model()->roleNames();
         QCOMPARE(names.value(TimerRowModel::RowRole), QByteArray("row"));
         QCOMPARE(names.value(TimerRowModel::KeyRole), QByteArray("key"));
@@ -59,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(names.value(TimerRowModel::IsNextRole), QByteArray("isNext"));
 
         auto *second = data(1, TimerRowModel::RowRole).value<TimerRow *>();
-        QCOMPARE(second, state->rowAt(1));
+        QCOMPARE(second, chain->rowAt(1));
         QCOMPARE(data(1, TimerRowModel::KeyRole).toInt(), second->key());
         QCOMPARE(roleColumn(TimerRowModel::IsNextRole), (QList<bool> { true, false, false }));
 
@@ -77,12 +77,12 @@ private Q_SLOTS:
     void movesKeepTheRowObjects()
     {
         for (int i = 0; i < 4; ++i)
-            state->addTimer();
-        TimerRow *first = state->rowAt(0);
+            chain->addTimer();
+        TimerRow *first = chain->rowAt(0);
         first->startTimer();
         QSignalSpy moved(model(), &QAbstractItemModel::rowsMoved);
         QSignalSpy removed(model(), &QAbstractItemModel::rowsRemoved);
-        state->moveRow(0, 4);
+        chain->moveRow(0, 4);
         QCOMPARE(moved.count(), 1);
         QCOMPARE(removed.count(), 0);
         QCOMPARE(data(3, TimerRowModel::RowRole).value<TimerRow *>(), first);
@@ -90,23 +90,23 @@ private Q_SLOTS:
             roleColumn(TimerRowModel::IsRunningRole), (QList<bool> { false, false, false, true }));
         QCOMPARE(
             roleColumn(TimerRowModel::IsNextRole), (QList<bool> { false, false, false, true }));
-        state->moveRow(3, 1);
-        state->moveRow(1, 3);
-        QCOMPARE(state->rowAt(2), first);
+        chain->moveRow(3, 1);
+        chain->moveRow(1, 3);
+        QCOMPARE(chain->rowAt(2), first);
         QCOMPARE(moved.count(), 3);
     }
 
     void removalsAndClearing()
     {
         for (int i = 0; i < 3; ++i)
-            state->addTimer();
-        state->rowAt(2)->startTimer();
-        state->removeRow(0);
+            chain->addTimer();
+        chain->rowAt(2)->startTimer();
+        chain->removeRow(0);
         QCOMPARE(model()->rowCount(), 2);
         QCOMPARE(roleColumn(TimerRowModel::IsRunningRole), (QList<bool> { false, true }));
-        state->clearRows();
+        chain->clearRows();
         QCOMPARE(model()->rowCount(), 0);
-        state->addTimer();
+        chain->addTimer();
         QCOMPARE(roleColumn(TimerRowModel::IsNextRole), (QList<bool> { true }));
     }
 };

@@ -68,7 +68,7 @@ class TestMainControllerLists : public QObject
             .value();
     }
 
-    TimerRow *row(int index) const { return state->rowAt(index); }
+    TimerRow *row(int index) const { return state->chain().rowAt(index); }
 
     // Imports a list as the import flow does after reading it.
     void import(const char *payload)
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(state->rowCount(), 1);
         QCOMPARE(row(0)->timerName(), u"Timer 1"_s);
         QCOMPARE(row(0)->initialDuration(), 180s);
-        QVERIFY(row(0)->step());
+        QVERIFY(row(0)->pauseAfter());
         QVERIFY(state->historyNames().isEmpty());
         endEvent();
         QCOMPARE(tutorial.count(), 1);
@@ -117,17 +117,17 @@ private Q_SLOTS:
         // duration.
         state->addTimer();
         row(1)->setInitialDuration(95s);
-        row(1)->setStep(false);
+        row(1)->setPauseAfter(false);
         row(1)->startTimer();
         services->scheduler.advance(30s);
         QVERIFY(row(1)->isRunning());
         start();
         QCOMPARE(state->rowCount(), 2);
         QCOMPARE(row(1)->initialDuration(), 95s);
-        QVERIFY(!row(1)->step());
+        QVERIFY(!row(1)->pauseAfter());
         QVERIFY(!row(1)->isRunning());
         QCOMPARE(row(1)->remainingSeconds(), 95s);
-        QCOMPARE(state->currentIndex(), -1);
+        QCOMPARE(state->chain().currentIndex(), -1);
     }
 
     void everyChangeOfTheListIsSavedOnce()
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(writesAfterEvent(), 1);
         row(1)->setInitialDuration(75s);
         QCOMPARE(writesAfterEvent(), 1);
-        row(1)->setStep(false);
+        row(1)->setPauseAfter(false);
         QCOMPARE(writesAfterEvent(), 1);
         row(1)->rename(u"Tea"_s);
         QCOMPARE(writesAfterEvent(), 1);
@@ -208,18 +208,18 @@ private Q_SLOTS:
             if (i > 0)
                 state->addTimer();
             row(i)->setInitialDuration(10s);
-            row(i)->setStep(false);
+            row(i)->setPauseAfter(false);
         }
         state->toggleChain();
         services->scheduler.advance(25s);
-        QCOMPARE(state->currentIndex(), 2);
+        QCOMPARE(state->chain().currentIndex(), 2);
         QVERIFY(row(2)->isRunning());
 
         import(R"({"listName":"Two","timers":[{"duration":5,"step":true,"name":"a"},)"
                R"({"duration":6,"step":true,"name":"b"}]})");
         QCOMPARE(state->listName(), u"Two"_s);
         QCOMPARE(state->rowCount(), 2);
-        QCOMPARE(state->currentIndex(), -1);
+        QCOMPARE(state->chain().currentIndex(), -1);
         QVERIFY(!state->anyRunning());
         QCOMPARE(state->historyNames(), QStringList { u"Rudozu"_s });
         state->toggleChain();
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(row(0)->timerName(), u"a"_s);
         QCOMPARE(row(1)->initialDuration(), 7s);
         QCOMPARE(row(1)->timerName(), u"Timer 2"_s);
-        QVERIFY(row(1)->step());
+        QVERIFY(row(1)->pauseAfter());
         QCOMPARE(row(2)->initialDuration(), 180s);
     }
 
@@ -265,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(state->rowCount(), int(CurrentList::maxListTimers));
         QCOMPARE(row(state->rowCount() - 1)->initialDuration(),
             std::chrono::seconds(CurrentList::maxListTimers));
-        QCOMPARE(state->markerIndex(), 0);
+        QCOMPARE(state->chain().markerIndex(), 0);
     }
 
     void historyOperationsOfTheScreen()

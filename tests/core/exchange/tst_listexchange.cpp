@@ -550,6 +550,71 @@ private Q_SLOTS:
         QCOMPARE(f.state.historyNames(), QStringList { u"H1"_s });
     }
 
+    // Every failure of an import reaches a Japanese user in Japanese: the
+    // sources, the share text or link, the payload and its entries. What the
+    // user is shown holds no English sentence (three or more English words
+    // in a row).
+    void importFailuresSpeakJapanese_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+
+        const auto shared = [](const char *payload) {
+            return ShareText::encode(Json::parse(payload)).value().toUtf8();
+        };
+        Json tooMany = { { "listName", "Too many" }, { "timers", Json::array() } };
+        for (std::size_t i = 0; i <= CurrentList::maxListTimers; ++i)
+            tooMany["timers"].push_back({ { "duration", 1 }, { "step", true }, { "name", "" } });
+        const QByteArray tooManyText = ShareText::encode(tooMany).value().toUtf8();
+
+        QTest::newRow("file of noise")
+            << u"file"_s << noise(500).toUtf8() << u"ファイルが開けません"_s;
+        QTest::newRow("file that is not UTF-8")
+            << u"file"_s << QByteArray("\xff\xfe{}") << u"ファイルが開けません"_s;
+        QTest::newRow("text of noise")
+            << u"text"_s << noise(500).toUtf8() << u"テキストが読み取れません"_s;
+        QTest::newRow("link without data")
+            << u"text"_s << QByteArray("https://example.com/rudozu?list=1")
+            << u"テキストが読み取れません"_s;
+        QTest::newRow("link with a broken payload")
+            << u"text"_s << ListExchange::shareLink(u"H4sIAAAA"_s).toUtf8()
+            << u"テキストが読み取れません"_s;
+        QTest::newRow("no listName") << u"text"_s << shared(R"({"name":"x","timers":[]})")
+                                     << u"リスト名（listName）がありません"_s;
+        QTest::newRow("listName a number")
+            << u"file"_s << QByteArray(R"({"listName":5,"timers":[]})")
+            << u"リスト名（listName）がテキストではありません"_s;
+        QTest::newRow("no timers")
+            << u"text"_s << shared(R"({"listName":"x"})") << u"データが破損しています"_s;
+        QTest::newRow("timers not a list")
+            << u"file"_s << QByteArray(R"({"listName":"x","timers":"a"})")
+            << u"データが破損しています"_s;
+        QTest::newRow("too many rows") << u"text"_s << tooManyText << u"データが破損しています"_s;
+        // The rows that can be read load; the others keep their defaults.
+        QTest::newRow("entry unreadable")
+            << u"text"_s << shared(R"({"listName":"x","timers":[3,{"duration":"1"}]})")
+            << u"タイマーリストを読み込みました"_s;
+    }
+
+    void importFailuresSpeakJapanese()
+    {
+        QFETCH(QString, source);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        Fixture f;
+        f.host.language->setLocale(AppLocale::ja);
+        if (source == u"file")
+            f.importFile(content);
+        else
+            f.importText(QString::fromUtf8(content));
+        QCOMPARE(f.host.messages, QStringList { message });
+        static const QRegularExpression englishSentence(
+            u"[A-Za-z]+(?:[^A-Za-z\\p{L}]+[A-Za-z]+){2,}"_s);
+        for (const QString &shown : std::as_const(f.host.messages))
+            QVERIFY2(!englishSentence.match(shown).hasMatch(), qPrintable(shown));
+    }
+
     void unreadableEntriesKeepWhatTheRowHad()
     {
         Fixture f;

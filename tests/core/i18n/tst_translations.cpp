@@ -195,6 +195,16 @@ void TestTranslations::parameterisedTexts_data()
         "ja left the history", ja, [](auto &tr) { return tr.messages.leftHistory(u"朝"_s); },
         u"messages.leftHistory"_s, QVariant(u"朝"_s), u"\u300C朝\u300Dが履歴から外れました"_s);
     row(
+        "en listName not a text", en,
+        [](auto &tr) { return tr.import_.error.listNameNotText(u"number"_s); },
+        u"import.error.listNameNotText"_s, QVariant(u"number"_s),
+        uR"(The list's "listName" must be a text, got number)"_s);
+    row(
+        "ja listName not a text", ja,
+        [](auto &tr) { return tr.import_.error.listNameNotText(u"number"_s); },
+        u"import.error.listNameNotText"_s, QVariant(u"number"_s),
+        u"リスト名（listName）がテキストではありません"_s);
+    row(
         "en finished", en, [](auto &tr) { return tr.totals.finished(u"14:32"_s); },
         u"totals.finished"_s, QVariant(u"14:32"_s), u"Finished 14:32"_s);
     row(
@@ -224,7 +234,7 @@ void TestTranslations::parameterisedTexts()
 void TestTranslations::bothTablesHaveEveryText()
 {
     const QStringList &keys = Translations::keys();
-    QCOMPARE(keys.size(), 94);
+    QCOMPARE(keys.size(), 98);
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 
     const QSet<QString> sameInBoth { u"common.ok"_s, u"tutorial.start"_s };

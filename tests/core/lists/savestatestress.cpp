@@ -8,10 +8,9 @@
 // program continues from the generation it loads, and prints each generation
 // once it has been written.
 
-#include "currentlist.h"
-#include "localesettings.h"
+#include "fakecurrentlist.h"
+#include "fakeprompts.h"
 #include "preferencesstore.h"
-#include "prompts.h"
 #include "savedstate.h"
 
 #include <QCoreApplication>
@@ -22,65 +21,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class StressHost final : public CurrentList
+// Generation `generation` of the list.
+void setGeneration(FakeCurrentList &list, qint64 generation)
 {
-public:
-    QString name = u"Rudozu"_s;
-    std::vector<TimerEntry> rows;
-
-    void setGeneration(qint64 generation)
-    {
-        name = u"gen %1"_s.arg(generation);
-        rows.clear();
-        for (int i = 0; i < 40; ++i)
-            rows.push_back({ std::chrono::seconds(generation), i % 2 == 0,
-                u"row %1 of generation %2"_s.arg(i).arg(generation) });
-    }
-
-    [[nodiscard]] QString listName() const override { return name; }
-    [[nodiscard]] std::vector<TimerEntry> timerEntries() const override { return rows; }
-    void replaceList(
-        const QString &newName, const std::vector<nlohmann::ordered_json> &entries) override
-    {
-        name = newName;
-        rows.clear();
-        for (const auto &entry : entries)
-            rows.push_back(TimerEntry::fromJson(entry));
-    }
-    void addTimer() override
-    {
-        rows.push_back({ TimerEntry::defaultDuration, true, u"Timer 1"_s });
-    }
-    [[nodiscard]] bool isMounted() const override { return true; }
-    void showMessage(const QString &) override { }
-    [[nodiscard]] const LocaleSettings &locale() const override { return language; }
-
-    LocaleSettings language;
-};
-
-class NoPrompts final : public Prompts
-{
-public:
-    QCoro::Task<bool> confirm(const QString &, const QString &) override { co_return false; }
-    QCoro::Task<std::optional<ImportSource>> chooseImportSource() override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> enterImportText(const QString &) override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> chooseFileToOpen(const QStringList &) override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> chooseFileToSave(
-        const QString &, const QString &, const QStringList &) override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<> showExportDialog(ExportModel *) override { co_return; }
-};
+    list.name = u"gen %1"_s.arg(generation);
+    list.rows.clear();
+    for (int i = 0; i < 40; ++i)
+        list.rows.push_back({ std::chrono::seconds(generation), i % 2 == 0,
+            u"row %1 of generation %2"_s.arg(i).arg(generation) });
+}
 
 } // namespace
 
@@ -90,8 +39,9 @@ int main(int argc, char **argv)
     if (argc != 2)
         return 2;
     PreferencesStore store(QString::fromLocal8Bit(argv[1]));
-    StressHost host;
-    NoPrompts prompts;
+    FakeCurrentList host;
+    // Loading and saving ask no question (one would wait for an answer).
+    FakePrompts prompts;
     SavedState state(store, host, prompts);
     state.loadState();
 
@@ -100,7 +50,7 @@ int main(int argc, char **argv)
         ++generation;
         if (generation % 3 == 0)
             state.saveCurrentState();
-        host.setGeneration(generation);
+        setGeneration(host, generation);
         state.saveState();
         // The end of the event: the requested save is written.
         QCoreApplication::sendPostedEvents();

@@ -138,7 +138,7 @@ void TestTimerList::readEntry()
     // As a whole.
     if (failure.isEmpty()) {
         const TimerEntry read = TimerEntry::fromJson(entry);
-        QCOMPARE((QStringList { durationText(read.duration.count()), stepText(read.step),
+        QCOMPARE((QStringList { durationText(read.duration.count()), stepText(read.pauseAfter),
                      nameText(read.name) }),
             applied);
     } else {

@@ -23,12 +23,7 @@ class TestApplicationBus : public QObject
     PrivateBus m_bus;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        const QString failure = m_bus.start();
-        if (!failure.isEmpty())
-            QSKIP(qPrintable(failure));
-    }
+    void initTestCase() { START_PRIVATE_BUS_OR_SKIP(m_bus); }
 
     void objectPathFollowsTheId_data()
     {

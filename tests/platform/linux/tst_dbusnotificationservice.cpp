@@ -123,10 +123,9 @@ private:
     void publishRecorder()
     {
         m_recorder = std::make_unique<NotificationRecorder>();
-        m_recorderBus = std::make_unique<QDBusConnection>(m_bus.connect(u"recorder"_s));
-        m_recorder->setConnection(*m_recorderBus);
-        QVERIFY(m_recorderBus->registerObject(
-            notificationsPath, m_recorder.get(), QDBusConnection::ExportAllSlots));
+        m_recorderBus = std::make_unique<BusPeer>(m_bus, u"recorder"_s);
+        m_recorder->setConnection(m_recorderBus->connection);
+        QVERIFY(m_recorderBus->registerObject(notificationsPath, m_recorder.get()));
         QVERIFY2(m_recorderBus->registerService(notificationsService),
             "another notification server owns the name on this bus");
     }
@@ -198,7 +197,7 @@ private:
     }
 
     std::unique_ptr<NotificationRecorder> m_recorder;
-    std::unique_ptr<QDBusConnection> m_recorderBus;
+    std::unique_ptr<BusPeer> m_recorderBus;
     PrivateBus m_bus;
     QDBusConnection m_client { QString() };
     QProcess m_dunst;
@@ -206,9 +205,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString failure = m_bus.start();
-        if (!failure.isEmpty())
-            QSKIP(qPrintable(failure));
+        START_PRIVATE_BUS_OR_SKIP(m_bus);
         m_client = m_bus.connect(u"client"_s);
         QVERIFY(m_client.isConnected());
     }
@@ -218,11 +215,6 @@ private Q_SLOTS:
     void cleanup()
     {
         stopProcess(m_dunst);
-        if (m_recorderBus) {
-            m_recorderBus->unregisterService(notificationsService);
-            m_recorderBus->unregisterObject(notificationsPath);
-            QDBusConnection::disconnectFromBus(m_recorderBus->name());
-        }
         m_recorderBus.reset();
         m_recorder.reset();
     }
@@ -231,11 +223,8 @@ private Q_SLOTS:
     // and takes it away again on cancelAll().
     void dunstShowsAndCloses()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("dunst needs an X display (run under xvfb-run)");
-        if (QStandardPaths::findExecutable(u"dunst"_s).isEmpty()
-            || QStandardPaths::findExecutable(u"dunstctl"_s).isEmpty())
-            QSKIP("dunst is not installed (scripts/deps.sh installs it)");
+        if (const char *why = dunstMissing())
+            QSKIP(why);
         QDBusConnection bus = m_client;
         QTemporaryDir dir;
         QFile config(dir.filePath(u"dunstrc"_s));
@@ -515,13 +504,13 @@ private Q_SLOTS:
         services.scheduler.advance(20s);
         state.setApplicationState(Qt::ApplicationInactive);
         services.scheduler.advance(40s);
-        QVERIFY(state.isWaitingForStart());
+        QVERIFY(state.chain().isPaused());
         QVERIFY(shown.wait(5000));
         QTRY_COMPARE(dunstctl({ u"count"_s, u"displayed"_s }), "1");
         dunstctl({ u"context"_s });
-        QTRY_VERIFY(state.rowAt(1)->isRunning());
+        QTRY_VERIFY(state.chain().rowAt(1)->isRunning());
         QCOMPARE(state.runningFlags(), (QList<bool> { false, true }));
-        QVERIFY(!state.isWaitingForStart());
+        QVERIFY(!state.chain().isPaused());
         QCOMPARE(raise.count(), 0);
         QFile offered(menu);
         QVERIFY(offered.open(QIODevice::ReadOnly));
@@ -564,7 +553,7 @@ private Q_SLOTS:
             TimerRow *row = state.appendRow();
             row->setInitialDuration(60s);
             row->rename(names.at(i));
-            row->setStep(steps.at(i));
+            row->setPauseAfter(steps.at(i));
         }
         QSignalSpy shown(&notifications, &DBusNotificationService::shown);
         const auto displayed = [this] { return dunstctl({ u"count"_s, u"displayed"_s }); };
@@ -574,14 +563,14 @@ private Q_SLOTS:
         services.scheduler.advance(60s);
         QVERIFY(shown.wait(5000));
         QTRY_COMPARE(displayed(), "1");
-        QVERIFY(state.rowAt(1)->isRunning());
+        QVERIFY(state.chain().rowAt(1)->isRunning());
 
         services.scheduler.advance(60s);
-        QVERIFY(state.isWaitingForStart());
+        QVERIFY(state.chain().isPaused());
         QVERIFY(shown.wait(5000));
         QTRY_COMPARE(displayed(), "1");
         dunstctl({ u"context"_s });
-        QTRY_VERIFY(state.rowAt(2)->isRunning());
+        QTRY_VERIFY(state.chain().rowAt(2)->isRunning());
         QFile offered(menu);
         QVERIFY(offered.open(QIODevice::ReadOnly));
         const QString lines = QString::fromUtf8(offered.readAll());

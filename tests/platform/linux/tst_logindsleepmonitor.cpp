@@ -28,9 +28,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString failure = m_bus.start();
-        if (!failure.isEmpty())
-            QSKIP(qPrintable(failure));
+        START_PRIVATE_BUS_OR_SKIP(m_bus);
         m_client = m_bus.connect(u"client"_s);
         QVERIFY(m_client.isConnected());
     }

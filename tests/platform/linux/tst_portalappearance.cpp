@@ -1,9 +1,7 @@
-#include "materialtheme.h"
 #include "portalappearance.h"
+#include "portalprocess.h"
+#include "privatebus.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,33 +13,17 @@ class TestPortalAppearance : public QObject
 {
     Q_OBJECT
 
-    QProcess m_portal;
+    PortalProcess m_portal;
 
     bool startPortal(const QString &scheme)
     {
-        m_portal.start(QStringLiteral(FAKEPORTAL_PATH), { scheme });
-        return m_portal.waitForReadyRead(5000) && m_portal.readLine().trimmed() == "ready";
+        return m_portal.startPortal(QStringLiteral(FAKEPORTAL_PATH), { scheme });
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!QDBusConnection::sessionBus().isConnected())
-            QSKIP("needs a session bus (the test command runs the tests under dbus-run-session)");
-    }
+    void initTestCase() { REQUIRE_SESSION_BUS_OR_SKIP(); }
 
-    void cleanup()
-    {
-        m_portal.closeWriteChannel();
-        if (!m_portal.waitForFinished(2000))
-            m_portal.kill();
-        m_portal.waitForFinished();
-        // The next case's portal takes the name only once this one's is gone
-        // from the bus: the connection drops a signal from an owner it has
-        // not heard of yet.
-        QDBusConnectionInterface *const bus = QDBusConnection::sessionBus().interface();
-        QTRY_VERIFY(!bus->isServiceRegistered(u"org.freedesktop.portal.Desktop"_s).value());
-    }
+    void cleanup() { m_portal.stopPortal(); }
 
     void readsTheSchemeAtStart_data()
     {
@@ -65,33 +47,23 @@ private Q_SLOTS:
         appearance.settle();
         QCOMPARE(appearance.prefersDark(), dark);
         QCOMPARE(changed.count(), dark ? 1 : 0);
-
-        MaterialTheme theme(nullptr);
-        theme.follow(&appearance);
-        QCOMPARE(theme.surface(), QColor::fromRgba(dark ? 0xFF121318 : 0xFFFAF8FF));
-        QCOMPARE(theme.onSurface(), QColor::fromRgba(dark ? 0xFFE2E2E9 : 0xFF1A1B20));
     }
 
-    void followsLiveChangesWithATransition()
+    void followsLiveChanges()
     {
         QVERIFY(startPortal(u"0"_s));
         PortalAppearance appearance;
         appearance.settle();
-        MaterialTheme theme(nullptr);
-        theme.follow(&appearance);
-        QVERIFY(!theme.isDark());
+        QVERIFY(!appearance.prefersDark());
 
         QSignalSpy changed(&appearance, &Appearance::prefersDarkChanged);
         m_portal.write("1\n");
         QVERIFY(changed.wait(5000));
-        QVERIFY(theme.isDark());
-        // The colours blend towards the dark scheme and settle there.
-        QVERIFY(theme.surface() != QColor::fromRgba(0xFF121318));
-        QTRY_COMPARE_WITH_TIMEOUT(theme.surface(), QColor::fromRgba(0xFF121318), 2000);
+        QVERIFY(appearance.prefersDark());
 
         m_portal.write("2\n");
         QVERIFY(changed.wait(5000));
-        QTRY_COMPARE_WITH_TIMEOUT(theme.surface(), QColor::fromRgba(0xFFFAF8FF), 2000);
+        QVERIFY(!appearance.prefersDark());
     }
 
     void withoutAPortalItIsLight()

@@ -2,6 +2,8 @@
 #include "dialogprompts.h"
 #include "localesettings.h"
 #include "portalfilechooser.h"
+#include "portalprocess.h"
+#include "privatebus.h"
 
 #include <QCoroTask>
 #include <QDBusConnection>
@@ -23,13 +25,9 @@ class TestPortalFileChooser : public QObject
 {
     Q_OBJECT
 
-    QProcess m_portal;
+    PortalProcess m_portal;
 
-    bool startPortal()
-    {
-        m_portal.start(QStringLiteral(FAKEPORTAL_PATH), { u"0"_s });
-        return m_portal.waitForReadyRead(5000) && m_portal.readLine().trimmed() == "ready";
-    }
+    bool startPortal() { return m_portal.startPortal(QStringLiteral(FAKEPORTAL_PATH), { u"0"_s }); }
 
     // Sets the portal's answer: "uri <uri>" or "cancel".
     bool setAnswer(const QByteArray &answer)
@@ -55,21 +53,9 @@ class TestPortalFileChooser : public QObject
     template<typename T> static T wait(QCoro::Task<T> &task) { return QCoro::waitFor(task); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!QDBusConnection::sessionBus().isConnected())
-            QSKIP("needs a session bus (the test command runs the tests under dbus-run-session)");
-    }
+    void initTestCase() { REQUIRE_SESSION_BUS_OR_SKIP(); }
 
-    void cleanup()
-    {
-        m_portal.closeWriteChannel();
-        if (!m_portal.waitForFinished(2000))
-            m_portal.kill();
-        m_portal.waitForFinished();
-        QDBusConnectionInterface *const bus = QDBusConnection::sessionBus().interface();
-        QTRY_VERIFY(!bus->isServiceRegistered(u"org.freedesktop.portal.Desktop"_s).value());
-    }
+    void cleanup() { m_portal.stopPortal(); }
 
     void withoutAPortalTheToolkitsDialogAnswers()
     {
@@ -151,8 +137,8 @@ private Q_SLOTS:
         QCOMPARE(options[u"current_filter"_s].toArray(), listFilter);
         if (save) {
             QCOMPARE(options[u"current_name"_s].toString(), u"rudozu_A.txt"_s);
-            QCOMPARE(options[u"current_folder"_s].toString(),
-                ExportModel::suggestedFolder() + QChar(0));
+            QCOMPARE(
+                options[u"current_folder"_s].toString(), ExportModel::suggestedFolder() + QChar(0));
         } else {
             QVERIFY(!options.contains(u"current_name"_s));
         }

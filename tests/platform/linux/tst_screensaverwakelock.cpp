@@ -92,10 +92,9 @@ private:
     void publishRecorder(const QString &path)
     {
         m_recorder = std::make_unique<ScreenSaverRecorder>();
-        m_recorderBus = std::make_unique<QDBusConnection>(m_bus.connect(u"recorder"_s));
-        m_recorder->setConnection(*m_recorderBus);
-        QVERIFY(
-            m_recorderBus->registerObject(path, m_recorder.get(), QDBusConnection::ExportAllSlots));
+        m_recorderBus = std::make_unique<BusPeer>(m_bus, u"recorder"_s);
+        m_recorder->setConnection(m_recorderBus->connection);
+        QVERIFY(m_recorderBus->registerObject(path, m_recorder.get()));
         QVERIFY2(m_recorderBus->registerService(screenSaverService),
             "another screen saver owns the name on this bus");
         m_path = path;
@@ -112,7 +111,7 @@ private:
     static Call unInhibit(uint cookie) { return { u"UnInhibit"_s, cookie }; }
 
     std::unique_ptr<ScreenSaverRecorder> m_recorder;
-    std::unique_ptr<QDBusConnection> m_recorderBus;
+    std::unique_ptr<BusPeer> m_recorderBus;
     PrivateBus m_bus;
     QDBusConnection m_client { QString() };
     QString m_path;
@@ -120,9 +119,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString failure = m_bus.start();
-        if (!failure.isEmpty())
-            QSKIP(qPrintable(failure));
+        START_PRIVATE_BUS_OR_SKIP(m_bus);
         m_client = m_bus.connect(u"client"_s);
         QVERIFY(m_client.isConnected());
     }
@@ -131,11 +128,6 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_recorderBus) {
-            m_recorderBus->unregisterService(screenSaverService);
-            m_recorderBus->unregisterObject(m_path);
-            QDBusConnection::disconnectFromBus(m_recorderBus->name());
-        }
         m_recorderBus.reset();
         m_recorder.reset();
     }

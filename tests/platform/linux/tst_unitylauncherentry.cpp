@@ -85,9 +85,7 @@ class TestUnityLauncherEntry : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString failure = m_bus.start();
-        if (!failure.isEmpty())
-            QSKIP(qPrintable(failure));
+        START_PRIVATE_BUS_OR_SKIP(m_bus);
         m_client = m_bus.connect(u"client"_s);
         m_dockBus = std::make_unique<QDBusConnection>(m_bus.connect(u"dock"_s));
         QVERIFY(
@@ -107,11 +105,11 @@ private Q_SLOTS:
     {
         FakeServices services;
         TimerChain chain(services.timers());
-        const QList<bool> steps { true, false, true };
-        for (const bool step : steps) {
+        const QList<bool> pauseFlags { true, false, true };
+        for (const bool pauseAfter : pauseFlags) {
             TimerRow *row = chain.appendRow();
             row->setInitialDuration(5s);
-            row->setStep(step);
+            row->setPauseAfter(pauseAfter);
         }
         UnityLauncherEntry entry(m_client, u"org.example.rudozu"_s);
         QCOMPARE(entry.objectPath(), u"/org/example/rudozu/LauncherEntry"_s);
