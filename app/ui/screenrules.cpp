@@ -1,5 +1,7 @@
 #include "screenrules.h"
 
+#include <QQmlEngine>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,18 +9,17 @@ ScreenRules::ScreenRules(QObject *parent)
     : QObject(parent)
 { }
 
-namespace {
-bool animationsEnabled = true;
-} // namespace
-
-bool ScreenRules::animations()
-{
-    return animationsEnabled;
-}
-
 void ScreenRules::setAnimations(bool enabled)
 {
-    animationsEnabled = enabled;
+    if (enabled == m_animations)
+        return;
+    m_animations = enabled;
+    Q_EMIT animationsChanged();
+}
+
+ScreenRules *ScreenRules::of(QQmlEngine &engine)
+{
+    return engine.singletonInstance<ScreenRules *>(qmlTypeId("Rudozu", 1, 0, "ScreenRules"));
 }
 
 bool ScreenRules::isWide(qreal windowWidth)

@@ -3,6 +3,7 @@
 #include "dialogprompts.h"
 #include "fakeservices.h"
 #include "linksource.h"
+#include "listflows.h"
 #include "maincontroller.h"
 #include "preferencesstore.h"
 #include "recordingclipboard.h"
@@ -54,7 +55,7 @@ public:
     {
         if (QQuickStyle::name() != QStringLiteral("Material"))
             QQuickStyle::setStyle(QStringLiteral("Material"));
-        ScreenRules::setAnimations(false);
+        ScreenRules::of(engine)->setAnimations(false);
         engine.addImportPath(QStringLiteral("qrc:/"));
 
         ChainServices chain = services.chain();
@@ -73,7 +74,8 @@ public:
 
     ~AppHarness()
     {
-        state->dispose();
+        // The list is written while its rows are still there.
+        lists.reset();
         delete root;
         window.reset();
     }
@@ -100,7 +102,7 @@ public:
         window->requestActivate();
         if (!QTest::qWaitForWindowActive(window.get()))
             return false;
-        state->onCreated({ &preferences, &prompts, clipboard, &links });
+        lists = std::make_unique<ListFlows>(*state, preferences, prompts, *clipboard, links);
         settle();
         return true;
     }
@@ -172,6 +174,8 @@ public:
     Clipboard *clipboard = nullptr;
     LinkSource links;
     std::unique_ptr<MainController> state;
+    // Goes before the state it works on.
+    std::unique_ptr<ListFlows> lists;
     TestApp app;
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;

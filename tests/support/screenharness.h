@@ -25,7 +25,7 @@ public:
     {
         if (QQuickStyle::name() != QStringLiteral("Material"))
             QQuickStyle::setStyle(QStringLiteral("Material"));
-        ScreenRules::setAnimations(false);
+        ScreenRules::of(engine)->setAnimations(false);
         engine.addImportPath(QStringLiteral("qrc:/"));
     }
 

@@ -84,7 +84,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QQuickStyle::setStyle(u"Material"_s);
-        ScreenRules::setAnimations(false);
+        ScreenRules::of(engine)->setAnimations(false);
         engine.addImportPath(u"qrc:/"_s);
     }
 

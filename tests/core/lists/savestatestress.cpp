@@ -51,7 +51,6 @@ public:
     {
         rows.push_back({ TimerEntry::defaultDuration, true, u"Timer 1"_s });
     }
-    [[nodiscard]] bool isMounted() const override { return true; }
     void showMessage(const QString &) override { }
     [[nodiscard]] const LocaleSettings &locale() const override { return language; }
 
