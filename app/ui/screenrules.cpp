@@ -1,9 +1,11 @@
 #include "screenrules.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 ScreenRules::ScreenRules(QObject *parent)
     : QObject(parent)
@@ -19,7 +21,12 @@ void ScreenRules::setAnimations(bool enabled)
 
 ScreenRules *ScreenRules::of(QQmlEngine &engine)
 {
-    return engine.singletonInstance<ScreenRules *>(qmlTypeId("Rudozu", 1, 0, "ScreenRules"));
+    // Asked of QML, which makes the engine's instance on first use.
+    QQmlComponent reader(&engine);
+    reader.setData(
+        "import QtQml\nimport Rudozu\nQtObject { property QtObject rules: ScreenRules }", QUrl());
+    const std::unique_ptr<QObject> read(reader.create());
+    return read ? qobject_cast<ScreenRules *>(read->property("rules").value<QObject *>()) : nullptr;
 }
 
 bool ScreenRules::isWide(qreal windowWidth)

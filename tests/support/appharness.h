@@ -55,8 +55,8 @@ public:
     {
         if (QQuickStyle::name() != QStringLiteral("Material"))
             QQuickStyle::setStyle(QStringLiteral("Material"));
-        ScreenRules::of(engine)->setAnimations(false);
         engine.addImportPath(QStringLiteral("qrc:/"));
+        ScreenRules::of(engine)->setAnimations(false);
 
         ChainServices chain = services.chain();
         chain.timers.settings = [this] { return settings.settings(); };

@@ -25,8 +25,8 @@ public:
     {
         if (QQuickStyle::name() != QStringLiteral("Material"))
             QQuickStyle::setStyle(QStringLiteral("Material"));
-        ScreenRules::of(engine)->setAnimations(false);
         engine.addImportPath(QStringLiteral("qrc:/"));
+        ScreenRules::of(engine)->setAnimations(false);
     }
 
     ~ScreenHarness()

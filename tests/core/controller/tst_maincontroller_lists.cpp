@@ -332,6 +332,7 @@ private Q_SLOTS:
     {
         start();
         row(0)->setInitialDuration(33s);
+        lists.reset();
         state.reset();
 
         // Given on the command line: the source keeps it until someone listens.
