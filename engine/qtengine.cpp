@@ -215,7 +215,8 @@ public:
         // instance ends here.
         const auto handOver
             = reinterpret_cast<RudozuHandOver>(m_library.resolve(kRudozuHandOverEntryPoint));
-        if (handOver && handOver(int(argv.size()), argv.data())) {
+        void *kept = nullptr;
+        if (handOver && handOver(int(argv.size()), argv.data(), &kept)) {
             m_handedOver = true;
             return true;
         }
@@ -235,7 +236,7 @@ public:
             m_qml.get(), &QQmlEngine::quit, &m_app, &QCoreApplication::quit, Qt::QueuedConnection);
 
         const RudozuAppContext context { kRudozuAppAbiVersion, m_qml.get(), m_window.get(),
-            int(argv.size()), argv.data() };
+            int(argv.size()), argv.data(), kept };
         QString reason;
         if (!entry(&context, &reason)) {
             error = "the application failed to start: " + reason.toStdString();

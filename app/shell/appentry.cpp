@@ -1,23 +1,15 @@
-// The application library's entry point, called by the engine once it has
-// loaded the library: prepares, strictly one after another, what the first
-// screen needs and puts the root view into the engine's window.
+// The application library's entry points, called by the engine once it has
+// loaded the library: the hand-over to a running instance, and the start,
+// which makes the application root (MainApp) and puts the root view into the
+// engine's window.
 
 #include "appentry.h"
 
 #include "appearance.h"
 #include "linksource.h"
-#include "localesettings.h"
 #include "mainapp.h"
 #include "materialtheme.h"
-#include "notificationservice.h"
-#include "pasteanddrop.h"
-#include "platformservices.h"
-#include "portalfilechooser.h"
-#include "preferencesstore.h"
-#include "appstrings.h"
-#include "appsettings.h"
 #include "singleinstance.h"
-#include "windowplacement.h"
 
 #include <QByteArrayView>
 #include <QDir>
@@ -34,36 +26,11 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcStartup, "rudozu.startup", QtInfoMsg)
 
 namespace {
-
-// Everything the application creates for its run, owned in one place and
-// destroyed in the reverse order of creation: the main screen's state goes
-// first and writes its last save through a store that is still there; the
-// platform services, its children, go last.
-class Application final : public QObject
-{
-public:
-    explicit Application(QObject *parent)
-        : QObject(parent)
-    { }
-    // The members go in reverse order, before QObject deletes the children.
-    ~Application() override = default;
-    Q_DISABLE_COPY_MOVE(Application)
-
-    std::unique_ptr<LocaleSettings> locale;
-    std::unique_ptr<AppStrings> strings;
-    std::unique_ptr<PreferencesStore> preferences;
-    std::unique_ptr<AppSettings> settings;
-    std::unique_ptr<MaterialTheme> theme;
-    std::unique_ptr<MainApp> mainApp;
-    std::unique_ptr<WindowPlacement> placement;
-};
 
 // The command line's arguments as text. An argument that is not UTF-8 is a
 // file name in the local 8-bit encoding; one that is not that either cannot
@@ -114,14 +81,13 @@ QIcon windowIcon()
     return icon;
 }
 
-// This run's claim on the session bus, from rudozu_hand_over to the end.
-SingleInstance *s_instance = nullptr;
-
 } // namespace
 
 // One instance per session: a later start hands its links and files to the
-// running one and ends.
-extern "C" Q_DECL_EXPORT bool rudozu_hand_over(int argc, const char *const *argv)
+// running one and ends. Otherwise `*handOver` is this run's claim on the
+// session bus (a SingleInstance, owned by the application object until the
+// entry point takes it over).
+extern "C" Q_DECL_EXPORT bool rudozu_hand_over(int argc, const char *const *argv, void **handOver)
 {
     auto *instance = new SingleInstance(QCoreApplication::instance());
     const auto role
@@ -130,7 +96,7 @@ extern "C" Q_DECL_EXPORT bool rudozu_hand_over(int argc, const char *const *argv
         delete instance;
         return true;
     }
-    s_instance = instance;
+    *handOver = instance;
     return false;
 }
 
@@ -147,55 +113,14 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     QGuiApplication::setWindowIcon(windowIcon());
 
     QQuickStyle::setStyle(u"Material"_s);
-    // Destroyed with the application object, after the window and the QML
-    // engine that show it.
-    auto *const app = new Application(QCoreApplication::instance());
-
-    // The services of this platform, for the whole run.
-    static PlatformServices platform;
-    platform.registerAll(app);
-    // Links and files given on the command line, or by a later start, reach
-    // the main screen once it listens.
-    // The hand-over has read them already and logged what it could not.
-    for (const QUrl &link : incomingFromArguments(context->argc, context->argv, false))
-        platform.appLinks->deliver(link);
-    if (s_instance)
-        s_instance->serve(context->window, platform.appLinks);
-
-    app->locale = std::make_unique<LocaleSettings>();
-    LocaleSettings *const locale = app->locale.get();
-    locale->useDeviceLocale();
-    app->strings = std::make_unique<AppStrings>(*locale, nullptr);
-    AppStrings::provide(*context->engine, app->strings.get());
-
-    // Preferences store: one object for the whole run.
-    app->preferences = std::make_unique<PreferencesStore>(PreferencesStore::defaultFilePath());
-    PreferencesStore *const preferences = app->preferences.get();
-    // Where the window was last time, when that still fits a screen.
-    app->placement = std::make_unique<WindowPlacement>(*context->window, *preferences);
-    app->placement->restore();
-
-    platform.notifications->initialize();
-
-    app->settings = std::make_unique<AppSettings>(*preferences);
-    AppSettings *const settings = app->settings.get();
-
-    app->theme = std::make_unique<MaterialTheme>(nullptr);
-    MaterialTheme *const theme = app->theme.get();
-    MaterialTheme::provide(*context->engine, theme);
-    theme->follow(platform.appearance);
-
-    QQuickWindow *const window = context->window;
-    if (auto *chooser = qobject_cast<PortalFileChooser *>(platform.fileChooser.data()))
-        chooser->setParentWindow(window);
-    const auto paintBackground = [window, theme] { window->setColor(theme->surface()); };
-    paintBackground();
-    QObject::connect(theme, &MaterialTheme::colorsChanged, window, paintBackground);
-
-    app->mainApp = std::make_unique<MainApp>(platform, *preferences, *settings, *locale);
-    MainApp *const root = app->mainApp.get();
+    // Everything of this run. Destroyed with the application object, after
+    // the window and the QML engine that show it.
+    auto *const root = new MainApp(*context->engine, *context->window,
+        static_cast<SingleInstance *>(context->handOver),
+        incomingFromArguments(context->argc, context->argv, false), QCoreApplication::instance());
     QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
-    QQmlEngine::setObjectOwnership(settings, QQmlEngine::CppOwnership);
+    QQuickWindow *const window = context->window;
+    MaterialTheme *const theme = &root->theme();
     // Qt Quick's own dialogs come in the style's variant (their Material
     // files), chosen by file selector as QQmlApplicationEngine would.
     auto *const selector = new QQmlFileSelector(context->engine, context->engine);
@@ -215,9 +140,6 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
         delete object;
         return false;
     }
-    // A click on a notification brings the window forward.
-    QObject::connect(root->mainController(), &MainController::raiseRequested, window,
-        [window] { PasteAndDrop::bringToFront(*window); });
     // Qt Quick's own dialogs (the file dialogs where the desktop has no
     // chooser) live in the window's overlay, outside the screens: the window
     // carries the theme's colours for them.
@@ -239,8 +161,6 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     };
     colourWindow();
     QObject::connect(theme, &MaterialTheme::darkChanged, window, colourWindow);
-    // Lists pasted with Ctrl+V or dropped onto the window.
-    new PasteAndDrop(*window, *root->mainController(), app);
     item->setParentItem(window->contentItem());
     item->setParent(window);
     const auto fill = [window, item] { item->setSize(window->size()); };
@@ -248,8 +168,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     QObject::connect(window, &QWindow::widthChanged, item, fill);
     QObject::connect(window, &QWindow::heightChanged, item, fill);
     // The desktop's light or dark, asked for while the screens loaded.
-    if (platform.appearance)
-        platform.appearance->settle();
+    if (Appearance *appearance = root->platform().appearance)
+        appearance->settle();
     qCDebug(lcStartup) << "root view ready";
     return true;
 }

@@ -1,75 +1,154 @@
 #include "mainapp.h"
 
+#include "appearance.h"
 #include "applocale.h"
+#include "appstrings.h"
 #include "clipboard.h"
+#include "filechooser.h"
+#include "incominglinks.h"
+#include "launcherprogress.h"
 #include "linksource.h"
+#include "listexchange.h"
 #include "localesettings.h"
-#include "platformservices.h"
+#include "materialtheme.h"
+#include "notificationservice.h"
+#include "pasteanddrop.h"
+#include "portalfilechooser.h"
 #include "preferencesstore.h"
-#include "appsettings.h"
+#include "savedstate.h"
+#include "singleinstance.h"
 #include "sleepmonitor.h"
+#include "soundplayer.h"
+#include "taskbarprogress.h"
 #include "translations.h"
+#include "wakelock.h"
+#include "windowplacement.h"
 
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
-MainApp::MainApp(const PlatformServices &platform, PreferencesStore &preferences,
-    AppSettings &settings, LocaleSettings &locale, QObject *parent)
+MainApp::MainApp(QQmlEngine &engine, QQuickWindow &window, SingleInstance *instance,
+    const QList<QUrl> &incoming, QObject *parent)
     : QObject(parent)
-    , m_locale(locale)
-    , m_settings(&settings)
-    , m_prompts(new DialogPrompts(this))
-    , m_tutorial(new TutorialModel(preferences, this))
+    , m_window(window)
+    , m_instance(instance)
 {
-    connect(&locale, &LocaleSettings::localeChanged, this, &MainApp::applyLocale);
+    auto *const application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+
+    // The services of this platform, for the whole run.
+    m_platform.registerAll(this);
+    // Links and files given on the command line, or by a later start, reach
+    // the main screen once it listens.
+    // The hand-over has read them already and logged what it could not.
+    for (const QUrl &link : incoming)
+        m_platform.appLinks->deliver(link);
+    if (m_instance) {
+        m_instance->setParent(this);
+        m_instance->serve(&window, m_platform.appLinks);
+    }
+
+    m_locale = std::make_unique<LocaleSettings>();
+    m_locale->useDeviceLocale();
+    if (application)
+        m_locale->watch(*application);
+    m_strings = std::make_unique<AppStrings>(*m_locale, nullptr);
+    AppStrings::provide(engine, m_strings.get());
+
+    // Preferences store: one object for the whole run.
+    m_preferences = std::make_unique<PreferencesStore>(PreferencesStore::defaultFilePath());
+    // Where the window was last time, when that still fits a screen.
+    m_placement = std::make_unique<WindowPlacement>(window, *m_preferences);
+    m_placement->restore();
+
+    m_platform.notifications->initialize();
+
+    m_settings = std::make_unique<AppSettings>(*m_preferences);
+
+    m_theme = std::make_unique<MaterialTheme>(nullptr);
+    MaterialTheme::provide(engine, m_theme.get());
+    m_theme->follow(m_platform.appearance);
+    if (auto *chooser = qobject_cast<PortalFileChooser *>(m_platform.fileChooser.data()))
+        chooser->setParentWindow(&window);
+    const auto paintBackground = [this] { m_window.setColor(m_theme->surface()); };
+    paintBackground();
+    connect(m_theme.get(), &MaterialTheme::colorsChanged, &window, paintBackground);
+
+    connect(m_locale.get(), &LocaleSettings::localeChanged, this, &MainApp::applyLocale);
     applyLocale();
+
+    m_prompts = std::make_unique<DialogPrompts>();
+    m_prompts->setFileChooser(m_platform.fileChooser, m_locale.get());
+    m_tutorial = std::make_unique<TutorialModel>(*m_preferences);
 
     // Qt's timers stand still while the machine sleeps: at the resume the
     // countdowns look at the clock at once, and what ran out completes.
-    if (platform.sleep) {
-        connect(platform.sleep, &SleepMonitor::resumed, this, [this] { m_scheduler.recheck(); });
+    if (m_platform.sleep) {
+        connect(m_platform.sleep, &SleepMonitor::resumed, this, [this] { m_scheduler.recheck(); });
     }
 
     ChainServices services;
     services.timers.clock = &m_clock;
     services.timers.scheduler = &m_scheduler;
-    services.timers.soundPlayer = platform.soundPlayer;
-    services.timers.settings = [notifier = &settings] { return notifier->settings(); };
-    services.timers.locale = &locale;
-    services.notifications = platform.notifications;
-    services.wakeLock = platform.wakeLock;
-    m_mainState = std::make_unique<MainController>(services);
-    QQmlEngine::setObjectOwnership(m_mainState.get(), QQmlEngine::CppOwnership);
-    m_launcher = std::make_unique<LauncherProgress>(m_mainState->chain(), platform.taskbar);
-
-    // The saved list, or one default row on the first run.
-    MainController::ListServices lists;
-    lists.preferences = &preferences;
-    lists.prompts = m_prompts;
-    m_prompts->setFileChooser(platform.fileChooser, &locale);
-    lists.clipboard = platform.clipboard;
-    lists.links = platform.appLinks;
-    m_mainState->onCreated(lists);
-
-    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    services.timers.soundPlayer = m_platform.soundPlayer;
+    services.timers.settings = [settings = m_settings.get()] { return settings->settings(); };
+    services.timers.locale = m_locale.get();
+    services.notifications = m_platform.notifications;
+    services.wakeLock = m_platform.wakeLock;
+    m_controller = std::make_unique<MainController>(services);
+    m_launcher = std::make_unique<LauncherProgress>(m_controller->chain(), m_platform.taskbar);
     if (application) {
-        connect(application, &QGuiApplication::applicationStateChanged, m_mainState.get(),
+        connect(application, &QGuiApplication::applicationStateChanged, m_controller.get(),
             &MainController::setApplicationState);
     }
+    // A click on a notification brings the window forward.
+    connect(m_controller.get(), &MainController::raiseRequested, &window,
+        [&window] { PasteAndDrop::bringToFront(window); });
+
+    // The saved list and history, and the lists that come in, over the main
+    // screen's list.
+    m_savedState = std::make_unique<SavedState>(*m_preferences, *m_controller, *m_prompts);
+    if (application)
+        m_savedState->saveAtQuit(*application);
+    m_exchange = std::make_unique<ListExchange>(
+        *m_controller, *m_savedState, *m_prompts, *m_platform.clipboard);
+    m_controller->useLists(*m_savedState, *m_exchange);
+    // A link can only ever import a list; one that arrives before the saved
+    // list has been loaded waits for it.
+    m_incomingLinks = std::make_unique<IncomingLinks>(
+        [exchange = m_exchange.get()](
+            nlohmann::ordered_json payload) { exchange->receiveList(std::move(payload)); });
+    m_incomingLinks->initialize(*m_platform.appLinks);
+    // Lists pasted with Ctrl+V or dropped onto the window.
+    m_pasteAndDrop = std::make_unique<PasteAndDrop>(window, *m_controller, *m_exchange);
+
+    for (QObject *shown : std::initializer_list<QObject *> {
+             m_settings.get(), m_controller.get(), m_prompts.get(), m_tutorial.get() })
+        QQmlEngine::setObjectOwnership(shown, QQmlEngine::CppOwnership);
+
+    // The saved list, or one default row on the first run; then the
+    // tutorial when it has not been shown.
+    m_savedState->loadStateAndInitializeTutorial();
 }
 
-MainApp::~MainApp() = default;
+MainApp::~MainApp()
+{
+    // No list comes in any more, and the list is written while its rows are
+    // still there.
+    m_incomingLinks->dispose();
+    m_savedState->flush();
+}
 
 QString MainApp::title() const
 {
-    return m_locale.translations().appName;
+    return m_locale->translations().appName;
 }
 
 void MainApp::applyLocale()
 {
     // Standard texts and number formats of the controls follow the language.
-    const QLocale language(AppLocales::languageCode(m_locale.translations().locale));
+    const QLocale language(AppLocales::languageCode(m_locale->translations().locale));
     QLocale::setDefault(language);
     // The toolkit's own texts (the file dialogs) too.
     m_toolkitTexts.use(language);

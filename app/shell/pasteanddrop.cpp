@@ -34,10 +34,12 @@ bool isModalPopupItem(const QQuickItem *item)
 
 } // namespace
 
-PasteAndDrop::PasteAndDrop(QQuickWindow &window, MainController &state, QObject *parent)
+PasteAndDrop::PasteAndDrop(
+    QQuickWindow &window, MainController &state, ListExchange &exchange, QObject *parent)
     : QObject(parent)
     , m_window(&window)
     , m_state(&state)
+    , m_exchange(&exchange)
 {
     window.installEventFilter(this);
 }
@@ -120,7 +122,7 @@ void PasteAndDrop::pasteClipboard()
 
 void PasteAndDrop::importDropped(const QMimeData &data)
 {
-    if (!m_state || !m_state->listExchange())
+    if (!m_state || !m_exchange)
         return;
     if (!data.hasUrls()) {
         importText(data.text());
@@ -138,18 +140,18 @@ void PasteAndDrop::importDropped(const QMimeData &data)
             m_state->showMessage(read.error().message);
             continue;
         }
-        m_state->listExchange()->receiveList(std::move(read).value());
+        m_exchange->receiveList(std::move(read).value());
     }
 }
 
 void PasteAndDrop::importText(const QString &text)
 {
-    if (!m_state || !m_state->listExchange())
+    if (!m_state || !m_exchange)
         return;
     Result<nlohmann::ordered_json> read = PastedList::read(text, m_state->locale().translations());
     if (!read) {
         m_state->showMessage(read.error().message);
         return;
     }
-    m_state->listExchange()->receiveList(std::move(read).value());
+    m_exchange->receiveList(std::move(read).value());
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+class ListExchange;
 class MainController;
 class QMimeData;
 class QQuickWindow;
@@ -26,7 +27,9 @@ class PasteAndDrop : public QObject
     Q_DISABLE_COPY_MOVE(PasteAndDrop)
 
 public:
-    PasteAndDrop(QQuickWindow &window, MainController &state, QObject *parent = nullptr);
+    // Imports through `exchange`; what cannot be read is told on `state`.
+    PasteAndDrop(QQuickWindow &window, MainController &state, ListExchange &exchange,
+        QObject *parent = nullptr);
 
     // Imports the list in the clipboard's text.
     void pasteClipboard();
@@ -47,4 +50,5 @@ private:
 
     QPointer<QQuickWindow> m_window;
     QPointer<MainController> m_state;
+    QPointer<ListExchange> m_exchange;
 };

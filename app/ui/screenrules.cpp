@@ -1,24 +1,32 @@
 #include "screenrules.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 ScreenRules::ScreenRules(QObject *parent)
     : QObject(parent)
 { }
 
-namespace {
-bool animationsEnabled = true;
-} // namespace
-
-bool ScreenRules::animations()
-{
-    return animationsEnabled;
-}
-
 void ScreenRules::setAnimations(bool enabled)
 {
-    animationsEnabled = enabled;
+    if (enabled == m_animations)
+        return;
+    m_animations = enabled;
+    Q_EMIT animationsChanged();
+}
+
+ScreenRules *ScreenRules::of(QQmlEngine &engine)
+{
+    // Asked of QML, which makes the engine's instance on first use.
+    QQmlComponent reader(&engine);
+    reader.setData(
+        "import QtQml\nimport Rudozu\nQtObject { property QtObject rules: ScreenRules }", QUrl());
+    const std::unique_ptr<QObject> read(reader.create());
+    return read ? qobject_cast<ScreenRules *>(read->property("rules").value<QObject *>()) : nullptr;
 }
 
 bool ScreenRules::isWide(qreal windowWidth)

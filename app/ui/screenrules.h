@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlEngine;
+
 // The measurements and thresholds of the main screen that decide what is
 // shown, kept out of the QML so that they are tested: which layout a width
 // gets, how large the time display is drawn, where a row scrolls to, when a
@@ -21,8 +23,9 @@ class ScreenRules : public QObject
     Q_PROPERTY(int timeDisplayMinWidth READ timeDisplayMinWidth CONSTANT FINAL)
     Q_PROPERTY(int timeDisplayMaxWidth READ timeDisplayMaxWidth CONSTANT FINAL)
     // Whether views animate movements (scrolling, rows making room, cards
-    // sliding back). Tests switch this off before they load the screens.
-    Q_PROPERTY(bool animations READ animations CONSTANT FINAL)
+    // sliding back). Tests switch this off on their engine's instance (of())
+    // before they load the screens.
+    Q_PROPERTY(bool animations READ animations WRITE setAnimations NOTIFY animationsChanged FINAL)
 
 public:
     static constexpr int kWideThreshold = 720;
@@ -41,8 +44,11 @@ public:
     [[nodiscard]] static int scrollDurationMs() { return kScrollDurationMs; }
     [[nodiscard]] static int timeDisplayMinWidth() { return kTimeDisplayMinWidth; }
     [[nodiscard]] static int timeDisplayMaxWidth() { return kTimeDisplayMaxWidth; }
-    [[nodiscard]] static bool animations();
-    static void setAnimations(bool enabled);
+    [[nodiscard]] bool animations() const { return m_animations; }
+    void setAnimations(bool enabled);
+
+    // The instance that `engine` gives its QML.
+    [[nodiscard]] static ScreenRules *of(QQmlEngine &engine);
 
     // Wide layout (permanent drawer column) only when strictly wider than 720.
     Q_INVOKABLE static bool isWide(qreal windowWidth);
@@ -68,4 +74,10 @@ public:
     Q_INVOKABLE static bool canSwipe(int rowCount, bool isRunning);
     // A swipe released beyond half the row's width, either way, removes it.
     Q_INVOKABLE static bool swipeRemoves(qreal offset, qreal width);
+
+Q_SIGNALS:
+    void animationsChanged();
+
+private:
+    bool m_animations = true;
 };

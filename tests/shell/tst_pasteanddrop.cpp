@@ -1,6 +1,7 @@
 #include "fakeprompts.h"
 #include "linksource.h"
 #include "listexchange.h"
+#include "listflows.h"
 #include "listtesting.h"
 #include "pasteanddrop.h"
 #include "preferencesstore.h"
@@ -45,6 +46,7 @@ class TestPasteAndDrop : public QObject
     RecordingClipboard m_clipboard;
     LinkSource m_links;
     std::unique_ptr<ScreenHarness> ui;
+    std::unique_ptr<ListFlows> m_lists;
     std::unique_ptr<PasteAndDrop> m_paste;
     std::unique_ptr<QSignalSpy> m_messages;
 
@@ -91,9 +93,9 @@ private Q_SLOTS:
         m_store = std::make_unique<PreferencesStore>(m_dir->filePath(u"prefs.ini"_s));
         ui = std::make_unique<ScreenHarness>();
         QVERIFY(ui->show(800, 600));
-        state().onCreated({ m_store.get(), &m_prompts, &m_clipboard, &m_links });
+        m_lists = std::make_unique<ListFlows>(state(), *m_store, m_prompts, m_clipboard, m_links);
         settle();
-        m_paste = std::make_unique<PasteAndDrop>(*ui->window, state());
+        m_paste = std::make_unique<PasteAndDrop>(*ui->window, state(), m_lists->exchange);
         m_messages = std::make_unique<QSignalSpy>(&state(), &MainController::message);
         m_prompts.asked.clear();
     }
@@ -102,6 +104,7 @@ private Q_SLOTS:
     {
         m_messages.reset();
         m_paste.reset();
+        m_lists.reset();
         ui.reset();
         m_store.reset();
         QGuiApplication::clipboard()->clear();

@@ -4,6 +4,7 @@
 #include "dialogprompts.h"
 #include "fakeservices.h"
 #include "linksource.h"
+#include "listflows.h"
 #include "maincontroller.h"
 #include "preferencesstore.h"
 #include "recordingclipboard.h"
@@ -60,7 +61,8 @@ public:
 
     ~AppHarness()
     {
-        state->dispose();
+        // The list is written while its rows are still there.
+        lists.reset();
         close();
     }
 
@@ -70,7 +72,7 @@ public:
         if (!load(QUrl(QStringLiteral("qrc:/Rudozu/qml/Main.qml")),
                 { { QStringLiteral("app"), QVariant::fromValue(&app) } }, width, height))
             return false;
-        state->onCreated({ &preferences, &prompts, clipboard, &links });
+        lists = std::make_unique<ListFlows>(*state, preferences, prompts, *clipboard, links);
         settle();
         return true;
     }
@@ -118,5 +120,7 @@ public:
     Clipboard *clipboard = nullptr;
     LinkSource links;
     std::unique_ptr<MainController> state;
+    // Goes before the state it works on.
+    std::unique_ptr<ListFlows> lists;
     TestApp app;
 };

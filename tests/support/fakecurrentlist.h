@@ -20,7 +20,6 @@ public:
     std::vector<TimerEntry> rows;
     // The row started last, as the chain would remember it; -1 for none.
     int startedRow = -1;
-    bool mounted = true;
     QStringList messages;
     QStringList rowErrors;
     std::function<void()> onSave = [] {};
@@ -61,7 +60,6 @@ public:
         onSave();
     }
 
-    [[nodiscard]] bool isMounted() const override { return mounted; }
     void showMessage(const QString &text) override { messages.append(text); }
     [[nodiscard]] const LocaleSettings &locale() const override { return *language; }
 

@@ -24,8 +24,8 @@ public:
     {
         if (QQuickStyle::name() != QStringLiteral("Material"))
             QQuickStyle::setStyle(QStringLiteral("Material"));
-        ScreenRules::setAnimations(false);
         engine.addImportPath(QStringLiteral("qrc:/"));
+        ScreenRules::of(engine)->setAnimations(false);
     }
 
     ~WindowHarness() { close(); }

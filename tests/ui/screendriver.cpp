@@ -157,7 +157,7 @@ int main(int argc, char **argv)
     QQmlEngine engine;
     QQuickWindow window;
     window.setGeometry(0, 0, size.value(0).toInt(), size.value(1).toInt());
-    const RudozuAppContext context { kRudozuAppAbiVersion, &engine, &window, 0, nullptr };
+    const RudozuAppContext context { kRudozuAppAbiVersion, &engine, &window, 0, nullptr, nullptr };
     QString error;
     if (!rudozu_main(&context, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

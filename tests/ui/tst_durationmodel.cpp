@@ -18,7 +18,7 @@ class TestDurationModel : public QObject
 
     std::unique_ptr<TimerRow> makeRow(int seconds)
     {
-        auto row = std::make_unique<TimerRow>(services->timers(), 1);
+        auto row = std::make_unique<TimerRow>(services->timers(), 1, 1);
         row->setInitialDuration(std::chrono::seconds(seconds));
         return row;
     }

@@ -84,8 +84,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QQuickStyle::setStyle(u"Material"_s);
-        ScreenRules::setAnimations(false);
         engine.addImportPath(u"qrc:/"_s);
+        ScreenRules::of(engine)->setAnimations(false);
     }
 
     void init()

@@ -303,8 +303,7 @@ void TimerChain::update()
 
 TimerRow *TimerChain::createRow(std::chrono::seconds initialDuration)
 {
-    auto *row
-        = new TimerRow(m_services, m_rows->size() + 1, initialDuration, this);
+    auto *row = new TimerRow(m_services, ++m_lastKey, m_rows->size() + 1, initialDuration, this);
     connect(row, &TimerRow::aboutToStart, this, [this, row] { stopOthers(row); });
     connect(row, &TimerRow::started, this,
         [this, row] { onTimerStart(m_rows->indexOf(row)); });

@@ -115,6 +115,8 @@ private:
 
     TimerServices m_services;
     TimerRowModel *m_rows;
+    // The key the last new row got; each new row gets the next one.
+    int m_lastKey = 0;
     std::optional<int> m_currentKey;
     std::optional<int> m_nextKey;
     bool m_paused = false;

@@ -11,12 +11,6 @@ using namespace std::chrono;
 
 namespace {
 
-int nextKey()
-{
-    static int key = 0;
-    return ++key;
-}
-
 int clampToInt(seconds value)
 {
     return int(std::clamp<seconds::rep>(value.count(), INT_MIN, INT_MAX));
@@ -24,10 +18,10 @@ int clampToInt(seconds value)
 
 } // namespace
 
-TimerRow::TimerRow(
-    const TimerServices &services, int timerNumber, seconds initialDuration, QObject *parent)
+TimerRow::TimerRow(const TimerServices &services, int key, int timerNumber, seconds initialDuration,
+    QObject *parent)
     : QObject(parent)
-    , m_key(nextKey())
+    , m_key(key)
     , m_services(services)
     , m_timerLogic(makeLogic(initialDuration))
     , m_timerName(services.locale->translations().timer.defaultName(timerNumber))

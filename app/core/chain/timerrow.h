@@ -27,8 +27,10 @@ class TimerRow : public QObject
     Q_PROPERTY(QString durationText READ durationText NOTIFY initialDurationChanged FINAL)
 
 public:
-    // `timerNumber` is the row's position counted from 1; it names the row.
-    TimerRow(const TimerServices &services, int timerNumber,
+    // `key` tells the row apart from every other row of its chain for as long
+    // as the chain lives (the chain hands it out); `timerNumber` is the row's
+    // position counted from 1; it names the row.
+    TimerRow(const TimerServices &services, int key, int timerNumber,
         std::chrono::seconds initialDuration = TimerLogic::defaultDuration,
         QObject *parent = nullptr);
     ~TimerRow() override;

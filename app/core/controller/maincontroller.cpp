@@ -1,8 +1,6 @@
 #include "maincontroller.h"
 
 #include "timerrow.h"
-#include "incominglinks.h"
-#include "listexchange.h"
 #include "savedstate.h"
 #include "timerrowmodel.h"
 
@@ -25,11 +23,6 @@ MainController::MainController(const ChainServices &services, QObject *parent)
 
 MainController::~MainController()
 {
-    // The list is saved while its rows are still there.
-    dispose();
-    m_deepLinks.reset();
-    m_listExchange.reset();
-    m_savedState.reset();
     m_chain.disconnect(this);
 }
 

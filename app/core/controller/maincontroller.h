@@ -21,20 +21,17 @@
 #include <memory>
 #include <optional>
 
-class Clipboard;
-class IncomingLinks;
-class LinkSource;
 class ListExchange;
-class PreferencesStore;
-class Prompts;
 class SavedState;
 
 // The main screen's state: the list's name, the messages and scroll requests
-// of the screen, and the list flows (saved state and history, export,
-// import, links). The rows and their rule are the chain's (TimerChain); the
-// wake lock and the notifications are the policy's (ChainPolicy). The
-// chain's operations are offered here under their own names, for the views.
-// Asks for a save (saveRequested) whenever the list's content changes.
+// of the screen, and the views' way into the list flows (saved state and
+// history, export, import), which the shell builds over this object as their
+// current list and hands over with useLists(). The rows and their rule are
+// the chain's (TimerChain); the wake lock and the notifications are the
+// policy's (ChainPolicy). The chain's operations are offered here under
+// their own names, for the views. Asks for a save (saveRequested) whenever
+// the list's content changes.
 class MainController : public QObject, public CurrentList
 {
     Q_OBJECT
@@ -105,24 +102,12 @@ public:
     // save).
     void clearRows() { m_chain.clearRows(); }
 
-    // The saved list and history, and the exchange of lists
-    // (maincontroller_lists.cpp).
-    struct ListServices
-    {
-        PreferencesStore *preferences = nullptr;
-        Prompts *prompts = nullptr;
-        Clipboard *clipboard = nullptr;
-        LinkSource *links = nullptr;
-    };
-    // Starts the incoming links, then loads the saved list and history and,
-    // after them, asks for the tutorial on the first run. Until then the list
-    // is empty and nothing is saved.
-    void onCreated(const ListServices &services);
-    // The screen goes away: incoming links end and the list is saved at once.
-    void dispose();
-    [[nodiscard]] SavedState *savedState() const { return m_savedState.get(); }
-    [[nodiscard]] ListExchange *listExchange() const { return m_listExchange.get(); }
-    [[nodiscard]] IncomingLinks *deepLinkService() const { return m_deepLinks.get(); }
+    // The saved list and history and the exchange of lists, both over this
+    // object as their current list (maincontroller_lists.cpp): every save
+    // request reaches the saved state, the history's names and its first-run
+    // tutorial come from it. Both go away before this object; until they are
+    // here the flows below do nothing.
+    void useLists(SavedState &savedState, ListExchange &exchange);
 
     // Keeps the current list in the history and starts a new one.
     Q_INVOKABLE void createNewList();
@@ -144,7 +129,6 @@ public:
     [[nodiscard]] std::vector<TimerEntry> timerEntries() const override;
     void replaceList(
         const QString &name, const std::vector<nlohmann::ordered_json> &entries) override;
-    [[nodiscard]] bool isMounted() const override { return !m_disposed; }
     void showMessage(const QString &text) override;
     [[nodiscard]] const LocaleSettings &locale() const override;
 
@@ -185,9 +169,7 @@ private:
     ChainSummary m_summary;
     QString m_listName;
     QStringList m_historyNames;
-    bool m_disposed = false;
-    std::unique_ptr<SavedState> m_savedState;
-    std::unique_ptr<ListExchange> m_listExchange;
-    std::unique_ptr<IncomingLinks> m_deepLinks;
+    QPointer<SavedState> m_savedState;
+    QPointer<ListExchange> m_listExchange;
     QString m_windowTitle;
 };

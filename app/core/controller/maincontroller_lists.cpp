@@ -1,11 +1,9 @@
 // The main screen's saved list and history, and the exchange of lists:
-// MainController as the CurrentList of SavedState, ListExchange and
-// IncomingLinks.
+// MainController as the CurrentList of SavedState and ListExchange.
 
 #include "maincontroller.h"
 
 #include "timerrow.h"
-#include "incominglinks.h"
 #include "listexchange.h"
 #include "localesettings.h"
 #include "savedstate.h"
@@ -18,25 +16,20 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcLists, "rudozu.lists", QtInfoMsg)
 
-void MainController::onCreated(const ListServices &services)
+void MainController::useLists(SavedState &savedState, ListExchange &exchange)
 {
-    if (m_savedState || m_disposed || !services.preferences || !services.prompts
-        || !services.clipboard || !services.links)
-        return;
-    m_savedState = std::make_unique<SavedState>(*services.preferences, *this, *services.prompts);
-    m_listExchange = std::make_unique<ListExchange>(
-        *this, *m_savedState, *services.prompts, *services.clipboard);
-    connect(this, &MainController::saveRequested, m_savedState.get(), &SavedState::saveState);
-    connect(m_savedState.get(), &SavedState::historyChanged, this,
-        [this] { setHistoryNames(m_savedState->historyNames()); });
-    connect(m_savedState.get(), &SavedState::tutorialRequested, this,
-        &MainController::tutorialRequested);
-    connect(m_savedState.get(), &SavedState::listLeftHistory, this, [this](const QString &name) {
+    m_savedState = &savedState;
+    m_listExchange = &exchange;
+    connect(this, &MainController::saveRequested, &savedState, &SavedState::saveState);
+    connect(&savedState, &SavedState::historyChanged, this,
+        [this, saved = &savedState] { setHistoryNames(saved->historyNames()); });
+    connect(&savedState, &SavedState::tutorialRequested, this, &MainController::tutorialRequested);
+    connect(&savedState, &SavedState::listLeftHistory, this, [this](const QString &name) {
         // After the event: an import tells that the list was loaded first.
         QMetaObject::invokeMethod(
             this,
             [this, name] {
-                if (m_disposed || !m_savedState)
+                if (!m_savedState)
                     return;
                 const std::optional<TimerList> &left = m_savedState->leftList();
                 if (left && left->name == name)
@@ -44,38 +37,17 @@ void MainController::onCreated(const ListServices &services)
             },
             Qt::QueuedConnection);
     });
-
-    // A link can only ever import a list; one that arrives before the saved
-    // list has been loaded waits for it.
-    ListExchange *exchange = m_listExchange.get();
-    m_deepLinks = std::make_unique<IncomingLinks>(
-        [exchange](nlohmann::ordered_json payload) { exchange->receiveList(std::move(payload)); });
-    m_deepLinks->setupMethodChannel();
-    m_deepLinks->initialize(*services.links);
-
-    m_savedState->loadStateAndInitializeTutorial();
-}
-
-void MainController::dispose()
-{
-    if (m_disposed)
-        return;
-    if (m_deepLinks)
-        m_deepLinks->dispose();
-    if (m_savedState)
-        m_savedState->flush();
-    m_disposed = true;
 }
 
 void MainController::createNewList()
 {
-    if (m_savedState && !m_disposed)
+    if (m_savedState)
         m_savedState->createNewList();
 }
 
 void MainController::restoreTimerList(int historyIndex)
 {
-    if (!m_savedState || m_disposed || historyIndex < 0
+    if (!m_savedState || historyIndex < 0
         || std::size_t(historyIndex) >= m_savedState->history().size())
         return;
     m_savedState->restoreTimerList(m_savedState->history().at(std::size_t(historyIndex)));
@@ -83,7 +55,7 @@ void MainController::restoreTimerList(int historyIndex)
 
 void MainController::removeFromHistory(int historyIndex)
 {
-    if (!m_savedState || m_disposed || historyIndex < 0
+    if (!m_savedState || historyIndex < 0
         || std::size_t(historyIndex) >= m_savedState->history().size())
         return;
     m_savedState->removeFromHistory(m_savedState->history().at(std::size_t(historyIndex)).name);
@@ -91,7 +63,7 @@ void MainController::removeFromHistory(int historyIndex)
 
 bool MainController::bringBackLeftList()
 {
-    return m_savedState && !m_disposed && m_savedState->bringBackLeftList();
+    return m_savedState && m_savedState->bringBackLeftList();
 }
 
 void MainController::forgetLeftList()
@@ -102,13 +74,13 @@ void MainController::forgetLeftList()
 
 void MainController::handleExport()
 {
-    if (m_listExchange && !m_disposed)
+    if (m_listExchange)
         m_listExchange->handleExport();
 }
 
 void MainController::handleImport()
 {
-    if (m_listExchange && !m_disposed)
+    if (m_listExchange)
         m_listExchange->handleImport();
 }
 

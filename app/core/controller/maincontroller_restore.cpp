@@ -8,7 +8,7 @@
 
 TimerRow *MainController::restoreRow(int index, const TimerEntry &entry)
 {
-    if (!canAddTimer() || m_disposed)
+    if (!canAddTimer())
         return nullptr;
     TimerRow *row = m_chain.appendRow();
     row->setInitialDuration(entry.duration);

@@ -6,7 +6,6 @@
 #include "translations.h"
 
 #include <QLoggingCategory>
-#include <QVariantMap>
 
 #include <exception>
 #include <stdexcept>
@@ -60,17 +59,7 @@ Result<QString> decodeQueryComponent(QStringView encoded)
     return QString::fromUtf8(bytes);
 }
 
-QCoro::Task<MethodResult> answer(MethodResult result)
-{
-    co_return result;
-}
-
 } // namespace
-
-QString IncomingLinks::channelName()
-{
-    return QStringLiteral(RUDOZU_APP_ID) + u"/app_lifecycle"_s;
-}
 
 IncomingLinks::IncomingLinks(ListReceiver onListReceived, QObject *parent)
     : QObject(parent)
@@ -78,17 +67,6 @@ IncomingLinks::IncomingLinks(ListReceiver onListReceived, QObject *parent)
 { }
 
 IncomingLinks::~IncomingLinks() = default;
-
-void IncomingLinks::setupMethodChannel()
-{
-    m_channel = std::make_unique<MethodChannel>(channelName());
-    m_channel->setMethodCallHandler(
-        [self = QPointer<IncomingLinks>(this)](QString method, QVariant arguments) {
-            if (!self)
-                return answer(MethodResult::success());
-            return self->handleMethodCall(std::move(method), std::move(arguments));
-        });
-}
 
 bool IncomingLinks::initialize(LinkSource &linkService)
 {
@@ -162,23 +140,6 @@ void IncomingLinks::dispose()
 {
     disconnect(m_linkSubscription);
     m_linkSubscription = {};
-}
-
-QCoro::Task<MethodResult> IncomingLinks::handleMethodCall(QString method, QVariant arguments)
-{
-    if (method == "handleDeepLink"_L1) {
-        if (arguments.typeId() != QMetaType::QVariantMap)
-            co_return MethodResult::error(
-                u"invalid-arguments"_s, u"handleDeepLink expects a map with \"data\""_s);
-        const QVariant data = arguments.toMap().value(u"data"_s);
-        if (data.typeId() != QMetaType::QString)
-            co_return MethodResult::error(
-                u"invalid-arguments"_s, u"handleDeepLink expects \"data\" to be a text"_s);
-        handleDeepLink(data.toString());
-    } else if (method == "onAppTerminate"_L1) {
-        dispose();
-    }
-    co_return MethodResult::success();
 }
 
 Result<std::optional<QString>> IncomingLinks::queryParameter(

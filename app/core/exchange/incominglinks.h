@@ -1,9 +1,7 @@
 #pragma once
 
-#include "methodchannel.h"
 #include "result.h"
 
-#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,7 +17,7 @@
 class LinkSource;
 
 // Lets a list arrive from outside: a share link from the link source, or a
-// share text that native code sends on the method channel. Either way the
+// share text handed over as it is (handleDeepLink). Either way the
 // share text is decoded and the object handed to onListReceived, which can
 // only import it as a list. Failures go to the debug log with the prefix
 // "[Rudozu] Deep link error: ".
@@ -31,17 +29,9 @@ class IncomingLinks : public QObject
 public:
     using ListReceiver = std::function<void(nlohmann::ordered_json payload)>;
 
-    // The application's reverse-domain identifier + "/app_lifecycle".
-    [[nodiscard]] static QString channelName();
-
     // Nothing is subscribed yet.
     explicit IncomingLinks(ListReceiver onListReceived, QObject *parent = nullptr);
     ~IncomingLinks() override;
-
-    // Answers the channel's calls: "handleDeepLink" with a map whose "data"
-    // is a share text, and "onAppTerminate"; other methods are ignored. The
-    // handler stays until the service goes away (dispose() keeps it).
-    void setupMethodChannel();
 
     // Subscribes handleAppLink to the links of `linkService`. The link
     // service can be set only once: a second call logs and returns false.
@@ -58,9 +48,6 @@ public:
     // Ends the link subscription.
     void dispose();
 
-    // What the channel's handler answers.
-    QCoro::Task<MethodResult> handleMethodCall(QString method, QVariant arguments);
-
     // The value of the last parameter `name` in a percent-encoded query,
     // decoded as a query component ("+" is a space, %XX a byte of UTF-8); a
     // parameter without "=" has the empty value. Nothing when the parameter
@@ -73,5 +60,4 @@ private:
     ListReceiver m_onListReceived;
     QPointer<LinkSource> m_linkService;
     QMetaObject::Connection m_linkSubscription;
-    std::unique_ptr<MethodChannel> m_channel;
 };

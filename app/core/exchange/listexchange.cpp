@@ -99,23 +99,19 @@ QCoro::Task<> ListExchange::handleExport()
         if (!encoded) {
             qCWarning(lcExchange).noquote()
                 << u"Cannot make the share text: "_s + encoded.error().message();
-            if (m_host.isMounted())
-                m_host.showMessage(m_host.locale().translations().export_.error.cannotShare);
+            m_host.showMessage(m_host.locale().translations().export_.error.cannotShare);
             co_return;
         }
         shareText = std::move(encoded).value();
         link = shareLink(shareText);
     } catch (const std::exception &e) {
         qCWarning(lcExchange) << "Cannot make the share text:" << e.what();
-        if (m_host.isMounted())
-            m_host.showMessage(m_host.locale().translations().export_.error.cannotShare);
+        m_host.showMessage(m_host.locale().translations().export_.error.cannotShare);
         co_return;
     }
-    if (!m_host.isMounted())
-        co_return;
 
     const auto showMessage = [self](const QString &text) {
-        if (self && self->m_host.isMounted())
+        if (self)
             self->m_host.showMessage(text);
     };
     // Owned by this object too, so that it goes away with the main screen.
@@ -135,10 +131,9 @@ QCoro::Task<> ListExchange::handleExport()
 
 QCoro::Task<> ListExchange::handleImport()
 {
-    if (!m_host.isMounted())
-        co_return;
+    // The flow ends when this object has gone while it waited.
     const QPointer<ListExchange> self(this);
-    const auto gone = [&self] { return !self || !self->m_host.isMounted(); };
+    const auto gone = [&self] { return !self; };
     try {
         const std::optional<ImportSource> source = co_await m_prompts.chooseImportSource();
         if (gone() || !source)
@@ -207,19 +202,16 @@ QCoro::Task<Result<bool, ImportFailure>> ListExchange::importTimerList(Json payl
     payload = Json();
 
     if (listName == m_host.listName() || m_savedState.hasHistoryEntry(listName)) {
-        if (!m_host.isMounted())
-            co_return false;
         const auto &texts = m_host.locale().translations().dialog.update;
         const bool confirmed = co_await m_prompts.confirm(texts.title(listName), texts.content);
-        if (!self || !m_host.isMounted() || !confirmed)
+        if (!self || !confirmed)
             co_return false;
         m_savedState.removeHistoryEntries(listName);
     }
     if (listName != m_host.listName())
         m_savedState.saveCurrentState();
     m_host.replaceList(listName, entries);
-    if (m_host.isMounted())
-        m_host.showMessage(m_host.locale().translations().messages.loaded);
+    m_host.showMessage(m_host.locale().translations().messages.loaded);
     if (!entries.empty())
         m_savedState.saveState();
     co_return true;

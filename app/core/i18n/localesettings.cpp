@@ -2,7 +2,6 @@
 
 #include "translations.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -43,7 +42,6 @@ void LocaleSettings::setLanguageSource(LanguageSource source)
 
 AppLocale LocaleSettings::useDeviceLocale()
 {
-    watchApplication();
     const QStringList languages = m_languageSource ? m_languageSource() : systemLanguages();
     const AppLocale locale = AppLocales::fromPreferredLanguages(languages);
     qCDebug(lcI18n) << "device languages" << languages << "->"
@@ -77,13 +75,14 @@ const Translations &LocaleSettings::translations(AppLocale locale)
     return *table;
 }
 
-void LocaleSettings::watchApplication()
+void LocaleSettings::watch(QObject &application)
 {
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application || application == m_watchedApplication)
+    if (&application == m_watchedApplication)
         return;
-    application->installEventFilter(this);
-    m_watchedApplication = application;
+    if (m_watchedApplication)
+        m_watchedApplication->removeEventFilter(this);
+    application.installEventFilter(this);
+    m_watchedApplication = &application;
 }
 
 bool LocaleSettings::eventFilter(QObject *watched, QEvent *event)

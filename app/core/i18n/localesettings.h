@@ -11,15 +11,14 @@
 #include <memory>
 #include <optional>
 
-class QCoreApplication;
 struct Translations;
 
 // Chooses the locale of the user interface and keeps the string tables.
 //
 // The shell makes the application's one object and hands it to whatever
 // speaks to the user. Start-up calls useDeviceLocale() before the first
-// screen; from then on the choice follows
-// the device: when the application object receives QEvent::LocaleChange, the
+// screen and watch() with the application object; from then on the choice
+// follows the device: when that object receives QEvent::LocaleChange, the
 // device's preferred languages are read again and the locale is chosen anew.
 // Tables are built on first use and kept for the life of the process, so a
 // reference to a table stays valid.
@@ -48,6 +47,11 @@ public:
     // current and follows the device from now on. Returns the chosen locale.
     AppLocale useDeviceLocale();
 
+    // Reads the device's languages again whenever `application` (the
+    // application object, which Qt tells of the system's locale changes)
+    // receives QEvent::LocaleChange, while the locale follows the device.
+    void watch(QObject &application);
+
     // Makes a locale current. With followDevice false, a later change of the
     // device's languages leaves the locale alone.
     void setLocale(AppLocale locale, bool followDevice = false);
@@ -68,11 +72,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void watchApplication();
-
     std::array<std::unique_ptr<const Translations>, 2> m_tables;
     std::optional<AppLocale> m_current;
     bool m_followDevice = false;
     LanguageSource m_languageSource;
-    QPointer<QCoreApplication> m_watchedApplication;
+    QPointer<QObject> m_watchedApplication;
 };

@@ -11,7 +11,9 @@
 
 // What the list flows (saved state and history, export, import) need from the
 // main screen that holds the current list. MainController is the one in the
-// program; tests use a small fake.
+// program; tests use a small fake. The current list outlives the flows that
+// use it: a flow that resumes after a wait checks only that it is still there
+// itself.
 class LocaleSettings;
 
 class CurrentList
@@ -42,10 +44,6 @@ public:
 
     // Appends a row as "Add Timer" does; it asks for a save.
     virtual void addTimer() = 0;
-
-    // False once the main screen has gone away: flows that resume after a
-    // wait then leave the list alone.
-    [[nodiscard]] virtual bool isMounted() const = 0;
 
     // One transient message on the main screen.
     virtual void showMessage(const QString &text) = 0;

@@ -73,11 +73,11 @@ SavedState::SavedState(PreferencesStore &store, CurrentList &host, Prompts &prom
     , m_store(store)
     , m_host(host)
     , m_prompts(prompts)
+{ }
+
+void SavedState::saveAtQuit(QCoreApplication &application)
 {
-    // The last change reaches the disk even when the program ends in the
-    // same event.
-    if (auto *app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, &SavedState::flush);
+    connect(&application, &QCoreApplication::aboutToQuit, this, &SavedState::flush);
 }
 
 QStringList SavedState::historyNames() const
@@ -292,12 +292,7 @@ void SavedState::tellUser(const QString &text)
     // From the event loop: at start-up the screen that shows it is still to
     // be made.
     QMetaObject::invokeMethod(
-        this,
-        [this, text] {
-            if (m_host.isMounted())
-                m_host.showMessage(text);
-        },
-        Qt::QueuedConnection);
+        this, [this, text] { m_host.showMessage(text); }, Qt::QueuedConnection);
 }
 
 void SavedState::loadStateAndInitializeTutorial()

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CurrentList;
+class QCoreApplication;
 class PreferencesStore;
 class Prompts;
 
@@ -78,6 +79,9 @@ public:
     void saveState();
     // Writes at once (after loading): for leaving the main screen and quitting.
     void flush();
+    // Flushes when `application` is about to quit, so that the last change
+    // reaches the disk even when the program ends in the same event.
+    void saveAtQuit(QCoreApplication &application);
 
     // Reads the stored document and makes it the current list and the
     // history. Every check runs before anything changes. When nothing is

@@ -13,7 +13,9 @@ void AppSettings::toggleSound()
     const bool value = !m_settings.soundEnabled;
     if (!m_preferences.setBool(soundKey, value))
         return;
-    setSettings(m_settings.copyWith(value));
+    Settings changed = m_settings;
+    changed.soundEnabled = value;
+    setSettings(changed);
 }
 
 void AppSettings::setSettings(const Settings &settings)

@@ -2,11 +2,6 @@
 
 #include <QObject>
 
-#include <functional>
-#include <memory>
-#include <optional>
-#include <stdexcept>
-
 class PreferencesStore;
 
 // The user's settings: an immutable value.
@@ -14,13 +9,6 @@ struct Settings
 {
     bool soundEnabled = true;
     bool vibrationEnabled = false;
-
-    [[nodiscard]] Settings copyWith(std::optional<bool> soundEnabled = std::nullopt,
-        std::optional<bool> vibrationEnabled = std::nullopt) const
-    {
-        return { soundEnabled.value_or(this->soundEnabled),
-            vibrationEnabled.value_or(this->vibrationEnabled) };
-    }
     friend bool operator==(const Settings &, const Settings &) = default;
 };
 
@@ -55,39 +43,4 @@ private:
 
     PreferencesStore &m_preferences;
     Settings m_settings;
-};
-
-// A process-wide access point whose value start-up supplies. Reading one that
-// start-up did not supply is a programming error and throws.
-template<typename T> class AccessPoint
-{
-public:
-    explicit AccessPoint(const char *name)
-        : m_name(name)
-    { }
-
-    void overrideWith(std::function<T *()> create)
-    {
-        m_create = std::move(create);
-        m_value = nullptr;
-    }
-    void reset()
-    {
-        m_create = nullptr;
-        m_value = nullptr;
-    }
-    [[nodiscard]] T &read()
-    {
-        if (!m_value) {
-            if (!m_create)
-                throw std::logic_error(std::string(m_name) + " was not supplied at start-up");
-            m_value = m_create();
-        }
-        return *m_value;
-    }
-
-private:
-    const char *m_name;
-    std::function<T *()> m_create;
-    T *m_value = nullptr;
 };

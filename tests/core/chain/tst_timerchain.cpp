@@ -97,12 +97,22 @@ private Q_SLOTS:
         QVERIFY(!chain->anyRunning());
         services->scheduler.advance(5min);
         QCOMPARE(services->sound.plays, 0);
+
+        // A row added after another went away never gets a key seen before.
+        const int gone = chain->appendRow()->key();
+        chain->appendRow();
+        chain->removeRow(0);
+        chain->appendRow();
+        const QList<int> keys = chain->timerKeys();
+        QCOMPARE(keys.size(), 2);
+        QVERIFY(keys.at(0) != keys.at(1));
+        QVERIFY(!keys.contains(gone));
     }
 
     void rowsWithoutAChainRunOnTheirOwn()
     {
-        TimerRow a(services->timers(), 1);
-        TimerRow b(services->timers(), 2);
+        TimerRow a(services->timers(), 1, 1);
+        TimerRow b(services->timers(), 2, 2);
         a.startTimer();
         b.startTimer();
         QVERIFY(a.isRunning());

@@ -21,7 +21,7 @@ class TestTimerRow : public QObject
 
     std::unique_ptr<TimerRow> makeRow(int number = 1)
     {
-        return std::make_unique<TimerRow>(services->timers(), number);
+        return std::make_unique<TimerRow>(services->timers(), number, number);
     }
 
 private Q_SLOTS:
@@ -37,7 +37,6 @@ private Q_SLOTS:
         QCOMPARE(row->remainingSeconds(), 180s);
         QCOMPARE(row->remainingText(), u"03:00"_s);
         QCOMPARE(row->durationText(), u"03:00"_s);
-        QVERIFY(makeRow()->key() != row->key());
     }
 
     void countsDownShowingRoundedUpSeconds()

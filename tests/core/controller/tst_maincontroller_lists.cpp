@@ -6,8 +6,8 @@
 #include "fakeservices.h"
 #include "linksource.h"
 #include "listexchange.h"
+#include "listflows.h"
 #include "maincontroller.h"
-#include "methodchannel.h"
 #include "preferencesstore.h"
 #include "recordingclipboard.h"
 #include "savedstate.h"
@@ -51,14 +51,16 @@ class TestMainControllerLists : public QObject
     RecordingClipboard clipboard;
     std::unique_ptr<LinkSource> links;
     std::unique_ptr<MainController> state;
+    std::unique_ptr<ListFlows> lists;
 
     // A new run of the program on the same preferences file.
     void start()
     {
+        lists.reset();
         state.reset();
         store = std::make_unique<PreferencesStore>(dir.filePath(u"prefs.ini"_s));
         state = std::make_unique<MainController>(services->chain());
-        state->onCreated({ store.get(), &prompts, &clipboard, links.get() });
+        lists = std::make_unique<ListFlows>(*state, *store, prompts, clipboard, *links);
     }
 
     [[nodiscard]] Json stored() const
@@ -73,7 +75,7 @@ class TestMainControllerLists : public QObject
     // Imports a list as the import flow does after reading it.
     void import(const char *payload)
     {
-        auto task = state->listExchange()->importTimerList(Json::parse(payload));
+        auto task = lists->exchange.importTimerList(Json::parse(payload));
         endEvent();
         QVERIFY(task.isReady());
     }
@@ -91,6 +93,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        lists.reset();
         state.reset();
         store.reset();
         links.reset();
@@ -134,7 +137,7 @@ private Q_SLOTS:
     {
         start();
         endEvent();
-        QSignalSpy written(state->savedState(), &SavedState::stateWritten);
+        QSignalSpy written(&lists->savedState, &SavedState::stateWritten);
         const auto writesAfterEvent = [&written] {
             endEvent();
             const auto count = written.count();
@@ -174,9 +177,9 @@ private Q_SLOTS:
         start();
         endEvent();
         row(0)->setInitialDuration(42s);
-        state->dispose();
+        lists.reset();
         QCOMPARE(stored()["current"]["timers"][0]["duration"].get<int>(), 42);
-        // Disposed: nothing more is imported or saved.
+        // The flows have gone: nothing more is imported or saved.
         links->deliver(QUrl(ListExchange::shareLink(
             ShareText::encode(Json::parse(R"({"listName":"L","timers":[]})"))
                 .value())));
@@ -191,7 +194,7 @@ private Q_SLOTS:
         row(0)->startTimer();
         services->scheduler.advance(80s);
         QCOMPARE(row(0)->remainingSeconds(), 10s);
-        auto task = state->listExchange()->handleExport();
+        auto task = lists->exchange.handleExport();
         QVERIFY(prompts.exportDialog);
         QCOMPARE(
             text(ShareText::decode(prompts.exportDialog->shareText()).value()),
@@ -259,7 +262,7 @@ private Q_SLOTS:
         // the screen hears of the new list once, not per row (the old list
         // going counts once, the new one coming once).
         QSignalSpy counted(state.get(), &MainController::rowCountChanged);
-        auto task = state->listExchange()->importTimerList(std::move(payload));
+        auto task = lists->exchange.importTimerList(std::move(payload));
         QVERIFY(task.isReady());
         QVERIFY2(counted.count() <= 2, qPrintable(QString::number(counted.count())));
         QCOMPARE(state->rowCount(), int(CurrentList::maxListTimers));
@@ -329,6 +332,7 @@ private Q_SLOTS:
     {
         start();
         row(0)->setInitialDuration(33s);
+        lists.reset();
         state.reset();
 
         // Given on the command line: the source keeps it until someone listens.
@@ -366,15 +370,12 @@ private Q_SLOTS:
         QCOMPARE(store->getString(SavedState::stateKey), before);
     }
 
-    void nativeCodeCanSendAList()
+    void shareTextHandedOverImportsAList()
     {
         start();
         QSignalSpy messages(state.get(), &MainController::message);
-        auto call = MethodChannel::invokeMethod(IncomingLinks::channelName(), u"handleDeepLink"_s,
-            QVariantMap { { u"data"_s,
-                ShareText::encode(Json::parse(R"({"listName":"Rudozu","timers":[]})"))
-                    .value() } });
-        QVERIFY(call.isReady());
+        lists->incomingLinks.handleDeepLink(
+            ShareText::encode(Json::parse(R"({"listName":"Rudozu","timers":[]})")).value());
         // The same name: the import asks first.
         QCOMPARE(prompts.asked.size(), 1);
         prompts.confirmAnswers = { true };

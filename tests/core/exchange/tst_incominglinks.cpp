@@ -3,7 +3,6 @@
 #include "forgedsharetext.h"
 #include "linksource.h"
 #include "listexchange.h"
-#include "methodchannel.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -37,14 +36,6 @@ QString shareTextWithEveryEscape()
     }
 }
 
-MethodResult call(const QString &method, const QVariant &arguments)
-{
-    auto task = MethodChannel::invokeMethod(IncomingLinks::channelName(), method, arguments);
-    // The handler never waits, so the answer is there at once.
-    Q_ASSERT(task.isReady());
-    return QCoro::waitFor(task);
-}
-
 // A service whose received lists are collected, subscribed to its own source.
 struct Fixture
 {
@@ -53,11 +44,7 @@ struct Fixture
     std::unique_ptr<IncomingLinks> service = std::make_unique<IncomingLinks>(
         [this](Json list) { received.push_back(std::move(list)); });
 
-    Fixture()
-    {
-        service->setupMethodChannel();
-        service->initialize(source);
-    }
+    Fixture() { service->initialize(source); }
 
     void receive(const QString &link) { source.deliver(QUrl(link)); }
 };
@@ -250,9 +237,8 @@ private Q_SLOTS:
         f.service->dispose();
         f.receive(link);
         QVERIFY(f.received.empty());
-        // The channel still answers until the service goes away.
-        call(u"handleDeepLink"_s,
-            QVariantMap { { u"data"_s, ShareText::encode(payload).value() } });
+        // A share text handed over directly still arrives.
+        f.service->handleDeepLink(ShareText::encode(payload).value());
         QCOMPARE(int(f.received.size()), 1);
     }
 
@@ -268,57 +254,18 @@ private Q_SLOTS:
         QVERIFY(f.received.empty());
     }
 
-    void channelCalls()
+    void shareTextIsTakenAsItIs()
     {
         Fixture f;
-        QCOMPARE(
-            IncomingLinks::channelName(), QStringLiteral(RUDOZU_APP_ID) + u"/app_lifecycle"_s);
         const QString text = ShareText::encode(payload).value();
-
-        MethodResult result = call(u"handleDeepLink"_s, QVariantMap { { u"data"_s, text } });
-        QCOMPARE(result.status, MethodResult::Status::Success);
+        f.service->handleDeepLink(text);
         QCOMPARE(int(f.received.size()), 1);
         QCOMPARE(f.received.front().dump(), payload.dump());
 
-        // The text is taken as it is: no percent-decoding.
+        // No percent-decoding: an escaped share text does not decode.
         QTest::ignoreMessage(QtWarningMsg, deepLinkError);
-        result = call(u"handleDeepLink"_s,
-            QVariantMap {
-                { u"data"_s, ListExchange::encodeUriComponent(shareTextWithEveryEscape()) } });
-        QCOMPARE(result.status, MethodResult::Status::Success);
+        f.service->handleDeepLink(ListExchange::encodeUriComponent(shareTextWithEveryEscape()));
         QCOMPARE(int(f.received.size()), 1);
-
-        result = call(u"somethingElse"_s, 42);
-        QCOMPARE(result.status, MethodResult::Status::Success);
-        QVERIFY(!result.value.isValid());
-
-        result = call(u"onAppTerminate"_s, {});
-        QCOMPARE(result.status, MethodResult::Status::Success);
-        f.receive(ListExchange::shareLink(text));
-        QCOMPARE(int(f.received.size()), 1);
-
-        f.service.reset();
-        QCOMPARE(call(u"handleDeepLink"_s, QVariantMap { { u"data"_s, text } }).status,
-            MethodResult::Status::NotImplemented);
-    }
-
-    void channelRefusesBadArguments_data()
-    {
-        QTest::addColumn<QVariant>("arguments");
-        QTest::newRow("none") << QVariant();
-        QTest::newRow("a text") << QVariant(u"data"_s);
-        QTest::newRow("no data") << QVariant(QVariantMap { { u"text"_s, u"x"_s } });
-        QTest::newRow("data not a text") << QVariant(QVariantMap { { u"data"_s, 7 } });
-    }
-
-    void channelRefusesBadArguments()
-    {
-        QFETCH(QVariant, arguments);
-        Fixture f;
-        const MethodResult result = call(u"handleDeepLink"_s, arguments);
-        QCOMPARE(result.status, MethodResult::Status::Error);
-        QVERIFY(!result.errorMessage.isEmpty());
-        QVERIFY(f.received.empty());
     }
 };
 

@@ -275,13 +275,20 @@ private Q_SLOTS:
         QVERIFY(task.isReady());
     }
 
-    void exportAfterTheScreenWentAwayShowsNothing()
+    void importAfterTheExchangeWentAwayAsksNothingMore()
     {
         Fixture f;
-        f.host.mounted = false;
-        auto task = f.exchange.handleExport();
+        auto exchange = std::make_unique<ListExchange>(f.host, f.state, f.prompts, f.clipboard);
+        auto task = exchange->handleImport();
+        QCOMPARE(f.prompts.asked, QStringList { u"source"_s });
+        exchange.reset();
+        f.prompts.sourceAnswers = { ImportSource::File };
+        f.prompts.answered();
+        endEvent();
         QVERIFY(task.isReady());
-        QVERIFY(f.prompts.asked.isEmpty());
+        QCOMPARE(f.prompts.asked, QStringList { u"source"_s });
+        QVERIFY(f.host.messages.isEmpty());
+        f.verifyUnchanged();
     }
 
     // Import: reading the sources
@@ -657,13 +664,13 @@ private Q_SLOTS:
         f.verifyUnchanged();
     }
 
-    void answerAfterTheScreenWentAwayChangesNothing()
+    void answerAfterTheExchangeWentAwayChangesNothing()
     {
         Fixture f;
-        auto task
-            = f.exchange.importTimerList(Json::parse(R"({"listName":"Current","timers":[]})"));
+        auto exchange = std::make_unique<ListExchange>(f.host, f.state, f.prompts, f.clipboard);
+        auto task = exchange->importTimerList(Json::parse(R"({"listName":"Current","timers":[]})"));
         QVERIFY(!task.isReady());
-        f.host.mounted = false;
+        exchange.reset();
         f.prompts.confirmAnswers = { true };
         f.prompts.answered();
         endEvent();

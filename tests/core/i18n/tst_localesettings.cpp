@@ -77,6 +77,7 @@ void TestLocaleSettings::followsTheDeviceOnLocaleChange()
     QStringList device { u"en-US"_s };
     settings.setLanguageSource([&] { return device; });
     QCOMPARE(settings.useDeviceLocale(), AppLocale::en);
+    settings.watch(*QCoreApplication::instance());
     const Translations *english = &settings.translations();
     QSignalSpy changed(&settings, &LocaleSettings::localeChanged);
 

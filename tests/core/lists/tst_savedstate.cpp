@@ -189,6 +189,7 @@ private Q_SLOTS:
     void quittingWritesThePendingSave()
     {
         Fixture f;
+        f.state->saveAtQuit(*QCoreApplication::instance());
         f.state->loadState();
         endEvent();
         f.host.name = u"Last change"_s;

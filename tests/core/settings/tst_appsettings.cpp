@@ -74,12 +74,6 @@ private Q_SLOTS:
         QVERIFY(store.remove(u"rudozu_state"_s));
         QVERIFY(!PreferencesStore(path).contains(u"rudozu_state"_s));
     }
-
-    void accessPointWithoutStartUpFails()
-    {
-        AccessPoint<PreferencesStore> point("test");
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, (void)point.read());
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSettings)
