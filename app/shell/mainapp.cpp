@@ -136,7 +136,7 @@ MainApp::~MainApp()
 {
     // No list comes in any more, and the list is written while its rows are
     // still there.
-    m_incomingLinks->dispose();
+    m_incomingLinks->stop();
     m_savedState->flush();
 }
 

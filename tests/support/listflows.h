@@ -33,7 +33,7 @@ struct ListFlows
     }
     ~ListFlows()
     {
-        incomingLinks.dispose();
+        incomingLinks.stop();
         savedState.flush();
     }
     ListFlows(const ListFlows &) = delete;

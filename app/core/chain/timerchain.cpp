@@ -25,7 +25,7 @@ TimerChain::~TimerChain()
     for (int i = 0; i < m_rows->size(); ++i) {
         TimerRow *row = m_rows->at(i);
         row->disconnect(this);
-        row->dispose();
+        row->retire();
     }
 }
 
@@ -331,7 +331,7 @@ TimerRow *TimerChain::createRow(std::chrono::seconds initialDuration)
 void TimerChain::discardRow(TimerRow *row)
 {
     row->disconnect(this);
-    row->dispose();
+    row->retire();
     // A view may still hold it for its removal animation.
     row->deleteLater();
 }

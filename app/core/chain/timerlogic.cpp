@@ -15,7 +15,7 @@ TimerLogic::TimerLogic(TimerServices services, std::function<void()> onComplete,
 
 TimerLogic::~TimerLogic()
 {
-    dispose();
+    cancelWakeUp();
 }
 
 void TimerLogic::start()
@@ -70,7 +70,7 @@ void TimerLogic::updateDuration(seconds duration)
     m_remaining = saturatingMicroseconds(duration);
 }
 
-void TimerLogic::dispose()
+void TimerLogic::cancelWakeUp()
 {
     m_wakeUp.reset();
 }

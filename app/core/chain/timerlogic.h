@@ -77,7 +77,7 @@ public:
     // Sets both the set duration and the time left; ignored while running.
     void updateDuration(std::chrono::seconds duration);
     // Cancels any pending wake-up; the engine is not used afterwards.
-    void dispose();
+    void cancelWakeUp();
 
     [[nodiscard]] bool isRunning() const { return m_startTime.has_value(); }
     [[nodiscard]] std::chrono::seconds initialDuration() const { return m_initialDuration; }

@@ -32,7 +32,7 @@ TimerRow::TimerRow(const TimerServices &services, int key, int timerNumber, seco
 
 TimerRow::~TimerRow()
 {
-    dispose();
+    retire();
 }
 
 std::unique_ptr<TimerLogic> TimerRow::makeLogic(seconds duration)
@@ -98,7 +98,7 @@ void TimerRow::startTimerFrom(MonotonicTime instant)
 
 void TimerRow::start(std::optional<MonotonicTime> instant)
 {
-    if (m_disposed)
+    if (m_retired)
         return;
     stopBlinking();
     if (remainingSeconds() < 1s)
@@ -114,7 +114,7 @@ void TimerRow::start(std::optional<MonotonicTime> instant)
 
 void TimerRow::stopTimer()
 {
-    if (m_disposed)
+    if (m_retired)
         return;
     m_timerLogic->stop();
     syncCountdown();
@@ -123,7 +123,7 @@ void TimerRow::stopTimer()
 
 void TimerRow::resetTimer()
 {
-    if (m_disposed)
+    if (m_retired)
         return;
     const bool wasRunning = isRunning();
     stopBlinking();
@@ -135,7 +135,7 @@ void TimerRow::resetTimer()
 
 void TimerRow::setInitialDuration(seconds duration)
 {
-    if (m_disposed || isRunning())
+    if (m_retired || isRunning())
         return;
     m_timerLogic->updateDuration(duration);
     syncCountdown();
@@ -144,13 +144,13 @@ void TimerRow::setInitialDuration(seconds duration)
 
 void TimerRow::requestSave()
 {
-    if (!m_disposed)
+    if (!m_retired)
         Q_EMIT saveRequested();
 }
 
 void TimerRow::rename(const QString &name)
 {
-    if (m_disposed || name == m_timerName)
+    if (m_retired || name == m_timerName)
         return;
     m_timerName = name;
     Q_EMIT timerNameChanged();
@@ -159,7 +159,7 @@ void TimerRow::rename(const QString &name)
 
 void TimerRow::setPauseAfter(bool pauseAfter)
 {
-    if (m_disposed || pauseAfter == m_pauseAfter)
+    if (m_retired || pauseAfter == m_pauseAfter)
         return;
     m_pauseAfter = pauseAfter;
     Q_EMIT pauseAfterChanged();
@@ -168,7 +168,7 @@ void TimerRow::setPauseAfter(bool pauseAfter)
 
 void TimerRow::startBlinking()
 {
-    if (m_disposed || m_isBlinking)
+    if (m_retired || m_isBlinking)
         return;
     m_isBlinking = true;
     Q_EMIT isBlinkingChanged();
@@ -189,7 +189,7 @@ nlohmann::ordered_json TimerRow::toJson() const
 
 void TimerRow::fromJson(const nlohmann::ordered_json &entry)
 {
-    if (m_disposed)
+    if (m_retired)
         return;
     TimerEntry::readMembers(
         entry,
@@ -216,12 +216,12 @@ void TimerRow::fromJson(const nlohmann::ordered_json &entry)
     Q_EMIT saveRequested();
 }
 
-void TimerRow::dispose()
+void TimerRow::retire()
 {
-    if (m_disposed)
+    if (m_retired)
         return;
-    m_disposed = true;
-    m_timerLogic->dispose();
+    m_retired = true;
+    m_timerLogic->cancelWakeUp();
 }
 
 void TimerRow::syncCountdown()

@@ -91,7 +91,7 @@ public:
 
     // Stops for good: cancels the count and makes every later operation do
     // nothing. The row reports nothing more.
-    void dispose();
+    void retire();
 
 Q_SIGNALS:
     void timerNameChanged();
@@ -124,7 +124,7 @@ private:
     QString m_timerName;
     bool m_pauseAfter = true;
     bool m_isBlinking = false;
-    bool m_disposed = false;
+    bool m_retired = false;
 
     std::chrono::seconds m_shownRemaining {};
     std::chrono::seconds m_shownDuration {};

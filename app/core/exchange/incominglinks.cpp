@@ -136,7 +136,7 @@ void IncomingLinks::handleDeepLink(const QString &data)
     }
 }
 
-void IncomingLinks::dispose()
+void IncomingLinks::stop()
 {
     disconnect(m_linkSubscription);
     m_linkSubscription = {};

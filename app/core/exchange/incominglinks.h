@@ -46,7 +46,7 @@ public:
     void handleDeepLink(const QString &data);
 
     // Ends the link subscription.
-    void dispose();
+    void stop();
 
     // The value of the last parameter `name` in a percent-encoded query,
     // decoded as a query component ("+" is a space, %XX a byte of UTF-8); a

@@ -1,3 +1,6 @@
+// Reading and writing the stored records of timers and lists.
+
+#include "timerentry.h"
 #include "timerlist.h"
 
 #include <limits>

@@ -353,11 +353,11 @@ private Q_SLOTS:
         QCOMPARE(c.logic.remainingSeconds(), before - 2s);
     }
 
-    void disposeCancelsTheWakeUp()
+    void cancelWakeUpLeavesNothingDue()
     {
         Countdown c(1s);
         c.logic.start();
-        c.logic.dispose();
+        c.logic.cancelWakeUp();
         c.services.scheduler.advance(2s);
         QCOMPARE(c.completions, 0);
     }

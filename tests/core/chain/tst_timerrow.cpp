@@ -227,13 +227,13 @@ private Q_SLOTS:
         QCOMPARE(services->sound.plays, 0);
     }
 
-    void disposedRowStaysInert()
+    void retiredRowStaysInert()
     {
         const auto row = makeRow();
         QSignalSpy completed(row.get(), &TimerRow::completed);
         row->setInitialDuration(1s);
         row->startTimer();
-        row->dispose();
+        row->retire();
         row->startTimer();
         services->scheduler.advance(5s);
         QCOMPARE(completed.count(), 0);

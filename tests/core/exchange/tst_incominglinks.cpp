@@ -229,12 +229,12 @@ private Q_SLOTS:
         QCOMPARE(received.size(), 4);
     }
 
-    void disposedServiceHandlesNoLinks()
+    void stoppedServiceHandlesNoLinks()
     {
         Fixture f;
         const QString link
             = ListExchange::shareLink(ShareText::encode(payload).value());
-        f.service->dispose();
+        f.service->stop();
         f.receive(link);
         QVERIFY(f.received.empty());
         // A share text handed over directly still arrives.
