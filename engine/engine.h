@@ -43,7 +43,7 @@ public:
         = 0;
 
     // Runs the event loop until the window is closed or the program is asked
-    // to end (SIGTERM, SIGINT); returns the exit code, 0 for such an end.
+    // to end (SIGTERM, SIGINT, SIGHUP); returns the exit code, 0 for such an end.
     virtual int run() = 0;
 };
 

@@ -120,7 +120,8 @@ void chooseRenderer()
     qCDebug(lcEngine) << "renderer:" << (software ? "software" : "opengl");
 }
 
-// SIGTERM and SIGINT end the program like closing its window: the handler
+// SIGTERM, SIGINT and SIGHUP (the terminal that started the program went
+// away) end the program like closing its window: the handler
 // only writes a byte to a socket, and the event loop, reading it, quits, so
 // that the last change is written and everything is torn down in order.
 class QuitOnSignals
@@ -144,6 +145,7 @@ public:
         action.sa_flags = SA_RESTART;
         ::sigaction(SIGTERM, &action, nullptr);
         ::sigaction(SIGINT, &action, nullptr);
+        ::sigaction(SIGHUP, &action, nullptr);
     }
     Q_DISABLE_COPY_MOVE(QuitOnSignals)
 
@@ -153,6 +155,7 @@ public:
             return;
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGHUP, SIG_DFL);
         m_notifier.reset();
         ::close(s_pair[0]);
         ::close(s_pair[1]);

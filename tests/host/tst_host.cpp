@@ -263,6 +263,7 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+Q") << u"ctrl+q"_s;
         QTest::newRow("SIGTERM") << u"SIGTERM"_s;
         QTest::newRow("SIGINT") << u"SIGINT"_s;
+        QTest::newRow("SIGHUP") << u"SIGHUP"_s;
     }
 
     void normalEndKeepsTheLastChange()
@@ -295,7 +296,8 @@ private Q_SLOTS:
             } else if (how == u"ctrl+q") {
                 type(window, how);
             } else {
-                ::kill(pid_t(m_program.processId()), how == u"SIGTERM" ? SIGTERM : SIGINT);
+                const int number = how == u"SIGTERM" ? SIGTERM : how == u"SIGINT" ? SIGINT : SIGHUP;
+                ::kill(pid_t(m_program.processId()), number);
             }
         }
 
