@@ -9,6 +9,7 @@
 #include "linksource.h"
 #include "mainapp.h"
 #include "materialtheme.h"
+#include "preferencesstore.h"
 #include "singleinstance.h"
 
 #include <QByteArrayView>
@@ -84,15 +85,16 @@ QIcon windowIcon()
 } // namespace
 
 // One instance per session: a later start hands its links and files to the
-// running one and ends. Otherwise `*handOver` is this run's claim on the
-// session bus (a SingleInstance, owned by the application object until the
-// entry point takes it over).
+// running one and ends, as does a start that finds the lists locked where
+// there is no session bus. Otherwise `*handOver` is this run's claim on the
+// session bus and its lock (a SingleInstance, owned by the application object
+// until the entry point takes it over).
 extern "C" Q_DECL_EXPORT bool rudozu_hand_over(int argc, const char *const *argv, void **handOver)
 {
     auto *instance = new SingleInstance(QCoreApplication::instance());
-    const auto role
-        = instance->start(QStringLiteral(RUDOZU_APP_ID), incomingTextFromArguments(argc, argv));
-    if (role == SingleInstance::Role::HandedOver) {
+    const auto role = instance->start(QStringLiteral(RUDOZU_APP_ID),
+        incomingTextFromArguments(argc, argv), PreferencesStore::defaultFilePath());
+    if (role == SingleInstance::Role::HandedOver || role == SingleInstance::Role::Refused) {
         delete instance;
         return true;
     }

@@ -1,6 +1,6 @@
-#include "sharetext.h"
 #include "preferencesstore.h"
 #include "savedstate.h"
+#include "sharetext.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -86,8 +87,7 @@ class TestHost : public QObject
     {
         PreferencesStore store(m_config->filePath(u"rudozu/preferences.ini"_s));
         const auto text = store.getString(SavedState::stateKey);
-        return text ? ShareText::decode(*text).value().at("current")
-                    : nlohmann::ordered_json();
+        return text ? ShareText::decode(*text).value().at("current") : nlohmann::ordered_json();
     }
     int storedRowCount() const
     {
@@ -223,6 +223,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_captureErrors = false;
+        m_extraEnvironment.clear();
         m_program.terminate();
         if (!m_program.waitForFinished(5000))
             m_program.kill();
@@ -328,8 +329,8 @@ private Q_SLOTS:
             payload["timers"].push_back({ { "duration", 60 * i }, { "step", false },
                 { "name", "Shared " + std::to_string(i) } });
         const QString link = u"https://"_s + QStringLiteral(RUDOZU_SHARE_HOST) + u"/rudozu?data="_s
-            + QString::fromLatin1(QUrl::toPercentEncoding(
-                ShareText::encode(payload).value(), "-_.!~*'()"));
+            + QString::fromLatin1(
+                QUrl::toPercentEncoding(ShareText::encode(payload).value(), "-_.!~*'()"));
         const QString window
             = startProgram(u"en_US.UTF-8"_s, QStringLiteral(RUDOZU_PATH), { link });
         QVERIFY(!window.isEmpty());
@@ -519,8 +520,8 @@ private Q_SLOTS:
             QVERIFY2(icon.contains(size), qPrintable(icon.left(200)));
     }
 
-    // Without a session bus the program cannot keep a second one out, says
-    // so once, and otherwise works.
+    // Without a session bus the program cannot hand links over, says so
+    // once, and otherwise works.
     void runsWithoutASessionBus()
     {
         QTemporaryDir nowhere;
@@ -550,6 +551,75 @@ private Q_SLOTS:
                                       .filter(u"second instance"_s);
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().startsWith(u"rudozu: "_s), qPrintable(lines.first()));
+    }
+
+    // Without a session bus the lock beside the preferences keeps a second
+    // copy off the lists: it says why and ends, and the first one's lists
+    // are whole after its next change.
+    void secondCopyWithoutABusEnds()
+    {
+        m_extraEnvironment = { { u"DBUS_SESSION_BUS_ADDRESS"_s, u"disabled:"_s } };
+        m_captureErrors = true;
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        QVERIFY(!window.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(storedRowCount(), 1, 5000);
+        const QString lockPath = m_config->filePath(u"rudozu/instance.lock"_s);
+        QVERIFY(QFile::exists(lockPath));
+
+        QProcess second;
+        second.setProcessEnvironment(environment(u"en_US.UTF-8"_s));
+        second.start(QStringLiteral(RUDOZU_PATH), { shareLink("Second copy", 3) });
+        QVERIFY2(second.waitForFinished(10000), "the second copy still runs");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        const QString errors = QString::fromUtf8(second.readAllStandardError());
+        const QString line = u"Rudozu is already running (the lock %1 is held by process %2); "
+                             "this copy ends."_s.arg(lockPath)
+                                 .arg(m_program.processId());
+        QVERIFY2(errors.split(u'\n').contains(line), qPrintable(errors));
+
+        QCOMPARE(m_program.state(), QProcess::Running);
+        type(window, u"ctrl+n"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(storedRowCount(), 2, 5000);
+        requestClose(window);
+        QVERIFY(m_program.waitForFinished(5000));
+        QCOMPARE(m_program.exitCode(), 0);
+        QCOMPARE(storedListName(), u"Rudozu"_s);
+        QCOMPARE(storedRowCount(), 2);
+        QCOMPARE(storedHistoryNames(), QStringList { u"Rudozu"_s });
+        QVERIFY(!QFile::exists(lockPath));
+    }
+
+    // A lock left by a copy that was killed is taken over, not obeyed.
+    void staleLockIsTakenOver()
+    {
+        // A shell's own pid, once it has ended.
+        QProcess shell;
+        shell.start(u"sh"_s, { u"-c"_s, u"echo $$"_s });
+        QVERIFY(shell.waitForFinished(5000));
+        const QByteArray deadPid = shell.readAllStandardOutput().trimmed();
+        QVERIFY(deadPid.toLongLong() > 0);
+        const QString lockPath = m_config->filePath(u"rudozu/instance.lock"_s);
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        const QByteArray text
+            = deadPid + "\nrudozu\n" + QSysInfo::machineHostName().toUtf8() + '\n';
+        QCOMPARE(lock.write(text), text.size());
+        lock.close();
+
+        m_extraEnvironment = { { u"DBUS_SESSION_BUS_ADDRESS"_s, u"disabled:"_s } };
+        m_captureErrors = true;
+        const QString window = startProgram(
+            u"en_US.UTF-8"_s, QStringLiteral(RUDOZU_PATH), { shareLink("After a crash", 2) });
+        QVERIFY(!window.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(storedListName(), u"After a crash"_s, 10000);
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QCOMPARE(lock.readLine().trimmed().toLongLong(), m_program.processId());
+        lock.close();
+        requestClose(window);
+        QVERIFY(m_program.waitForFinished(5000));
+        QCOMPARE(m_program.exitCode(), 0);
+        QCOMPARE(storedRowCount(), 2);
     }
 
     // Ctrl+V through the real X clipboard: a share link imports its list,
