@@ -586,7 +586,7 @@ private Q_SLOTS:
         QCOMPARE(m_program.exitCode(), 0);
         QCOMPARE(storedListName(), u"Rudozu"_s);
         QCOMPARE(storedRowCount(), 2);
-        QCOMPARE(storedHistoryNames(), QStringList { u"Rudozu"_s });
+        QCOMPARE(storedHistoryNames(), QStringList());
         QVERIFY(!QFile::exists(lockPath));
     }
 
