@@ -121,7 +121,7 @@ void chooseRenderer()
 }
 
 // SIGTERM, SIGINT and SIGHUP (the terminal that started the program went
-// away) end the program like closing its window: the handler
+// away) end the program at once, without the window's questions: the handler
 // only writes a byte to a socket, and the event loop, reading it, quits, so
 // that the last change is written and everything is torn down in order.
 class QuitOnSignals
@@ -136,7 +136,10 @@ public:
             char signal = 0;
             if (::read(s_pair[1], &signal, 1) == 1) {
                 qCDebug(lcEngine) << "quitting on signal" << int(signal);
-                QCoreApplication::quit();
+                // Not quit(): that asks the windows to close, and a window
+                // may answer with a question, which a signal does not wait
+                // for. aboutToQuit still comes.
+                QCoreApplication::exit(0);
             }
         });
         struct sigaction action = {};

@@ -310,6 +310,35 @@ private Q_SLOTS:
         QCOMPARE(storedRowCount(), 2);
     }
 
+    // With a configuration folder that cannot be written, the window
+    // manager's close asks first and the window stays; a signal still ends
+    // the program at once.
+    void closeWithAnUnsavedChangeAsks()
+    {
+        m_captureErrors = true;
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        QVERIFY(!window.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(storedRowCount(), 1, 5000);
+        // A regular file where the program's folder was: nothing can be
+        // written there, not even by root.
+        const QString folder = m_config->filePath(u"rudozu"_s);
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        type(window, u"ctrl+n"_s);
+        QTest::qWait(500);
+        requestClose(window);
+        QTRY_VERIFY_WITH_TIMEOUT(asking(window), 10000);
+        QCOMPARE(m_program.state(), QProcess::Running);
+
+        ::kill(pid_t(m_program.processId()), SIGTERM);
+        QVERIFY2(m_program.waitForFinished(5000), "still running 5 s after SIGTERM");
+        QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_program.exitCode(), 0);
+    }
+
     void sharedListOfTheSameNameAsksFirst_data()
     {
         QTest::addColumn<QString>("key");

@@ -44,6 +44,9 @@ class MainController : public QObject, public CurrentList
     Q_PROPERTY(QStringList historyNames READ historyNames NOTIFY historyNamesChanged FINAL)
     Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged FINAL)
     Q_PROPERTY(ChainSummary *summary READ summary CONSTANT FINAL)
+    // The last change has not reached the disk: saves fail, or nothing can
+    // be saved in this run.
+    Q_PROPERTY(bool savesFailing READ savesFailing NOTIFY savesFailingChanged FINAL)
 
 public:
     static constexpr int maxRows = TimerChain::maxRows;
@@ -125,6 +128,11 @@ public:
     // Asks for a file or text and imports the list in it.
     Q_INVOKABLE void handleImport();
 
+    [[nodiscard]] bool savesFailing() const;
+    // Writes what waits to be saved, for a window about to close; true when
+    // the last change is on disk (or there are no lists to save).
+    Q_INVOKABLE bool saveBeforeClose();
+
     // What the list flows use (CurrentList).
     [[nodiscard]] std::vector<TimerEntry> timerEntries() const override;
     void replaceList(
@@ -138,6 +146,7 @@ Q_SIGNALS:
     void anyRunningChanged();
     void historyNamesChanged();
     void windowTitleChanged();
+    void savesFailingChanged();
 
     // The view brings the row into view (300 ms, the row centred).
     void scrollToIndexRequested(int index);

@@ -24,6 +24,10 @@ void MainController::useLists(SavedState &savedState, ListExchange &exchange)
     connect(&savedState, &SavedState::historyChanged, this,
         [this, saved = &savedState] { setHistoryNames(saved->historyNames()); });
     connect(&savedState, &SavedState::tutorialRequested, this, &MainController::tutorialRequested);
+    connect(
+        &savedState, &SavedState::savesFailingChanged, this, &MainController::savesFailingChanged);
+    if (savedState.savesFailing())
+        Q_EMIT savesFailingChanged();
     connect(&savedState, &SavedState::listLeftHistory, this, [this](const QString &name) {
         // After the event: an import tells that the list was loaded first.
         QMetaObject::invokeMethod(
@@ -37,6 +41,19 @@ void MainController::useLists(SavedState &savedState, ListExchange &exchange)
             },
             Qt::QueuedConnection);
     });
+}
+
+bool MainController::savesFailing() const
+{
+    return m_savedState && m_savedState->savesFailing();
+}
+
+bool MainController::saveBeforeClose()
+{
+    if (!m_savedState)
+        return true;
+    m_savedState->flush();
+    return !m_savedState->savesFailing();
 }
 
 void MainController::createNewList()

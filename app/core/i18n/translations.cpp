@@ -67,6 +67,9 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"dialog.delete.content"_s, tr.dialog.delete_.content);
     visit(u"dialog.replace.title"_s, tr.dialog.replace.title);
     visit(u"dialog.replace.content"_s, tr.dialog.replace.content);
+    visit(u"dialog.unsaved.title"_s, tr.dialog.unsaved.title);
+    visit(u"dialog.unsaved.content"_s, tr.dialog.unsaved.content);
+    visit(u"dialog.unsaved.closeAnyway"_s, tr.dialog.unsaved.closeAnyway);
 
     visit(u"common.cancel"_s, tr.common.cancel);
     visit(u"common.ok"_s, tr.common.ok);

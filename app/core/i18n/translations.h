@@ -152,11 +152,20 @@ struct TranslationsDialogReplace
     QString content;
 };
 
+// The window is closed while the last change could not be saved.
+struct TranslationsDialogUnsaved
+{
+    QString title;
+    QString content;
+    QString closeAnyway;
+};
+
 struct TranslationsDialog
 {
     TranslationsDialogUpdate update;
     TranslationsDialogDelete delete_;
     TranslationsDialogReplace replace;
+    TranslationsDialogUnsaved unsaved;
 };
 
 struct TranslationsCommon

@@ -122,6 +122,11 @@ Translations makeEnglishTranslations()
                 },
                 .content = u"A file with this name already exists. Do you want to replace it?"_s,
             },
+            .unsaved = {
+                .title = u"Close without saving?"_s,
+                .content = u"Timer lists cannot be saved. The latest changes will be lost if you close now."_s,
+                .closeAnyway = u"Close anyway"_s,
+            },
         },
         .common = {
             .cancel = u"Cancel"_s,

@@ -123,6 +123,11 @@ Translations makeJapaneseTranslations()
                 },
                 .content = u"同じ名前のファイルが既に存在します。置き換えますか？"_s,
             },
+            .unsaved = {
+                .title = u"保存せずに閉じますか？"_s,
+                .content = u"タイマーリストを保存できません。今閉じると最新の変更は失われます。"_s,
+                .closeAnyway = u"このまま閉じる"_s,
+            },
         },
         .common = {
             .cancel = u"キャンセル"_s,

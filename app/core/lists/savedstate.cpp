@@ -300,6 +300,9 @@ void SavedState::loadStateAndInitializeTutorial()
     loadState();
     if (m_store.getBool(tutorialShownKey) == true)
         return;
+    // The first list's save now: a failure is told before the tutorial,
+    // which waits for the message instead of covering it.
+    writePending();
     // Once the rows are on screen, so that the tutorial can point at them.
     QMetaObject::invokeMethod(
         this, [this] { Q_EMIT tutorialRequested(); }, Qt::QueuedConnection);

@@ -95,7 +95,9 @@ public:
     // be understood in full is named to the user as well.
     void loadState();
     // loadState(), then asks for the first-run tutorial (tutorialRequested,
-    // from the event loop) unless it has been shown.
+    // from the event loop) unless it has been shown. On a first run the list
+    // is written before that request, so that a failure's message comes
+    // first.
     void loadStateAndInitializeTutorial();
 
     // Puts a snapshot of the current list at the front of the history, after

@@ -21,6 +21,8 @@ QtObject {
     // which this font does not have.
     readonly property string fileOpen: "\ueaf3"
     readonly property string saveAlt: "\ue171"
+    // Saves are failing.
+    readonly property string syncProblem: "\ue629"
     readonly property string settings: "\ue8b8"
     readonly property string helpOutline: "\ue8fd"
     readonly property string openInNew: "\ue89e"

@@ -15,6 +15,8 @@ Item {
     readonly property QtObject settingsDialog: settingsHolder.object
     readonly property QtObject tutorial: tutorialHolder.object
     readonly property QtObject promptDialogs: promptHolder.object
+    // The user has chosen to close without the last change.
+    property bool closeConfirmed: false
 
     function openSettings() {
         settingsHolder.get().open()
@@ -141,10 +143,32 @@ Item {
         onActivated: root.startTutorial()
     }
 
-    // The usual way to end a program from the keyboard.
+    // The usual way to end a program from the keyboard; it closes the
+    // window as the window manager does.
     Shortcut {
         sequence: StandardKey.Quit
         context: Qt.ApplicationShortcut
-        onActivated: Qt.quit()
+        onActivated: root.Window.window?.close()
+    }
+
+    // A close while the last change is not on disk asks first; "Close
+    // anyway" closes for good.
+    Connections {
+        target: root.Window.window
+        function onClosing(close) {
+            if (root.closeConfirmed || root.app.mainController.saveBeforeClose())
+                return
+            close.accepted = false
+            closeHolder.get().open()
+        }
+    }
+    OnDemand {
+        id: closeHolder
+        source: "CloseQuestion.qml"
+        initialProperties: ({})
+        onCreated: question => question.closeConfirmed.connect(() => {
+            root.closeConfirmed = true
+            root.Window.window.close()
+        })
     }
 }

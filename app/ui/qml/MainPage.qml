@@ -374,6 +374,10 @@ Item {
                     }
                 }
 
+                SaveFailingIndicator {
+                    failing: screen.mainController.savesFailing
+                }
+
                 IconButton {
                     objectName: "resetAllButton"
                     glyph: Icons.restartAlt
