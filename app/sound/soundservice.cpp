@@ -18,6 +18,16 @@ namespace {
 
 const QString missingFile = AlertSound::missingFileReason();
 const QString noOutput = u"there is no audio output"_s;
+const QString hangs = u"the player did not start"_s;
+
+SoundPlayer::Failure failureOf(const QString &reason)
+{
+    if (reason == missingFile)
+        return SoundPlayer::Failure::MissingFile;
+    if (reason == noOutput)
+        return SoundPlayer::Failure::NoOutput;
+    return SoundPlayer::Failure::PlayerFailed;
+}
 
 } // namespace
 
@@ -100,6 +110,22 @@ void SoundService::playAlertSound()
         return;
     }
     m_sounding.player->play();
+    // A back end that neither plays nor fails leaves the alert silent: told
+    // as a failure, and taken back if it plays after all.
+    QTimer::singleShot(startTimeout, m_sounding.player, [this, player = m_sounding.player] {
+        if (player == m_sounding.player && !m_sounding.heard && m_sounding.error.isEmpty()) {
+            m_sounding.error = hangs;
+            report(hangs);
+        }
+    });
+}
+
+void SoundService::markHeard(QMediaPlayer *player)
+{
+    if (player != m_sounding.player || m_sounding.heard)
+        return;
+    m_sounding.heard = true;
+    Q_EMIT alertPlayed();
 }
 
 void SoundService::report(const QString &message)
@@ -114,6 +140,7 @@ void SoundService::report(const QString &message)
         qCWarning(lcSound).noquote() << "no alert sound:" << m_alertPath << "-" << message;
     }
     Q_EMIT errorOccurred(message);
+    Q_EMIT alertFailed(failureOf(message));
 }
 
 void SoundService::release(Player &player)
@@ -136,6 +163,15 @@ void SoundService::makeReady()
         [this, player](QMediaPlayer::PlaybackState state) {
             if (player == m_sounding.player)
                 Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
+        });
+    connect(player, &QMediaPlayer::positionChanged, this, [this, player](qint64 position) {
+        if (position > 0)
+            markHeard(player);
+    });
+    connect(player, &QMediaPlayer::mediaStatusChanged, this,
+        [this, player](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia)
+                markHeard(player);
         });
     connect(player, &QMediaPlayer::errorOccurred, this,
         [this, player](QMediaPlayer::Error, const QString &message) {

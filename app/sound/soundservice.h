@@ -17,15 +17,20 @@ class QMediaPlayer;
 // ends the one before, so a new alert replaces one still sounding. The
 // player for the next alert is made when a timer starts, on the next turn of
 // the event loop (making one costs from ~10 ms up to half a second with a
-// cold GStreamer cache), so that completing only starts it; nothing of the audio back end is made before the first start, so
-// start-up does not pay for it. A failure to play is logged once for each
-// reason and reported through errorOccurred; it never blocks the caller.
+// cold GStreamer cache), so that completing only starts it; nothing of the audio back end is made
+// before the first start, so start-up does not pay for it. A failure to play is logged once for
+// each reason and reported through errorOccurred and alertFailed; it never blocks the caller. An
+// alert counts as heard (alertPlayed) once its position moves or it reaches its end; one that has
+// done neither within startTimeout, with no error either, is a player that hangs and is reported as
+// failed.
 class SoundService final : public SoundPlayer
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SoundService)
 
 public:
+    static constexpr std::chrono::milliseconds startTimeout { 5000 };
+
     // Plays the alert shipped beside the application library.
     explicit SoundService(QObject *parent = nullptr);
     // Plays the sound file at `alertPath`.
@@ -61,11 +66,14 @@ private:
         QAudioOutput *output = nullptr;
         // What the back end said while loading, before anyone listened.
         QString error;
+        // Its position has moved, or it reached its end.
+        bool heard = false;
     };
 
     void makeReady();
     void release(Player &player);
     void report(const QString &message);
+    void markHeard(QMediaPlayer *player);
 
     QString m_alertPath;
     // Made ahead for the next alert.

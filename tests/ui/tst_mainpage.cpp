@@ -114,6 +114,44 @@ private Q_SLOTS:
         QCOMPARE_LE(line.right(), reset->mapToScene(QPointF()).x());
     }
 
+    // An alert that cannot be heard leaves a line under the totals, inside
+    // the app bar and above the rows, until an alert plays.
+    void silentAlertIsToldUnderTheTotals()
+    {
+        QVERIFY(show(800, 600, 2));
+        row(0)->setInitialDuration(2s);
+        row(0)->setPauseAfter(false);
+        row(1)->setInitialDuration(2s);
+        QQuickItem *trouble = item(u"alertTrouble"_s);
+        QQuickItem *bar = item(u"appBar"_s);
+        const qreal barHeight = bar->height();
+        QVERIFY(!trouble->isVisible());
+
+        ui->services.sound.failure = SoundPlayer::Failure::NoOutput;
+        ui->state.toggleChain();
+        ui->services.scheduler.advance(2s);
+        ui->settle();
+        QVERIFY(trouble->isVisible());
+        QCOMPARE(item(u"alertTroubleText"_s)->property("text").toString(),
+            u"Alerts cannot sound: no audio output"_s);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(trouble);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), u"Alerts cannot sound: no audio output"_s);
+        const QRectF line = trouble->mapRectToScene(trouble->boundingRect());
+        const QRectF totals = item(u"totals"_s)->mapRectToScene(item(u"totals"_s)->boundingRect());
+        QVERIFY(bar->mapRectToScene(bar->boundingRect()).contains(line));
+        QCOMPARE_GE(line.top(), totals.bottom());
+        QCOMPARE_GE(item(u"page"_s)->mapToScene(QPointF()).y(), line.bottom());
+        // The chain went on to the next row.
+        QVERIFY(row(1)->isRunning());
+
+        ui->services.sound.failure.reset();
+        ui->services.scheduler.advance(2s);
+        ui->settle();
+        QVERIFY(!trouble->isVisible());
+        QCOMPARE(bar->height(), barHeight);
+    }
+
     void menuButtonOpensTheDrawer()
     {
         QVERIFY(show(500, 600, 1));
@@ -308,9 +346,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page->property("contentY").toReal() > distance, 10000);
         QVERIFY(dragged);
         QVERIFY(dragged->property("dragging").toBool());
-        const QRectF shown = dragged->mapRectToScene(
-            QRectF(0, 0, dragged->width(), dragged->height()));
-        QVERIFY(shown.intersects(page->mapRectToScene(QRectF(0, 0, page->width(), page->height()))));
+        const QRectF shown
+            = dragged->mapRectToScene(QRectF(0, 0, dragged->width(), dragged->height()));
+        QVERIFY(
+            shown.intersects(page->mapRectToScene(QRectF(0, 0, page->width(), page->height()))));
         ui->release(bottom);
         const int landed = int(ui->state.rows()->indexOf(first));
         QVERIFY2(landed > int(distance / 200), qPrintable(QString::number(landed)));

@@ -1,8 +1,10 @@
 #include "maincontroller.h"
 
-#include "timerrow.h"
+#include "localesettings.h"
 #include "savedstate.h"
+#include "timerrow.h"
 #include "timerrowmodel.h"
+#include "translations.h"
 
 MainController::MainController(const ChainServices &services, QObject *parent)
     : QObject(parent)
@@ -19,11 +21,44 @@ MainController::MainController(const ChainServices &services, QObject *parent)
         &MainController::scrollToIndexRequested);
     connect(&m_chain, &TimerChain::saveRequested, this, &MainController::saveRequested);
     connect(&m_policy, &ChainPolicy::raiseRequested, this, &MainController::raiseRequested);
+    if (SoundPlayer *player = services.timers.soundPlayer) {
+        connect(player, &SoundPlayer::alertFailed, this,
+            [this](SoundPlayer::Failure failure) { setAlertFailure(failure); });
+        connect(player, &SoundPlayer::alertPlayed, this, [this] { setAlertFailure({}); });
+    }
+    connect(services.timers.locale, &LocaleSettings::localeChanged, this, [this] {
+        if (m_alertFailure)
+            Q_EMIT alertTroubleChanged();
+    });
 }
 
 MainController::~MainController()
 {
     m_chain.disconnect(this);
+}
+
+QString MainController::alertTrouble() const
+{
+    if (!m_alertFailure)
+        return {};
+    const TranslationsAlerts &texts = m_services.timers.locale->translations().alerts;
+    switch (*m_alertFailure) {
+    case SoundPlayer::Failure::NoOutput:
+        return texts.noOutput;
+    case SoundPlayer::Failure::MissingFile:
+        return texts.missingFile;
+    case SoundPlayer::Failure::PlayerFailed:
+        break;
+    }
+    return texts.playerFailed;
+}
+
+void MainController::setAlertFailure(std::optional<SoundPlayer::Failure> failure)
+{
+    if (failure == m_alertFailure)
+        return;
+    m_alertFailure = failure;
+    Q_EMIT alertTroubleChanged();
 }
 
 void MainController::setListName(const QString &name)

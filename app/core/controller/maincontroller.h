@@ -3,12 +3,13 @@
 #include "chainpolicy.h"
 #include "chainservices.h"
 #include "chainsummary.h"
-#include "timerrow.h"
 #include "currentlist.h"
 #include "notificationservice.h"
+#include "soundplayer.h"
 #include "timerchain.h"
 #include "timerlist.h"
 #include "timerlogic.h"
+#include "timerrow.h"
 #include "timerrowmodel.h"
 #include "wakelock.h"
 
@@ -47,6 +48,7 @@ class MainController : public QObject, public CurrentList
     // The last change has not reached the disk: saves fail, or nothing can
     // be saved in this run.
     Q_PROPERTY(bool savesFailing READ savesFailing NOTIFY savesFailingChanged FINAL)
+    Q_PROPERTY(QString alertTrouble READ alertTrouble NOTIFY alertTroubleChanged FINAL)
 
 public:
     static constexpr int maxRows = TimerChain::maxRows;
@@ -72,6 +74,11 @@ public:
     // it; empty otherwise, and the window keeps its own title.
     [[nodiscard]] QString windowTitle() const { return m_windowTitle; }
 
+    // Why the alerts cannot be heard ("Alerts cannot sound: no audio output"),
+    // in the current language, from the last alert that failed until one
+    // plays; empty while they sound.
+    [[nodiscard]] QString alertTrouble() const;
+
     [[nodiscard]] QList<int> timerKeys() const { return m_chain.timerKeys(); }
     [[nodiscard]] QList<bool> runningFlags() const { return m_chain.runningFlags(); }
 
@@ -80,10 +87,7 @@ public:
     Q_INVOKABLE void resetAllTimers() { m_chain.resetAllTimers(); }
     Q_INVOKABLE void addTimer() override { m_chain.addTimer(); }
     Q_INVOKABLE void removeRow(int index) { m_chain.removeRow(index); }
-    Q_INVOKABLE void moveRow(int oldIndex, int newIndex)
-    {
-        m_chain.moveRow(oldIndex, newIndex);
-    }
+    Q_INVOKABLE void moveRow(int oldIndex, int newIndex) { m_chain.moveRow(oldIndex, newIndex); }
     // The application's state, for the policy.
     Q_INVOKABLE void setApplicationState(Qt::ApplicationState state)
     {
@@ -147,6 +151,7 @@ Q_SIGNALS:
     void historyNamesChanged();
     void windowTitleChanged();
     void savesFailingChanged();
+    void alertTroubleChanged();
 
     // The view brings the row into view (300 ms, the row centred).
     void scrollToIndexRequested(int index);
@@ -170,6 +175,7 @@ Q_SIGNALS:
 private:
     // Follows the running row's time and name.
     void updateWindowTitle();
+    void setAlertFailure(std::optional<SoundPlayer::Failure> failure);
 
     ChainServices m_services;
     TimerChain m_chain;
@@ -181,4 +187,6 @@ private:
     QPointer<SavedState> m_savedState;
     QPointer<ListExchange> m_listExchange;
     QString m_windowTitle;
+    // Why the last alert was not heard; none once one plays.
+    std::optional<SoundPlayer::Failure> m_alertFailure;
 };

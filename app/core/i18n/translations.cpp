@@ -120,6 +120,10 @@ template<typename Visitor> void visitTexts(const Translations &tr, Visitor &&vis
     visit(u"totals.ends"_s, tr.totals.ends);
     visit(u"totals.waiting"_s, tr.totals.waiting);
     visit(u"totals.finished"_s, tr.totals.finished);
+
+    visit(u"alerts.noOutput"_s, tr.alerts.noOutput);
+    visit(u"alerts.missingFile"_s, tr.alerts.missingFile);
+    visit(u"alerts.playerFailed"_s, tr.alerts.playerFailed);
 }
 
 // Turns a member of the tree into what flatMapFunction hands out. The

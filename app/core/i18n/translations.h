@@ -252,6 +252,15 @@ struct TranslationsTotals
     std::function<QString(const QString &time)> finished;
 };
 
+// Why a finished timer's alert cannot be heard, shown on the main screen
+// until an alert plays.
+struct TranslationsAlerts
+{
+    QString noOutput;
+    QString missingFile;
+    QString playerFailed;
+};
+
 struct Translations
 {
     // A text found by its key: the text itself, or for a parameterised key the
@@ -273,6 +282,7 @@ struct Translations
     TranslationsTutorial tutorial;
     TranslationsNotification notification;
     TranslationsTotals totals;
+    TranslationsAlerts alerts;
 
     // The text under a dotted key, for callers that know a text only by its
     // key; nothing for a key that is not in the table.

@@ -195,5 +195,10 @@ Translations makeEnglishTranslations()
             .waiting = u"+ waiting"_s,
             .finished = [](const QString &time) -> QString { return u"Finished "_s + time; },
         },
+        .alerts = {
+            .noOutput = u"Alerts cannot sound: no audio output"_s,
+            .missingFile = u"Alerts cannot sound: the sound file is missing"_s,
+            .playerFailed = u"Alerts cannot sound: the sound could not be played"_s,
+        },
     };
 }

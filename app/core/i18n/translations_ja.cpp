@@ -195,5 +195,10 @@ Translations makeJapaneseTranslations()
             .waiting = u"+ 待機中"_s,
             .finished = [](const QString &time) -> QString { return u"完了 "_s + time; },
         },
+        .alerts = {
+            .noOutput = u"アラーム音を再生できません：音声出力がありません"_s,
+            .missingFile = u"アラーム音を再生できません：音声ファイルがありません"_s,
+            .playerFailed = u"アラーム音を再生できません：音声を再生できませんでした"_s,
+        },
     };
 }

@@ -92,8 +92,12 @@ void LazySoundPlayer::prepareAlertSound()
 void LazySoundPlayer::playAlertSound()
 {
     // Loaded now if no timer start has loaded it yet.
-    if (SoundPlayer *player = load())
+    if (SoundPlayer *player = load()) {
         player->playAlertSound();
+        return;
+    }
+    // Told after the caller has moved on, as the back end tells its own.
+    QTimer::singleShot(0, this, [this] { Q_EMIT alertFailed(Failure::PlayerFailed); });
 }
 
 SoundPlayer *LazySoundPlayer::load()
@@ -103,6 +107,10 @@ SoundPlayer *LazySoundPlayer::load()
     const auto make = reinterpret_cast<RudozuMakeSoundPlayer>(
         m_library.load() ? m_library.resolve(kRudozuMakeSoundPlayer) : nullptr);
     m_backEnd = make ? make(this) : nullptr;
+    if (m_backEnd) {
+        connect(m_backEnd, &SoundPlayer::alertPlayed, this, &SoundPlayer::alertPlayed);
+        connect(m_backEnd, &SoundPlayer::alertFailed, this, &SoundPlayer::alertFailed);
+    }
     if (!m_backEnd) {
         m_failed = true;
         qCWarning(lcAlertSound).noquote()

@@ -33,7 +33,8 @@ inline constexpr char kRudozuMakeSoundPlayer[] = "rudozu_make_sound_player";
 // the program, whose start then maps none of it; a timer's start asks for it
 // on the next turn of the event loop, so that the start itself does not wait
 // for the loading (an alert does, if it comes first). A back end that does not
-// load is logged once and leaves the timers silent; it changes nothing else.
+// load is logged once and leaves the timers silent, each alert reported as
+// failed; it changes nothing else. The back end's reports are passed on.
 class LazySoundPlayer final : public SoundPlayer
 {
     Q_OBJECT

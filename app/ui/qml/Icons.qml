@@ -26,4 +26,5 @@ QtObject {
     readonly property string settings: "\ue8b8"
     readonly property string helpOutline: "\ue8fd"
     readonly property string openInNew: "\ue89e"
+    readonly property string volumeOff: "\ue04f"
 }

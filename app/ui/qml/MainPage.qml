@@ -301,7 +301,8 @@ Item {
             id: appBar
             objectName: "appBar"
             width: parent.width
-            height: 64
+            // Taller by a line while the alerts cannot sound.
+            height: alertTrouble.visible ? 82 : 64
             Material.background: Theme.surface
             Material.foreground: Theme.onSurface
             Material.elevation: 0
@@ -370,7 +371,60 @@ Item {
                         summary: screen.mainController.summary
                         Layout.fillWidth: true
                         Layout.leftMargin: titleButton.leftPadding
-                        Layout.bottomMargin: 8
+                        Layout.bottomMargin: alertTrouble.visible ? 2 : 8
+                    }
+
+                    // Why the alerts cannot be heard, from the first that
+                    // fails until one plays. A stop on the Tab chain, so
+                    // that a screen reader reaches it.
+                    Item {
+                        id: alertTrouble
+                        objectName: "alertTrouble"
+                        readonly property string text: screen.mainController.alertTrouble
+                        visible: text.length > 0
+                        Layout.fillWidth: true
+                        Layout.leftMargin: titleButton.leftPadding
+                        Layout.bottomMargin: 6
+                        implicitHeight: troubleRow.implicitHeight
+                        activeFocusOnTab: visible
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        Accessible.focusable: true
+
+                        RowLayout {
+                            id: troubleRow
+                            anchors.fill: parent
+                            spacing: 4
+
+                            MaterialIcon {
+                                text: Icons.volumeOff
+                                size: 16
+                                color: Theme.error
+                            }
+
+                            Label {
+                                id: troubleText
+                                objectName: "alertTroubleText"
+                                text: alertTrouble.text
+                                textFormat: Text.PlainText
+                                font.pixelSize: 13
+                                color: Theme.error
+                                elide: Text.ElideRight
+                                Layout.fillWidth: true
+                                Accessible.ignored: true
+                            }
+                        }
+
+                        HoverHandler {
+                            id: troubleHover
+                        }
+                        ToolTip.visible: troubleText.truncated
+                            && (troubleHover.hovered || alertTrouble.activeFocus)
+                        ToolTip.text: text
+
+                        FocusRing {
+                            shown: alertTrouble.activeFocus
+                        }
                     }
                 }
 

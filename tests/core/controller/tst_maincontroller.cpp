@@ -1,6 +1,6 @@
-#include "timerrow.h"
 #include "fakeservices.h"
 #include "maincontroller.h"
+#include "timerrow.h"
 #include "timerrowmodel.h"
 
 #include <QQmlComponent>
@@ -122,6 +122,54 @@ private Q_SLOTS:
         QCOMPARE(titles,
             (QStringList {
                 u"00:02 Tea"_s, u"00:01 Tea"_s, u"00:02 Coffee"_s, u"00:01 Coffee"_s, QString() }));
+    }
+
+    void alertTroubleLastsUntilAnAlertPlays_data()
+    {
+        QTest::addColumn<SoundPlayer::Failure>("failure");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("japanese");
+        QTest::newRow("no output")
+            << SoundPlayer::Failure::NoOutput << u"Alerts cannot sound: no audio output"_s
+            << u"アラーム音を再生できません：音声出力がありません"_s;
+        QTest::newRow("file missing") << SoundPlayer::Failure::MissingFile
+                                      << u"Alerts cannot sound: the sound file is missing"_s
+                                      << u"アラーム音を再生できません：音声ファイルがありません"_s;
+        QTest::newRow("player failed")
+            << SoundPlayer::Failure::PlayerFailed
+            << u"Alerts cannot sound: the sound could not be played"_s
+            << u"アラーム音を再生できません：音声を再生できませんでした"_s;
+    }
+
+    void alertTroubleLastsUntilAnAlertPlays()
+    {
+        QFETCH(SoundPlayer::Failure, failure);
+        QFETCH(QString, english);
+        QFETCH(QString, japanese);
+        makeChain(3, 2, false);
+        QSignalSpy changes(state.get(), &MainController::alertTroubleChanged);
+        services->sound.failure = failure;
+        state->toggleChain();
+        advance(2s);
+        QCoreApplication::processEvents();
+        QCOMPARE(state->alertTrouble(), english);
+        // The next failure, for the same reason, changes nothing.
+        advance(2s);
+        QCoreApplication::processEvents();
+        QCOMPARE(services->sound.plays, 2);
+        QCOMPARE(changes.count(), 1);
+        services->locale.setLocale(AppLocale::ja);
+        QCOMPARE(state->alertTrouble(), japanese);
+        QCOMPARE(changes.count(), 2);
+
+        services->sound.failure.reset();
+        advance(2s);
+        QCoreApplication::processEvents();
+        QCOMPARE(state->alertTrouble(), QString());
+        QCOMPARE(changes.count(), 3);
+        // A change of language with nothing to tell says nothing.
+        services->locale.setLocale(AppLocale::en);
+        QCOMPARE(changes.count(), 3);
     }
 
     void notificationWhileInTheBackground()

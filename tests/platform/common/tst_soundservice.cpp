@@ -67,6 +67,8 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
         SoundService sound(path);
         QSignalSpy errors(&sound, &SoundService::errorOccurred);
+        QSignalSpy failures(&sound, &SoundPlayer::alertFailed);
+        QSignalSpy played(&sound, &SoundPlayer::alertPlayed);
         for (int alert = 0; alert < 3; ++alert) {
             sound.prepareAlertSound();
             QTest::qWait(50);
@@ -76,7 +78,10 @@ private Q_SLOTS:
             QVERIFY(played.elapsed() < 100);
             QTRY_COMPARE_WITH_TIMEOUT(errors.count(), alert + 1, 10000);
             QVERIFY(!sound.isPlaying());
+            // Every failing alert is told to the screen, not only the first.
+            QCOMPARE(failures.count(), alert + 1);
         }
+        QCOMPARE(played.count(), 0);
         QVERIFY2(soundLines.size() == 1, qPrintable(soundLines.join(u'\n')));
         QVERIFY2(
             line.match(soundLines.constFirst()).hasMatch(), qPrintable(soundLines.constFirst()));
@@ -152,11 +157,15 @@ private Q_SLOTS:
 
         SoundService sound(SoundService::defaultAlertPath());
         QSignalSpy errors(&sound, &SoundService::errorOccurred);
+        QSignalSpy played(&sound, &SoundPlayer::alertPlayed);
+        QSignalSpy failures(&sound, &SoundPlayer::alertFailed);
         sound.playAlertSound();
         QTRY_VERIFY_WITH_TIMEOUT(sound.isPlaying(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 10000);
         stopProcess(recorder);
         QCOMPARE(errors.count(), 0);
+        QCOMPARE(played.count(), 1);
+        QCOMPARE(failures.count(), 0);
 
         const double rms = rmsOf(recording);
         QVERIFY2(rms > 0.001, qPrintable(u"RMS amplitude %1"_s.arg(rms)));
@@ -254,11 +263,10 @@ private Q_SLOTS:
                 && !plugin.contains(u"libav"_s))
                 QFile::link(system.filePath(plugin), QDir(plugins).filePath(plugin));
         }
-        QTest::newRow("no MP3 decoder")
-            << QStringList { u"GST_PLUGIN_SYSTEM_PATH_1_0="_s + plugins,
-                   u"GST_PLUGIN_PATH_1_0="_s + none,
-                   u"GST_REGISTRY_1_0="_s + m_runtime.filePath(u"registry.bin"_s) }
-            << u"(?!there is no audio output).+"_s;
+        QTest::newRow("no MP3 decoder") << QStringList { u"GST_PLUGIN_SYSTEM_PATH_1_0="_s + plugins,
+            u"GST_PLUGIN_PATH_1_0="_s + none,
+            u"GST_REGISTRY_1_0="_s + m_runtime.filePath(u"registry.bin"_s) }
+                                        << u"(?!there is no audio output).+"_s;
     }
     void brokenBackEndIsLoggedOnce()
     {
@@ -283,7 +291,8 @@ private Q_SLOTS:
         const QByteArray output = child.readAll();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
             output.constData());
-        QVERIFY2(output.contains("PASS   : TestSoundService::alertsInTheChild()"), output.constData());
+        QVERIFY2(
+            output.contains("PASS   : TestSoundService::alertsInTheChild()"), output.constData());
     }
     void alertsInTheChild()
     {
