@@ -234,7 +234,7 @@ void TestTranslations::parameterisedTexts()
 void TestTranslations::bothTablesHaveEveryText()
 {
     const QStringList &keys = Translations::keys();
-    QCOMPARE(keys.size(), 101);
+    QCOMPARE(keys.size(), 104);
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 
     const QSet<QString> sameInBoth { u"common.ok"_s, u"tutorial.start"_s };
