@@ -38,6 +38,7 @@ PasteAndDrop::PasteAndDrop(
     QQuickWindow &window, MainController &state, ListExchange &exchange, QObject *parent)
     : QObject(parent)
     , m_window(&window)
+    , m_watched(&window)
     , m_state(&state)
     , m_exchange(&exchange)
 {
@@ -77,7 +78,7 @@ bool PasteAndDrop::mainScreenTakesKeys() const
 
 bool PasteAndDrop::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window)
+    if (watched != m_watched)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:

@@ -49,6 +49,10 @@ private:
     [[nodiscard]] bool mainScreenTakesKeys() const;
 
     QPointer<QQuickWindow> m_window;
+    // The watched window as a plain object: the filter still sees its last
+    // events while ~QWindow runs, when it is no longer a QQuickWindow and
+    // reading m_window would cast it to one.
+    const QObject *const m_watched;
     QPointer<MainController> m_state;
     QPointer<ListExchange> m_exchange;
 };
