@@ -30,16 +30,31 @@ packages=(
   clang libclang-rt-14-dev
   # the Windows side: cross compiler, Wine to run it, googletest sources, the icon
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest librsvg2-bin
+  # the web site's tests: headless Chromium (driven by playwright-core, below)
+  chromium
 )
+
+# The web site's tests run under Node.js with the npm packages pinned by
+# tests/web/package-lock.json. Debian's Node.js only where the machine has
+# none of its own (it may have a newer one from elsewhere).
+command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# npm ci again only when the lock file changed since the last install.
+web_tests="$(dirname "$0")/../tests/web"
+if [ ! -f "$web_tests/node_modules/.package-lock.json" ] \
+   || [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+  npm ci --prefix "$web_tests" --no-audit --no-fund --loglevel=error
+fi
