@@ -74,6 +74,8 @@ private Q_SLOTS:
         QTest::newRow("other host") << u"https://elsewhere.example/rudozu?data="_s;
         QTest::newRow("other path") << u"https://rudozu.example/x/y?data="_s;
         QTest::newRow("other scheme") << u"rudozu://open?data="_s;
+        // The "Open in Rudozu" link of the web page.
+        QTest::newRow("web page's link") << u"rudozu://import?data="_s;
         QTest::newRow("more parameters") << u"https://a.example/?x=1&data="_s;
     }
 
