@@ -111,8 +111,13 @@ async function keepScreenOn(on) {
 }
 
 function askForNotifications() {
-    if ('Notification' in window && Notification.permission === 'default')
-        Notification.requestPermission().catch(() => {});
+    if (!('Notification' in window) || Notification.permission !== 'default') return;
+    try {
+        // Older browsers answer through a callback and return nothing.
+        Promise.resolve(Notification.requestPermission()).catch(() => {});
+    } catch {
+        // Not offered here: the page works without notifications.
+    }
 }
 
 function notify(title, body) {
