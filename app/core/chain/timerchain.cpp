@@ -296,7 +296,9 @@ void TimerChain::replaceRows(int count, const std::function<void(TimerRow &row, 
     m_nextKey.reset();
     m_paused = false;
     m_finishedAt.reset();
-    for (TimerRow *row : m_rows->replaceAll(rows))
+    // Nothing runs and nothing has been started: the marker is on the first
+    // row, as markerIndex() finds, and the views get it with the rows.
+    for (TimerRow *row : m_rows->replaceAll(rows, rows.isEmpty() ? -1 : 0))
         discardRow(row);
     Q_EMIT activityChanged();
     update();

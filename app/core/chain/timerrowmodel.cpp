@@ -95,7 +95,7 @@ void TimerRowModel::append(TimerRow *row)
     endInsertRows();
 }
 
-QList<TimerRow *> TimerRowModel::replaceAll(const QList<TimerRow *> &rows)
+QList<TimerRow *> TimerRowModel::replaceAll(const QList<TimerRow *> &rows, int markerIndex)
 {
     QList<TimerRow *> old;
     old.reserve(size());
@@ -106,7 +106,7 @@ QList<TimerRow *> TimerRowModel::replaceAll(const QList<TimerRow *> &rows)
     m_entries.reserve(rows.size());
     for (TimerRow *row : rows)
         m_entries.append({ row, false });
-    m_markerIndex = -1;
+    m_markerIndex = isValidPosition(markerIndex) ? markerIndex : -1;
     endResetModel();
     return old;
 }
