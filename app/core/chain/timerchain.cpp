@@ -4,8 +4,8 @@
 #include "timerrowmodel.h"
 
 #include <QLoggingCategory>
-#include <QScopedValueRollback>
 
+#include <algorithm>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcChain, "rudozu.chain", QtInfoMsg)
@@ -276,19 +276,36 @@ void TimerChain::clearRows()
 
 void TimerChain::replaceRows(int count, const std::function<void(TimerRow &row, int index)> &setUp)
 {
-    clearRows();
-    {
-        const QScopedValueRollback hold(m_holdUpdates, true);
-        for (int i = 0; i < count; ++i)
-            setUp(*appendRow(), i);
+    // The new rows are set up before the chain, the model or a view listens to
+    // them: what a row reports while it reads its settings goes nowhere, and
+    // the new list is told once, as a whole.
+    QList<TimerRow *> rows;
+    rows.reserve(std::max(count, 0));
+    try {
+        for (int i = 0; i < count; ++i) {
+            rows.append(newRow(TimerLogic::defaultDuration, i + 1));
+            setUp(*rows.last(), i);
+        }
+    } catch (...) {
+        qDeleteAll(rows);
+        throw;
     }
+    for (TimerRow *row : std::as_const(rows))
+        attach(row);
+    m_currentKey.reset();
+    m_nextKey.reset();
+    m_paused = false;
+    m_finishedAt.reset();
+    // Nothing runs and nothing has been started: the marker is on the first
+    // row, as markerIndex() finds, and the views get it with the rows.
+    for (TimerRow *row : m_rows->replaceAll(rows, rows.isEmpty() ? -1 : 0))
+        discardRow(row);
+    Q_EMIT activityChanged();
     update();
 }
 
 void TimerChain::update()
 {
-    if (m_holdUpdates)
-        return;
     m_rows->setMarkerIndex(markerIndex());
     const int count = m_rows->size();
     const bool running = anyRunning();
@@ -303,14 +320,24 @@ void TimerChain::update()
 
 TimerRow *TimerChain::createRow(std::chrono::seconds initialDuration)
 {
-    auto *row = new TimerRow(m_services, ++m_lastKey, m_rows->size() + 1, initialDuration, this);
+    TimerRow *row = newRow(initialDuration, m_rows->size() + 1);
+    attach(row);
+    m_rows->append(row);
+    return row;
+}
+
+TimerRow *TimerChain::newRow(std::chrono::seconds initialDuration, int timerNumber)
+{
+    return new TimerRow(m_services, ++m_lastKey, timerNumber, initialDuration, this);
+}
+
+void TimerChain::attach(TimerRow *row)
+{
     connect(row, &TimerRow::aboutToStart, this, [this, row] { stopOthers(row); });
-    connect(row, &TimerRow::started, this,
-        [this, row] { onTimerStart(m_rows->indexOf(row)); });
-    connect(row, &TimerRow::stopped, this,
-        [this, row] { onTimerStop(m_rows->indexOf(row)); });
-    connect(row, &TimerRow::completed, this,
-        [this, row] { onTimerComplete(m_rows->indexOf(row)); });
+    connect(row, &TimerRow::started, this, [this, row] { onTimerStart(m_rows->indexOf(row)); });
+    connect(row, &TimerRow::stopped, this, [this, row] { onTimerStop(m_rows->indexOf(row)); });
+    connect(
+        row, &TimerRow::completed, this, [this, row] { onTimerComplete(m_rows->indexOf(row)); });
     // A changed setting ends the finished state, and so does a row that has
     // time again (reset).
     connect(row, &TimerRow::saveRequested, this, [this] {
@@ -324,8 +351,6 @@ TimerRow *TimerChain::createRow(std::chrono::seconds initialDuration)
         update();
     });
     connect(row, &TimerRow::timerNameChanged, this, &TimerChain::update);
-    m_rows->append(row);
-    return row;
 }
 
 void TimerChain::discardRow(TimerRow *row)

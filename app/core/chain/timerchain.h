@@ -78,8 +78,9 @@ public:
     // Removes every row and forgets the positions (no save).
     void clearRows();
     // Replaces every row with `count` default rows, each handed to `setUp`
-    // with its position as soon as it is there; the chain looks at the new
-    // list once, when all its rows are set up, so that a list of thousands of
+    // with its position before the list takes it: what the rows report while
+    // they are set up is not heard, and the model and the derived values
+    // change once, when all of them are ready, so that a list of thousands of
     // rows takes linear time. No save, no scroll.
     void replaceRows(int count, const std::function<void(TimerRow &row, int index)> &setUp);
 
@@ -103,14 +104,20 @@ Q_SIGNALS:
     void saveRequested();
 
 private:
+    // A new row, connected and appended.
     TimerRow *createRow(std::chrono::seconds initialDuration);
+    // A new row that the chain does not listen to yet, named after
+    // `timerNumber`.
+    TimerRow *newRow(std::chrono::seconds initialDuration, int timerNumber);
+    // The chain listens to the row's reports.
+    void attach(TimerRow *row);
     void discardRow(TimerRow *row);
     // Before `row` starts: the row that runs, if another, stops.
     void stopOthers(const TimerRow *row);
     // The list no longer stands finished; true when it did.
     bool clearFinished();
     // Brings the model's next marker up to date and reports the derived
-    // values; does nothing while a list is being replaced.
+    // values.
     void update();
 
     TimerServices m_services;
@@ -121,7 +128,6 @@ private:
     std::optional<int> m_nextKey;
     bool m_paused = false;
     std::optional<WallTime> m_finishedAt;
-    bool m_holdUpdates = false;
     // What the last update reported.
     int m_shownRowCount = 0;
     bool m_shownAnyRunning = false;

@@ -95,6 +95,22 @@ void TimerRowModel::append(TimerRow *row)
     endInsertRows();
 }
 
+QList<TimerRow *> TimerRowModel::replaceAll(const QList<TimerRow *> &rows, int markerIndex)
+{
+    QList<TimerRow *> old;
+    old.reserve(size());
+    beginResetModel();
+    for (const Entry &entry : std::as_const(m_entries))
+        old.append(entry.row);
+    m_entries.clear();
+    m_entries.reserve(rows.size());
+    for (TimerRow *row : rows)
+        m_entries.append({ row, false });
+    m_markerIndex = isValidPosition(markerIndex) ? markerIndex : -1;
+    endResetModel();
+    return old;
+}
+
 TimerRow *TimerRowModel::takeAt(int position)
 {
     if (!isValidPosition(position))

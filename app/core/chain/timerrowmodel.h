@@ -41,6 +41,10 @@ public:
     [[nodiscard]] QList<bool> runningFlags() const;
 
     void append(TimerRow *row);
+    // Puts `rows` in place of every row, told to views as one reset; no row
+    // runs and the row at `markerIndex` (or none for -1) carries the marker.
+    // The caller owns the rows taken out.
+    [[nodiscard]] QList<TimerRow *> replaceAll(const QList<TimerRow *> &rows, int markerIndex);
     // Takes the row out; the caller owns it from then on.
     TimerRow *takeAt(int position);
     // Moves the row at `from` so that it ends at position `to`.

@@ -4,12 +4,15 @@
 #include "timerrowmodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 // The model as the list view sees it while the chain, on its own, changes it.
 class TestTimerRowModel : public QObject
@@ -108,6 +111,64 @@ private Q_SLOTS:
         QCOMPARE(model()->rowCount(), 0);
         chain->addTimer();
         QCOMPARE(roleColumn(TimerRowModel::IsNextRole), (QList<bool> { true }));
+    }
+
+    // A new list of any length reaches the views as one reset, with the rows
+    // already set up and the marker already placed: a signal per row made
+    // a large list quadratic in the view, the totals and the saves.
+    void replacingTheListIsOneReset_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("a running list by a long one") << 3 << 1000;
+        QTest::newRow("an empty list by rows") << 0 << 4;
+        QTest::newRow("rows by an empty list") << 3 << 0;
+    }
+    void replacingTheListIsOneReset()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        for (int i = 0; i < before; ++i)
+            chain->addTimer();
+        QPointer<TimerRow> old = chain->rowAt(before - 1);
+        if (old)
+            old->startTimer();
+        QSignalSpy reset(model(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy dataChanged(model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy chainChanged(chain.get(), &TimerChain::changed);
+        QSignalSpy saveRequested(chain.get(), &TimerChain::saveRequested);
+        QSignalSpy countChanged(chain.get(), &TimerChain::rowCountChanged);
+
+        chain->replaceRows(after, [](TimerRow &row, int index) {
+            row.setInitialDuration(std::chrono::seconds(index + 1));
+            row.rename(QString::number(index));
+        });
+
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(dataChanged.count(), 0);
+        QCOMPARE(chainChanged.count(), 1);
+        QCOMPARE(saveRequested.count(), 0);
+        QCOMPARE(countChanged.count(), before == after ? 0 : 1);
+        QCOMPARE(model()->rowCount(), after);
+        QVERIFY(!roleColumn(TimerRowModel::IsRunningRole).contains(true));
+        QCOMPARE(model()->markerIndex(), after > 0 ? 0 : -1);
+        QCOMPARE(chain->markerIndex(), model()->markerIndex());
+        if (after > 0) {
+            TimerRow *last = chain->rowAt(after - 1);
+            QCOMPARE(last->timerName(), QString::number(after - 1));
+            QCOMPARE(last->initialDuration(), std::chrono::seconds(after));
+            // The new rows report to the chain from now on.
+            last->rename(u"renamed"_s);
+            QCOMPARE(saveRequested.count(), 1);
+        }
+        // The old rows stop and go once the views have let them go.
+        QVERIFY(!chain->anyRunning());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!old);
     }
 };
 

@@ -11,6 +11,8 @@
 #include "preferencesstore.h"
 #include "recordingclipboard.h"
 #include "savedstate.h"
+#include "timerchain.h"
+#include "timerrowmodel.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -34,6 +36,17 @@ void endEvent()
 QString text(const Json &value)
 {
     return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
+}
+
+// A share link of a list of `count` rows, each with its own duration and name.
+QUrl longListLink(const QString &name, int count)
+{
+    Json timers = Json::array();
+    for (int i = 0; i < count; ++i)
+        timers.push_back({ { "duration", i + 1 }, { "step", i % 2 == 0 },
+            { "name", "row " + std::to_string(i + 1) } });
+    const Json payload = { { "listName", name.toStdString() }, { "timers", std::move(timers) } };
+    return QUrl(ListExchange::shareLink(ShareText::encode(payload).value()));
 }
 
 } // namespace
@@ -269,6 +282,88 @@ private Q_SLOTS:
         QCOMPARE(row(state->rowCount() - 1)->initialDuration(),
             std::chrono::seconds(CurrentList::maxListTimers));
         QCOMPARE(state->chain().markerIndex(), 0);
+    }
+
+    // A long list that arrives by link reaches the screen as one new list:
+    // the model is reset once, the rows ask for no save of their own while
+    // they are set up, and the list is written once, after the event.
+    void aLinkedListIsToldAndSavedOnce()
+    {
+        start();
+        endEvent();
+        const TimerRowModel *model = state->chain().rows();
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&state->chain(), &TimerChain::changed);
+        QSignalSpy rowSaves(&state->chain(), &TimerChain::saveRequested);
+        QSignalSpy counted(state.get(), &MainController::rowCountChanged);
+        QSignalSpy written(&lists->savedState, &SavedState::stateWritten);
+        links->deliver(longListLink(u"Long"_s, 1000));
+        QCOMPARE(state->rowCount(), 1000);
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(rowSaves.count(), 0);
+        QCOMPARE(counted.count(), 1);
+        QCOMPARE(written.count(), 0);
+        endEvent();
+        QCOMPARE(written.count(), 1);
+        QCOMPARE(stored()["current"]["timers"].size(), 1000U);
+        QCOMPARE(text(stored()["current"]["timers"][999]),
+            uR"({"duration":1000,"step":false,"name":"row 1000"})"_s);
+        QCOMPARE(state->summary()->totalText(), u"Total 8341:40"_s);
+    }
+
+    // The window closes between events; an import changes the list within
+    // one event, or waits for an answer before it changes anything. Whenever
+    // the close comes, the next start finds the list before the import or
+    // the whole imported one, and every list of a batch that was imported.
+    void closingAroundAnImportKeepsWholeLists_data()
+    {
+        QTest::addColumn<QStringList>("linked");
+        QTest::addColumn<bool>("eventEnds");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("history");
+        QTest::newRow("closed in the event of the import")
+            << QStringList { u"Long"_s } << false << u"Long"_s << 1000
+            << QStringList { u"Rudozu"_s };
+        QTest::newRow("closed while the import asks before replacing")
+            << QStringList { u"Rudozu"_s } << true << u"Rudozu"_s << 1 << QStringList {};
+        QTest::newRow("a batch, closed after its event") << QStringList { u"A"_s, u"B"_s,
+            u"C"_s } << true << u"C"_s << 1000 << QStringList { u"B"_s, u"A"_s, u"Rudozu"_s };
+        QTest::newRow("a batch waiting behind a question") << QStringList { u"A"_s, u"Rudozu"_s,
+            u"C"_s } << true << u"A"_s << 1000 << QStringList { u"Rudozu"_s };
+    }
+    void closingAroundAnImportKeepsWholeLists()
+    {
+        QFETCH(QStringList, linked);
+        QFETCH(bool, eventEnds);
+        QFETCH(QString, current);
+        QFETCH(int, rows);
+        QFETCH(QStringList, history);
+        start();
+        endEvent();
+        for (const QString &name : std::as_const(linked))
+            links->deliver(longListLink(name, 1000));
+        if (eventEnds)
+            endEvent();
+        // The close: the application's root takes the flows down first.
+        lists.reset();
+
+        start();
+        QCOMPARE(state->listName(), current);
+        QCOMPARE(state->rowCount(), rows);
+        QCOMPARE(state->historyNames(), history);
+        for (const TimerList &kept : lists->savedState.history())
+            QCOMPARE(kept.timers.size(), kept.name == u"Rudozu"_s ? 1U : 1000U);
+        // A question left open by the flows that went ends with them.
+        if (!prompts.asked.isEmpty()) {
+            prompts.confirmAnswers = { true };
+            prompts.answered();
+            endEvent();
+            QCOMPARE(state->listName(), current);
+        }
     }
 
     void historyOperationsOfTheScreen()
