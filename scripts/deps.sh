@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config git
   # libraries
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qt6-tools-dev-tools
+  # translations: lupdate, lrelease and their CMake functions
+  qt6-tools-dev qt6-l10n-tools
   qcoro-qt6-dev zlib1g-dev nlohmann-json3-dev libqrencode-dev
   # QML modules used at run time
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick

@@ -32,6 +32,7 @@
 MainApp::MainApp(QQmlEngine &engine, QQuickWindow &window, SingleInstance *instance,
     const QList<QUrl> &incoming, QObject *parent)
     : QObject(parent)
+    , m_engine(engine)
     , m_window(window)
     , m_instance(instance)
 {
@@ -155,4 +156,6 @@ void MainApp::applyLocale()
     // Window managers show it next to the window's own title.
     QGuiApplication::setApplicationDisplayName(title());
     Q_EMIT titleChanged();
+    // Every qsTr() binding of the open screens reads its text again.
+    m_engine.retranslate();
 }

@@ -75,6 +75,7 @@ Q_SIGNALS:
 private:
     void applyLocale();
 
+    QQmlEngine &m_engine;
     QQuickWindow &m_window;
     // Its services are children of this object.
     PlatformServices m_platform;

@@ -59,6 +59,10 @@ void AppStrings::follow()
     reload();
     connect(m_locale, &LocaleSettings::localeChanged, this, [this] {
         reload();
+        // The qsTr() texts of the engine's screens follow the catalogue that
+        // the locale installed.
+        if (m_engine)
+            m_engine->retranslate();
         Q_EMIT trChanged();
         Q_EMIT languageChanged();
     });
@@ -67,6 +71,8 @@ void AppStrings::follow()
 void AppStrings::provide(QQmlEngine &engine, AppStrings *strings)
 {
     engine.setProperty(providedStringsProperty, QVariant::fromValue<QObject *>(strings));
+    if (strings)
+        strings->m_engine = &engine;
 }
 
 AppStrings *AppStrings::create(QQmlEngine *engine, QJSEngine *)
@@ -74,8 +80,11 @@ AppStrings *AppStrings::create(QQmlEngine *engine, QJSEngine *)
     auto *strings = engine
         ? qobject_cast<AppStrings *>(engine->property(providedStringsProperty).value<QObject *>())
         : nullptr;
-    if (!strings)
-        return new AppStrings(std::make_unique<LocaleSettings>());
+    if (!strings) {
+        strings = new AppStrings(std::make_unique<LocaleSettings>());
+        strings->m_engine = engine;
+        return strings;
+    }
     QJSEngine::setObjectOwnership(strings, QJSEngine::CppOwnership);
     return strings;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -79,4 +80,5 @@ private:
     std::unique_ptr<LocaleSettings> m_ownLocale;
     LocaleSettings *m_locale;
     QVariantMap m_texts;
+    QPointer<QQmlEngine> m_engine;
 };

@@ -39,12 +39,5 @@ AppLocale AppLocales::fromPreferredLanguages(const QStringList &languages)
 
 std::unique_ptr<const Translations> AppLocales::buildSync(AppLocale locale)
 {
-    switch (locale) {
-    case AppLocale::en:
-        return std::make_unique<const Translations>(makeEnglishTranslations());
-    case AppLocale::ja:
-        return std::make_unique<const Translations>(makeJapaneseTranslations());
-    }
-    Q_UNREACHABLE();
-    return nullptr;
+    return std::make_unique<const Translations>(makeTranslations(locale, loadCatalogue(locale)));
 }

@@ -2,9 +2,11 @@
 
 #include "translations.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QTranslator>
 
 Q_LOGGING_CATEGORY(lcI18n, "rudozu.i18n", QtInfoMsg)
 
@@ -24,7 +26,11 @@ LocaleSettings::LocaleSettings(QObject *parent)
     m_tables[tableIndex(AppLocale::en)] = AppLocales::buildSync(AppLocale::en);
 }
 
-LocaleSettings::~LocaleSettings() = default;
+LocaleSettings::~LocaleSettings()
+{
+    if (m_installed && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(m_installed);
+}
 
 QStringList LocaleSettings::systemLanguages()
 {
@@ -44,8 +50,7 @@ AppLocale LocaleSettings::useDeviceLocale()
 {
     const QStringList languages = m_languageSource ? m_languageSource() : systemLanguages();
     const AppLocale locale = AppLocales::fromPreferredLanguages(languages);
-    qCDebug(lcI18n) << "device languages" << languages << "->"
-                    << AppLocales::languageCode(locale);
+    qCDebug(lcI18n) << "device languages" << languages << "->" << AppLocales::languageCode(locale);
     setLocale(locale, true);
     return locale;
 }
@@ -58,6 +63,7 @@ void LocaleSettings::setLocale(AppLocale locale, bool followDevice)
     if (m_current == locale)
         return;
     m_current = locale;
+    installCatalogue(locale);
     Q_EMIT localeChanged(locale);
 }
 
@@ -70,9 +76,24 @@ const Translations &LocaleSettings::translations() const
 const Translations &LocaleSettings::translations(AppLocale locale)
 {
     auto &table = m_tables[tableIndex(locale)];
-    if (!table)
-        table = AppLocales::buildSync(locale);
+    if (!table) {
+        m_catalogues[tableIndex(locale)] = loadCatalogue(locale);
+        table = std::make_unique<const Translations>(
+            makeTranslations(locale, m_catalogues[tableIndex(locale)]));
+    }
     return *table;
+}
+
+void LocaleSettings::installCatalogue(AppLocale locale)
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (m_installed)
+        QCoreApplication::removeTranslator(m_installed);
+    // English texts are the source texts: no catalogue is needed for them.
+    m_installed = m_catalogues[tableIndex(locale)].get();
+    if (m_installed && !QCoreApplication::installTranslator(m_installed))
+        m_installed = nullptr;
 }
 
 void LocaleSettings::watch(QObject &application)

@@ -9,6 +9,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+
+class QTranslator;
 #include <optional>
 
 struct Translations;
@@ -21,7 +23,9 @@ struct Translations;
 // follows the device: when that object receives QEvent::LocaleChange, the
 // device's preferred languages are read again and the locale is chosen anew.
 // Tables are built on first use and kept for the life of the process, so a
-// reference to a table stays valid.
+// reference to a table stays valid. The current locale's compiled catalogue
+// is installed in the application (when there is one), so that tr() and
+// qsTr() speak the same language as the tables.
 class LocaleSettings : public QObject
 {
     Q_OBJECT
@@ -72,7 +76,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void installCatalogue(AppLocale locale);
+
     std::array<std::unique_ptr<const Translations>, 2> m_tables;
+    std::array<std::shared_ptr<QTranslator>, 2> m_catalogues;
+    QTranslator *m_installed = nullptr;
     std::optional<AppLocale> m_current;
     bool m_followDevice = false;
     LanguageSource m_languageSource;

@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <QVariant>
 
+class QTranslator;
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -21,8 +24,8 @@
 // ("dialog.delete.title", "import.title"). The key "list.new_" has the
 // underscore in the key itself.
 //
-// Each language fills the whole tree in one source file of its own
-// (translations_en.cpp, translations_ja.cpp).
+// The texts come from the translation catalogue (translationtable.cpp, whose
+// English source texts lupdate collects into i18n/rudozu_<language>.ts).
 
 struct TranslationsTimerSettingError
 {
@@ -293,6 +296,23 @@ struct Translations
     [[nodiscard]] static const QStringList &keys();
 };
 
-// Filled in by the language's own source file.
-[[nodiscard]] Translations makeEnglishTranslations();
-[[nodiscard]] Translations makeJapaneseTranslations();
+// The compiled catalogue of a locale, embedded in the program; nothing for
+// English, the source language, and for a catalogue that cannot be loaded
+// (whose texts then stay English).
+[[nodiscard]] std::shared_ptr<QTranslator> loadCatalogue(AppLocale locale);
+
+// Makes loadCatalogue() give `catalogue` for `locale` from now on, instead of
+// the embedded one (null: the embedded one again). For tests that run the
+// screens under a generated catalogue; tables built before keep their texts.
+void replaceCatalogue(AppLocale locale, std::shared_ptr<QTranslator> catalogue);
+
+// The table of a locale with the texts of `catalogue`, and English source
+// texts where it has none.
+[[nodiscard]] Translations makeTranslations(
+    AppLocale locale, std::shared_ptr<const QTranslator> catalogue);
+
+// The English source texts, for lines that are always written in English.
+[[nodiscard]] inline Translations makeEnglishTranslations()
+{
+    return makeTranslations(AppLocale::en, nullptr);
+}

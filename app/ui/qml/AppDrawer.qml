@@ -101,7 +101,7 @@ FocusScope {
 
                     Label {
                         Layout.fillWidth: true
-                        text: Strings.tr.appName
+                        text: qsTr("Vuzozaz", "appName")
                         font.pixelSize: Theme.fontTitleLargeDense
                         color: Theme.onPrimary
                         elide: Text.ElideRight
@@ -143,7 +143,7 @@ FocusScope {
                         Layout.alignment: Qt.AlignVCenter
                         glyph: Icons.close
                         // Reads `language` to follow a change of language.
-                        toolTipText: Strings.language ? Strings.deleteNamed(historyEntry.text) : ""
+                        toolTipText: qsTr("Delete \"%1\"", "list.deleteNamed").arg(historyEntry.text)
                         focusPolicy: Qt.StrongFocus
                         // Asks first; the drawer stays open so that the entry is seen to go.
                         onClicked: drawer.removeFromHistory(historyEntry.index)
@@ -166,34 +166,34 @@ FocusScope {
                 id: newListEntry
                 objectName: "newListCommand"
                 glyph: Icons.noteAdd
-                text: Strings.tr.list.new_
+                text: qsTr("Create New List", "list.new_")
                 onClicked: drawer.handleTap(() => drawer.createNewList())
             }
             DrawerEntry {
                 objectName: "importCommand"
                 glyph: Icons.fileOpen
-                text: Strings.tr.common["import"]
+                text: qsTr("Import", "common.import")
                 shortcutText: "Ctrl+O"
                 onClicked: drawer.handleTap(() => drawer.importList())
             }
             DrawerEntry {
                 objectName: "exportCommand"
                 glyph: Icons.saveAlt
-                text: Strings.tr.common["export"]
+                text: qsTr("Export", "common.export")
                 shortcutText: "Ctrl+E"
                 onClicked: drawer.handleTap(() => drawer.exportList())
             }
             DrawerEntry {
                 objectName: "settingsCommand"
                 glyph: Icons.settings
-                text: Strings.tr.settings.title
+                text: qsTr("Settings", "settings.title")
                 shortcutText: "Ctrl+,"
                 onClicked: drawer.handleTap(() => drawer.openSettings())
             }
             DrawerEntry {
                 objectName: "tutorialCommand"
                 glyph: Icons.helpOutline
-                text: Strings.tr.tutorial.show
+                text: qsTr("Show Tutorial", "tutorial.show")
                 shortcutText: "F1"
                 onClicked: drawer.handleTap(() => drawer.showTutorial())
             }

@@ -11,12 +11,12 @@ RoundedDialog {
     signal closeConfirmed()
 
     objectName: "closeQuestion"
-    title: Strings.tr.dialog.unsaved.title
+    title: qsTr("Close without saving?", "dialog.unsaved.title")
     preferredWidth: 420
     onOpened: cancelButton.forceActiveFocus()
 
     contentItem: Label {
-        text: Strings.tr.dialog.unsaved.content
+        text: qsTr("Timer lists cannot be saved. The latest changes will be lost if you close now.", "dialog.unsaved.content")
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
         color: Theme.onSurfaceVariant
@@ -30,7 +30,7 @@ RoundedDialog {
         TextButton {
             id: closeAnyway
             objectName: "closeAnywayButton"
-            text: Strings.tr.dialog.unsaved.closeAnyway
+            text: qsTr("Close anyway", "dialog.unsaved.closeAnyway")
             DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
             KeyNavigation.right: cancelButton
             onClicked: {
@@ -41,7 +41,7 @@ RoundedDialog {
         TextButton {
             id: cancelButton
             objectName: "cancelButton"
-            text: Strings.tr.common.cancel
+            text: qsTr("Cancel", "common.cancel")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             KeyNavigation.left: closeAnyway
         }

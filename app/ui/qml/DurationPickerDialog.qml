@@ -35,7 +35,7 @@ RoundedDialog {
     }
 
     objectName: "durationPicker"
-    title: Strings.tr.timer.setting.title
+    title: qsTr("Set Timer", "timer.setting.title")
 
     onOpened: minuteWheel.forceActiveFocus(Qt.TabFocusReason)
     onClosed: {
@@ -58,14 +58,14 @@ RoundedDialog {
             Layout.alignment: Qt.AlignHCenter
             Label {
                 Layout.alignment: Qt.AlignHCenter
-                text: Strings.tr.timer.setting.minutes
+                text: qsTr("Min", "timer.setting.minutes")
                 color: Theme.onSurfaceVariant
             }
             NumberWheel {
                 id: minuteWheel
                 objectName: "minuteWheel"
                 model: picker.minuteValues
-                Accessible.name: Strings.tr.timer.setting.minutes
+                Accessible.name: qsTr("Min", "timer.setting.minutes")
                 onCurrentIndexChanged: {
                     if (dialog.following)
                         picker.selectMinuteIndex(currentIndex)
@@ -76,14 +76,14 @@ RoundedDialog {
             Layout.alignment: Qt.AlignHCenter
             Label {
                 Layout.alignment: Qt.AlignHCenter
-                text: Strings.tr.timer.setting.seconds
+                text: qsTr("Sec", "timer.setting.seconds")
                 color: Theme.onSurfaceVariant
             }
             NumberWheel {
                 id: secondWheel
                 objectName: "secondWheel"
                 model: picker.secondValues
-                Accessible.name: Strings.tr.timer.setting.seconds
+                Accessible.name: qsTr("Sec", "timer.setting.seconds")
                 onCurrentIndexChanged: {
                     if (dialog.following)
                         picker.selectSecondIndex(currentIndex)
@@ -99,12 +99,12 @@ RoundedDialog {
 
         TextButton {
             objectName: "cancelButton"
-            text: Strings.tr.common.cancel
+            text: qsTr("Cancel", "common.cancel")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         TextButton {
             objectName: "setButton"
-            text: Strings.tr.timer.setting.set
+            text: qsTr("Set", "timer.setting.set")
             DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
         }
     }
@@ -114,12 +114,12 @@ RoundedDialog {
         id: zeroAlert
         objectName: "zeroAlert"
         preferredWidth: 320
-        title: Strings.tr.timer.setting.error.title
+        title: qsTr("Error", "timer.setting.error.title")
         onOpened: okButton.forceActiveFocus(Qt.TabFocusReason)
 
         Label {
             width: zeroAlert.availableWidth
-            text: Strings.tr.timer.setting.error.zeroSeconds
+            text: qsTr("Cannot set to 0 seconds", "timer.setting.error.zeroSeconds")
             color: Theme.onSurface
         }
 
@@ -127,7 +127,7 @@ RoundedDialog {
             TextButton {
                 id: okButton
                 objectName: "okButton"
-                text: Strings.tr.common.ok
+                text: qsTr("OK", "common.ok")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }

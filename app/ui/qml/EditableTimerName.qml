@@ -21,8 +21,8 @@ Item {
             ? component.createObject(nameLine, {
                 objectName: "timerNameDialog",
                 kind: NameModel.TimerName,
-                title: Strings.tr.timer.name.title,
-                hint: Strings.tr.timer.name.hint,
+                title: qsTr("Enter Timer Name", "timer.name.title"),
+                hint: qsTr("Please enter a timer name", "timer.name.hint"),
                 initialText: nameLine.name
             }) : null
         if (!dialog) {

@@ -64,12 +64,12 @@ RoundedDialog {
     footer: DialogButtons {
         TextButton {
             objectName: "cancelButton"
-            text: Strings.tr.common.cancel
+            text: qsTr("Cancel", "common.cancel")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         TextButton {
             objectName: "okButton"
-            text: Strings.tr.common.ok
+            text: qsTr("OK", "common.ok")
             enabled: rules.acceptable
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }

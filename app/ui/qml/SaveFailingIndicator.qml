@@ -15,7 +15,7 @@ IconButton {
     visible: failing
     glyph: Icons.syncProblem
     iconColor: Theme.error
-    toolTipText: Strings.tr.messages.saveFailed
+    toolTipText: qsTr("Timer lists cannot be saved", "messages.saveFailed")
     Accessible.role: Accessible.AlertMessage
     // Pressed, it shows its text at once.
     onClicked: ToolTip.show(toolTipText, 4000)

@@ -13,7 +13,7 @@ RoundedDialog {
     property AppSettings settings
 
     objectName: "settingsDialog"
-    title: Strings.tr.settings.title
+    title: qsTr("Settings", "settings.title")
     preferredWidth: 400
     onOpened: soundSwitch.forceActiveFocus()
 
@@ -26,7 +26,7 @@ RoundedDialog {
 
             Label {
                 Layout.fillWidth: true
-                text: Strings.tr.settings.sound
+                text: qsTr("Sound", "settings.sound")
                 font.pixelSize: Theme.fontBodyLarge
                 color: Theme.onSurface
                 elide: Text.ElideRight
@@ -35,7 +35,7 @@ RoundedDialog {
                 id: soundSwitch
                 objectName: "soundSwitch"
                 checked: dialog.settings ? dialog.settings.soundEnabled : true
-                Accessible.name: Strings.tr.settings.sound
+                Accessible.name: qsTr("Sound", "settings.sound")
                 onToggled: {
                     if (dialog.settings)
                         dialog.settings.toggleSound()
@@ -54,7 +54,7 @@ RoundedDialog {
 
             Label {
                 Layout.fillWidth: true
-                text: Strings.tr.settings.vibration
+                text: qsTr("Vibration", "settings.vibration")
                 font.pixelSize: Theme.fontBodyLarge
                 color: Theme.onSurface
             }
@@ -72,7 +72,7 @@ RoundedDialog {
             objectName: "privacyPolicyButton"
             Layout.topMargin: Theme.spacingExtraLarge
             Layout.leftMargin: -Theme.spacingMedium
-            text: Strings.tr.settings.privacyPolicy
+            text: qsTr("Privacy Policy", "settings.privacyPolicy")
             Accessible.name: text
             contentItem: RowLayout {
                 spacing: Theme.spacingSmallish
@@ -94,7 +94,7 @@ RoundedDialog {
             objectName: "versionLine"
             Layout.topMargin: Theme.spacingMedium
             Layout.fillWidth: true
-            text: Strings.tr.settings.version + ": " + SettingsModel.versionText
+            text: qsTr("Version", "settings.version") + ": " + SettingsModel.versionText
             font.pixelSize: Theme.fontBodySmall
             color: Theme.onSurfaceVariant
         }
@@ -102,7 +102,7 @@ RoundedDialog {
             objectName: "copyrightLine"
             Layout.topMargin: Theme.spacingExtraSmall
             Layout.fillWidth: true
-            text: "\u00a9 2026 Rudozu"
+            text: qsTr("© 2026 Rudozu", "settings.copyright")
             font.pixelSize: Theme.fontBodySmall
             color: Theme.onSurfaceVariant
         }
@@ -111,7 +111,7 @@ RoundedDialog {
     footer: DialogButtons {
         TextButton {
             objectName: "closeButton"
-            text: Strings.tr.common.close
+            text: qsTr("Close", "common.close")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
     }

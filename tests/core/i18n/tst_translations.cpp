@@ -2,7 +2,9 @@
 #include "translations.h"
 
 #include <QSet>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void parameterisedTexts_data();
     void parameterisedTexts();
     void bothTablesHaveEveryText();
+    void withoutCatalogueTextsStayEnglish();
     void flatMapFunction_data();
     void flatMapFunction();
 };
@@ -250,6 +253,36 @@ void TestTranslations::bothTablesHaveEveryText()
             QVERIFY2(!enText->isEmpty() && !jaText.isEmpty(), qPrintable(key));
             QVERIFY2((*enText == jaText) == sameInBoth.contains(key), qPrintable(key));
         }
+    }
+}
+
+// The Japanese catalogue is embedded; a build that lost it, or a damaged one,
+// shows the English source texts rather than empty labels.
+void TestTranslations::withoutCatalogueTextsStayEnglish()
+{
+    QVERIFY(loadCatalogue(AppLocale::ja));
+    QVERIFY(!loadCatalogue(AppLocale::en));
+
+    QTemporaryFile damaged;
+    QVERIFY(damaged.open());
+    QVERIFY(damaged.write("\x3c\xb8\x64\x18 not a catalogue") > 0);
+    damaged.close();
+    auto unreadable = std::make_shared<QTranslator>();
+    QVERIFY(!unreadable->load(damaged.fileName()));
+
+    const Translations &english = table(AppLocale::en);
+    for (const auto &catalogue :
+        { std::shared_ptr<const QTranslator>(), std::shared_ptr<const QTranslator>(unreadable) }) {
+        const Translations texts = makeTranslations(AppLocale::ja, catalogue);
+        for (const QString &key : Translations::keys()) {
+            const auto en = english.flatMapFunction(key);
+            const auto fallback = texts.flatMapFunction(key);
+            QVERIFY2(en && fallback, qPrintable(key));
+            if (const auto *enText = std::get_if<QString>(&*en))
+                QCOMPARE(std::get<QString>(*fallback), *enText);
+        }
+        QCOMPARE(texts.timer.defaultName(3), u"Timer 3"_s);
+        QCOMPARE(texts.dialog.update.title(u"Tea"_s), u"Update \"Tea\"?"_s);
     }
 }
 
