@@ -1,18 +1,18 @@
 import QtQuick
-import QtQuick.Layouts
+import QtQuick.Controls
+import Rudozu
 
-// A dialog's footer: its buttons in a row at the right.
-Item {
-    default property alias buttons: row.data
-
-    implicitHeight: row.implicitHeight + 16
-    implicitWidth: row.implicitWidth + 32
-
-    RowLayout {
-        id: row
-        anchors.right: parent.right
-        anchors.rightMargin: 16
-        anchors.top: parent.top
-        spacing: 8
-    }
+// A dialog's row of actions, as its footer: TextButtons at the right end,
+// ordered by their roles (DialogButtonBox.buttonRole), on the dialog's own
+// surface. A button with the accept role accepts the dialog, one with the
+// reject role rejects it; standardButtons are drawn as TextButtons too.
+DialogButtonBox {
+    alignment: Qt.AlignRight
+    spacing: Theme.spacingSmall
+    leftPadding: Theme.spacingLarge
+    rightPadding: Theme.spacingLarge
+    topPadding: 0
+    bottomPadding: Theme.spacingLarge
+    delegate: TextButton {}
+    background: null
 }
