@@ -18,9 +18,10 @@ RoundedDialog {
     }
 
     objectName: "confirmDialog"
-    width: Math.min(420, parent ? parent.width - 48 : 420)
+    preferredWidth: 420
+    enterAccepts: true
     onOpened: okButton.forceActiveFocus()
-    onAboutToHide: dialog.question?.cancel()
+    onAccepted: dialog.question?.accept()
     onClosed: dialog.question?.finish()
 
     contentItem: Label {
@@ -28,29 +29,20 @@ RoundedDialog {
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
         color: Theme.onSurfaceVariant
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBodyMedium
     }
 
     footer: DialogButtons {
         TextButton {
             objectName: "cancelButton"
             text: Strings.tr.common.cancel
-            onClicked: dialog.close()
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         TextButton {
             id: okButton
             objectName: "okButton"
             text: Strings.tr.common.ok
-            onClicked: {
-                dialog.question?.accept()
-                dialog.close()
-            }
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
-    }
-
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: dialog.opened
-        onActivated: okButton.clicked()
     }
 }

@@ -20,8 +20,9 @@ RoundedDialog {
 
     objectName: "exportDialog"
     title: Strings.tr["export"].title
-    width: Math.min(560, parent ? parent.width - 48 : 560)
+    preferredWidth: 560
     onOpened: copyButton.forceActiveFocus()
+    // The model closes with the dialog, not after its exit transition.
     onAboutToHide: dialog.question?.cancel()
     onClosed: dialog.question?.finish()
 
@@ -46,7 +47,7 @@ RoundedDialog {
         ScrollBar.vertical: ScrollBar {
             objectName: "exportScrollBar"
             parent: exportScroller.parent
-            x: exportScroller.x + exportScroller.width + 4
+            x: exportScroller.x + exportScroller.width + Theme.spacingExtraSmall
             y: exportScroller.y
             height: exportScroller.height
             policy: exportScroller.contentHeight > exportScroller.height + 1
@@ -57,7 +58,7 @@ RoundedDialog {
             id: exportColumn
             objectName: "exportColumn"
             width: parent.width
-            spacing: 12
+            spacing: Theme.spacingMedium
 
             Label {
                 Layout.fillWidth: true
@@ -76,12 +77,12 @@ RoundedDialog {
                     selectByMouse: true
                     Accessible.name: Strings.tr["export"].description
                     Material.accent: Theme.primary
-                    padding: 8
+                    padding: Theme.spacingSmall
                     wrapMode: TextEdit.WrapAnywhere
                     font.family: "monospace"
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontBodySmall
                     background: Rectangle {
-                        radius: 4
+                        radius: Theme.radiusExtraSmall
                         color: "transparent"
                         border.width: 1
                         border.color: Theme.outlineVariant
@@ -94,7 +95,7 @@ RoundedDialog {
             QrCodeItem {
                 objectName: "qrCode"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 4
+                Layout.topMargin: Theme.spacingExtraSmall
                 implicitWidth: 240
                 implicitHeight: 240
                 visible: dialog.exportState !== null && dialog.exportState.showsQrArea
@@ -104,25 +105,32 @@ RoundedDialog {
         }
     }
 
+    // Close first, then the actions, which keep the dialog open: in this
+    // layout the apply role follows the reject role.
     footer: DialogButtons {
+        buttonLayout: DialogButtonBox.WinLayout
+
         TextButton {
             objectName: "closeButton"
             text: Strings.tr.common.close
-            onClicked: dialog.close()
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         TextButton {
             id: copyButton
             objectName: "copyButton"
+            DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
             text: Strings.tr.common.copy
             onClicked: dialog.exportState.copy()
         }
         TextButton {
             objectName: "copyLinkButton"
+            DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
             text: Strings.tr.common.copyLink
             onClicked: dialog.exportState.copyLink()
         }
         TextButton {
             objectName: "saveButton"
+            DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
             text: Strings.tr.common.saveToFile
             onClicked: dialog.exportState.saveToFile()
         }

@@ -21,12 +21,11 @@ RoundedDialog {
 
     objectName: "importSourceDialog"
     title: Strings.tr["import"].title
-    width: Math.min(360, parent ? parent.width - 48 : 360)
+    preferredWidth: 360
     leftPadding: 0
     rightPadding: 0
-    bottomPadding: 16
+    bottomPadding: Theme.spacingLarge
     onOpened: fromFile.forceActiveFocus()
-    onAboutToHide: dialog.question?.cancel()
     onClosed: dialog.question?.finish()
 
     contentItem: ColumnLayout {
@@ -56,8 +55,8 @@ RoundedDialog {
         property string glyph
 
         Layout.fillWidth: true
-        leftPadding: 24
-        rightPadding: 24
+        leftPadding: Theme.spacingExtraLarge
+        rightPadding: Theme.spacingExtraLarge
         Accessible.name: text
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
@@ -65,12 +64,12 @@ RoundedDialog {
         // The row that Enter chooses, however the dialog was opened.
         FocusRing {
             objectName: "focusRing"
-            gap: -2
+            gap: -Theme.spacingHairline
             shown: row.activeFocus
         }
 
         contentItem: RowLayout {
-            spacing: 16
+            spacing: Theme.spacingLarge
             MaterialIcon {
                 text: row.glyph
                 color: Theme.onSurfaceVariant
@@ -79,7 +78,7 @@ RoundedDialog {
                 Layout.fillWidth: true
                 text: row.text
                 color: Theme.onSurface
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontBodyLarge
             }
         }
     }

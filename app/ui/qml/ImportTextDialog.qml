@@ -22,23 +22,23 @@ RoundedDialog {
 
     objectName: "importTextDialog"
     title: Strings.tr["import"].enterText
-    width: Math.min(520, parent ? parent.width - 48 : 520)
+    preferredWidth: 520
     onOpened: {
         textField.forceActiveFocus()
         textField.selectAll()
     }
-    onAboutToHide: dialog.question?.cancel()
+    onAccepted: dialog.question?.enterText(textField.text)
     onClosed: dialog.question?.finish()
 
     contentItem: ScrollView {
-        implicitHeight: textField.font.pixelSize * 1.5 * 8 + 24
+        implicitHeight: textField.font.pixelSize * 1.5 * 8 + 2 * textField.padding
         TextArea {
             id: textField
             objectName: "importTextField"
             placeholderText: Strings.tr["import"].enterTextHint
             placeholderTextColor: Theme.onSurfaceVariant
             Material.accent: Theme.primary
-            padding: 12
+            padding: Theme.spacingMedium
             wrapMode: TextEdit.WrapAnywhere
             selectByMouse: true
             Accessible.name: Strings.tr["import"].enterText
@@ -55,7 +55,7 @@ RoundedDialog {
                 } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                            && !(event.modifiers & Qt.ShiftModifier)
                            && !textField.inputMethodComposing) {
-                    importButton.clicked()
+                    dialog.accept()
                     event.accepted = true
                 } else if (event.matches(StandardKey.Paste)) {
                     // Too long to lay out in the field: read at once.
@@ -67,7 +67,7 @@ RoundedDialog {
                 }
             }
             background: Rectangle {
-                radius: 4
+                radius: Theme.radiusExtraSmall
                 color: "transparent"
                 border.width: textField.activeFocus ? 2 : 1
                 border.color: textField.activeFocus ? Theme.primary : Theme.outline
@@ -79,13 +79,12 @@ RoundedDialog {
         TextButton {
             objectName: "cancelButton"
             text: Strings.tr.common.cancel
-            onClicked: dialog.close()
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         TextButton {
-            id: importButton
             objectName: "importButton"
             text: Strings.tr.common["import"]
-            onClicked: dialog.submit(textField.text)
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }
 }
