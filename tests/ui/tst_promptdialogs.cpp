@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,6 +14,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -303,6 +305,47 @@ private Q_SLOTS:
             QTRY_VERIFY(!isOpen("importTextDialog"));
             QCOMPARE(answerOf(task), std::optional<QString>(pasted));
         }
+    }
+
+    // The toolkit's open dialog, where the desktop has no chooser: it starts
+    // in the suggested folder with the list files' filter first; the chosen
+    // file's path answers, a cancel none, and the next question waits until
+    // the dialog has gone.
+    void openFileDialogAnswers_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void openFileDialogAnswers()
+    {
+        QFETCH(bool, chosen);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"a.json"_s);
+        QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        auto path = prompts->chooseFileToOpen({ u"txt"_s, u"json"_s });
+        auto next = prompts->confirm(u"next"_s, u""_s);
+        settle();
+        QObject *dialog = nullptr;
+        QTRY_VERIFY((dialog = popup("openFileDialog")) && dialog->property("visible").toBool());
+        QCOMPARE(dialog->property("nameFilters").toStringList().first(),
+            u"Timer lists (*.txt *.json)"_s);
+        QCOMPARE(dialog->property("currentFolder").toUrl(),
+            QUrl::fromLocalFile(ExportModel::suggestedFolder()));
+        if (chosen) {
+            dialog->setProperty("selectedFile", QUrl::fromLocalFile(file));
+            // As the user's choice: the dialog's own accept() would take its
+            // own selection instead.
+            QVERIFY(QMetaObject::invokeMethod(dialog, "accepted"));
+            QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
+        }
+        QCOMPARE(answerOf(path), chosen ? std::optional(file) : std::nullopt);
+        QTRY_VERIFY(isOpen("confirmDialog"));
+        key(Qt::Key_Escape);
+        QCOMPARE(answerOf(next), false);
     }
 
     void exportDialogShowsTheTextAndCloses()
