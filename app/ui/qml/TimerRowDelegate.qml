@@ -17,11 +17,20 @@ Item {
     property bool isNext
     // The row may be removed now (not the only row, not running).
     property bool canRemove
+    // What the tutorial points at.
+    readonly property Item nameField: nameLine
+    readonly property Item timeDisplay: display
+    // The controls that take the keyboard's focus, in Tab order; the name
+    // first, which takes it when no other is asked for.
+    readonly property list<Item> controls: [nameLine, display, startButton, resetButton,
+        deleteButton, pauseBox]
 
     // The time display was clicked: the duration picker may open.
     signal timeDisplayTapped()
     // The delete button was pressed.
     signal removeRequested()
+    // The start/pause button was pressed; the chain decides what it does.
+    signal toggleRequested()
 
     implicitHeight: nameLine.implicitHeight + 8 + halves.height
 
@@ -80,8 +89,7 @@ Item {
                     glyph: rowView.isRunning ? Icons.pause : Icons.playArrow
                     Accessible.name: rowView.isRunning ? Strings.tr.timer.pauseThis
                                                        : Strings.tr.timer.startThis
-                    onClicked: rowView.isRunning ? rowView.row.stopTimer()
-                                                 : rowView.row.startTimer()
+                    onClicked: rowView.toggleRequested()
 
                     ColorAnimation on pulse {
                         running: rowView.row?.isBlinking ?? false
@@ -93,6 +101,7 @@ Item {
                 }
 
                 IconButton {
+                    id: resetButton
                     objectName: "resetButton"
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: Icons.restartAlt
@@ -101,6 +110,7 @@ Item {
                 }
 
                 IconButton {
+                    id: deleteButton
                     objectName: "deleteButton"
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: Icons.deleteIcon
