@@ -1,4 +1,5 @@
 import QtQuick
+import Rudozu
 
 // The tutorial's shade over the whole screen, with a cut-out: four bands
 // around the cut-out, and in its corners a frame whose inner edge rounds
