@@ -1,4 +1,5 @@
 import QtQuick
+import Rudozu
 
 // The shadow under a raised surface, made of plain rounded rectangles that
 // every scene graph draws (the style's elevation effect is a shader, which
@@ -28,7 +29,7 @@ Item {
             width: shadow.width + 2 * spread
             height: shadow.height + 2 * spread
             radius: shadow.radius + spread
-            color: Qt.rgba(0, 0, 0, 0.07)
+            color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, Theme.shadowOpacity)
         }
     }
 }

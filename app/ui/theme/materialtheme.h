@@ -40,6 +40,72 @@ class Appearance;
     X(onInverseSurface)                                                                            \
     X(inversePrimary)
 
+// The sizes and strengths the views draw with, beside the colours: X(type,
+// token, value). QML reads them as constants (Theme.fontTitleLarge, ...);
+// a view file writes no font size, radius, gap or opacity of its own.
+//
+// Type scale, pixel sizes named after the Material 3 roles; the two "Dense"
+// steps are this program's own, one pixel or two under the role they follow:
+//   fontDisplayMedium 45    the countdown's digits at their full width
+//   fontTitleLarge 22       dialog titles, the list's name, wheel numbers
+//   fontTitleLargeDense 20  the drawer's heading, the tutorial's skip button
+//   fontTitleMedium 16      a setting's name, a timer's name
+//   fontBodyLarge 16        longer text on a dialog's surface
+//   fontBodyMedium 14       dialog text, snackbar, drawer entries
+//   fontLabelLarge 14       short labels beside controls
+//   fontBodyMediumDense 13  the chain's totals, the line under the title
+//   fontBodySmall 12        error lines, version and copyright, durations
+//   fontLabelMedium 12      shortcut hints
+// Icons: iconSmall 16 (inline, beside text), iconMedium 24 (buttons, entries).
+// Radii (Material 3 shape scale): radiusHairline 2 (markers, tick boxes),
+//   radiusExtraSmall 4 (text buttons, focus rings, snackbar), radiusSmall 8
+//   (the countdown box, the wheel's band), radiusMedium 12 (cards),
+//   radiusLarge 16, radiusExtraLarge 28 (dialogs, the floating button).
+// Spacing steps: spacingHairline 2, spacingExtraSmall 4, spacingSmallish 6,
+//   spacingSmall 8, spacingMedium 12, spacingLarge 16, spacingExtraLarge 24;
+//   dialogMargin 24 is kept free between a dialog and each side of the window.
+// State layers: a tint of the content colour over a control, at
+//   stateHoverOpacity 0.08 while hovered and statePressOpacity 0.12 while
+//   pressed or stateFocusOpacity 0.12 while it has the keyboard's focus
+//   (StateLayer.qml holds the one rule). disabledOpacity 0.38 for disabled
+//   content, scrimOpacity 0.32 behind a modal dialog, shadowOpacity 0.07 for
+//   each ring of a shadow (Shadow.qml), shadeOpacity 0.83 for the tutorial's
+//   shade around what it shows.
+#define RUDOZU_SIZE_TOKENS(X)                                                                      \
+    X(int, fontDisplayMedium, 45)                                                                  \
+    X(int, fontTitleLarge, 22)                                                                     \
+    X(int, fontTitleLargeDense, 20)                                                                \
+    X(int, fontTitleMedium, 16)                                                                    \
+    X(int, fontBodyLarge, 16)                                                                      \
+    X(int, fontBodyMedium, 14)                                                                     \
+    X(int, fontLabelLarge, 14)                                                                     \
+    X(int, fontBodyMediumDense, 13)                                                                \
+    X(int, fontBodySmall, 12)                                                                      \
+    X(int, fontLabelMedium, 12)                                                                    \
+    X(int, iconSmall, 16)                                                                          \
+    X(int, iconMedium, 24)                                                                         \
+    X(int, radiusHairline, 2)                                                                      \
+    X(int, radiusExtraSmall, 4)                                                                    \
+    X(int, radiusSmall, 8)                                                                         \
+    X(int, radiusMedium, 12)                                                                       \
+    X(int, radiusLarge, 16)                                                                        \
+    X(int, radiusExtraLarge, 28)                                                                   \
+    X(int, spacingHairline, 2)                                                                     \
+    X(int, spacingExtraSmall, 4)                                                                   \
+    X(int, spacingSmallish, 6)                                                                     \
+    X(int, spacingSmall, 8)                                                                        \
+    X(int, spacingMedium, 12)                                                                      \
+    X(int, spacingLarge, 16)                                                                       \
+    X(int, spacingExtraLarge, 24)                                                                  \
+    X(int, dialogMargin, 24)                                                                       \
+    X(double, stateHoverOpacity, 0.08)                                                             \
+    X(double, statePressOpacity, 0.12)                                                             \
+    X(double, stateFocusOpacity, 0.12)                                                             \
+    X(double, disabledOpacity, 0.38)                                                               \
+    X(double, scrimOpacity, 0.32)                                                                  \
+    X(double, shadowOpacity, 0.07)                                                                 \
+    X(double, shadeOpacity, 0.83)
+
 // One fixed Material 3 colour scheme: a brightness and opaque ARGB roles.
 struct MaterialScheme
 {
@@ -49,8 +115,10 @@ struct MaterialScheme
 #undef RUDOZU_DECLARE_ROLE
 };
 
-// The application's colours. QML reads the roles by name (Theme.primary,
-// Theme.surface, ...); a switch between light and dark blends over 200 ms.
+// The application's colours and size tokens. QML reads the roles by name
+// (Theme.primary, Theme.surface, ...) and the tokens likewise
+// (Theme.fontBodyMedium, Theme.radiusExtraLarge, ...; listed above); a
+// switch between light and dark blends the colours over 200 ms.
 class MaterialTheme : public QObject
 {
     Q_OBJECT
@@ -61,6 +129,9 @@ class MaterialTheme : public QObject
 #define RUDOZU_ROLE_PROPERTY(role) Q_PROPERTY(QColor role READ role NOTIFY colorsChanged FINAL)
     RUDOZU_COLOR_ROLES(RUDOZU_ROLE_PROPERTY)
 #undef RUDOZU_ROLE_PROPERTY
+#define RUDOZU_TOKEN_PROPERTY(type, token, value) Q_PROPERTY(type token READ token CONSTANT FINAL)
+    RUDOZU_SIZE_TOKENS(RUDOZU_TOKEN_PROPERTY)
+#undef RUDOZU_TOKEN_PROPERTY
 
 public:
     static constexpr int transitionMs = 200;
@@ -105,6 +176,14 @@ public:
     }
     RUDOZU_COLOR_ROLES(RUDOZU_ROLE_GETTER)
 #undef RUDOZU_ROLE_GETTER
+
+#define RUDOZU_TOKEN_GETTER(type, token, value)                                                    \
+    [[nodiscard]] static constexpr type token()                                                    \
+    {                                                                                              \
+        return value;                                                                              \
+    }
+    RUDOZU_SIZE_TOKENS(RUDOZU_TOKEN_GETTER)
+#undef RUDOZU_TOKEN_GETTER
 
 Q_SIGNALS:
     void darkChanged();
