@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Rudozu
 
 // Where the main screen's drawer content lives: a permanent column at the
@@ -47,7 +46,7 @@ Item {
         }
     }
 
-    Drawer {
+    ThemedDrawer {
         id: drawer
         objectName: "drawer"
         // Placed and sized on the whole screen, as if declared there.
@@ -56,22 +55,6 @@ Item {
         width: Math.min(ScreenRules.drawerWidth, host.screen.width - 56)
         height: host.screen.height
         interactive: !host.wide
-        Material.background: Theme.surface
-        // Outside the screen's items: the colours are set again.
-        Material.theme: Theme.dark ? Material.Dark : Material.Light
-        Material.accent: Theme.primary
-        Material.primary: Theme.primary
-        Material.foreground: Theme.onSurface
-        // The style's background lifts the drawer with a shader effect, which
-        // the software renderer leaves out together with the background.
-        background: Rectangle {
-            color: Theme.surface
-
-            Shadow {
-                z: -1
-                elevation: drawer.position > 0 ? 16 : 0
-            }
-        }
         // The drawer has begun to open once: its content is made and kept.
         property bool wanted: false
         onAboutToShow: wanted = true

@@ -32,9 +32,9 @@ ToolBar {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: appBar.wide ? 16 : 4
-        anchors.rightMargin: 4
-        spacing: 4
+        anchors.leftMargin: appBar.wide ? Theme.spacingLarge : Theme.spacingExtraSmall
+        anchors.rightMargin: Theme.spacingExtraSmall
+        spacing: Theme.spacingExtraSmall
 
         IconButton {
             objectName: "menuButton"
@@ -57,24 +57,27 @@ ToolBar {
                 objectName: "titleButton"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.topMargin: 6
+                Layout.topMargin: Theme.spacingSmallish
                 contentItem: Label {
                     text: ScreenRules.singleLine(appBar.mainController.listName)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 22
+                    font.pixelSize: Theme.fontTitleLarge
                     color: Theme.onSurface
                 }
                 // A plain state layer: the style's ripple, as wide as
                 // the title, costs the software renderer a disc image
                 // of its whole diagonal (3 MB at 1280 px) from the
                 // first frame on.
-                background: Rectangle {
-                    radius: 4
-                    color: Theme.onSurface
-                    opacity: titleButton.down ? 0.12 : (titleButton.hovered ? 0.08 : 0)
+                background: Item {
+                    StateLayer {
+                        control: titleButton
+                        // The focus ring shows the keyboard's focus.
+                        focused: false
+                        radius: Theme.radiusExtraSmall
+                    }
                 }
                 Accessible.name: appBar.mainController.listName
                 onClicked: appBar.listNameRequested()
@@ -84,7 +87,7 @@ ToolBar {
                 FocusRing {
                     objectName: "focusRing"
                     anchors.margins: 0
-                    radius: 4
+                    radius: Theme.radiusExtraSmall
                     shown: titleButton.visualFocus
                 }
             }
@@ -94,7 +97,7 @@ ToolBar {
                 summary: appBar.mainController.summary
                 Layout.fillWidth: true
                 Layout.leftMargin: titleButton.leftPadding
-                Layout.bottomMargin: alertTrouble.visible ? 2 : 8
+                Layout.bottomMargin: alertTrouble.visible ? Theme.spacingHairline : Theme.spacingSmall
             }
 
             // Why the alerts cannot be heard, from the first that
@@ -107,7 +110,7 @@ ToolBar {
                 visible: text.length > 0
                 Layout.fillWidth: true
                 Layout.leftMargin: titleButton.leftPadding
-                Layout.bottomMargin: 6
+                Layout.bottomMargin: Theme.spacingSmallish
                 implicitHeight: troubleRow.implicitHeight
                 activeFocusOnTab: visible
                 Accessible.role: Accessible.StaticText
@@ -117,11 +120,11 @@ ToolBar {
                 RowLayout {
                     id: troubleRow
                     anchors.fill: parent
-                    spacing: 4
+                    spacing: Theme.spacingExtraSmall
 
                     MaterialIcon {
                         text: Icons.volumeOff
-                        size: 16
+                        size: Theme.iconSmall
                         color: Theme.error
                     }
 
@@ -130,7 +133,7 @@ ToolBar {
                         objectName: "alertTroubleText"
                         text: alertTrouble.text
                         textFormat: Text.PlainText
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontBodyMediumDense
                         color: Theme.error
                         elide: Text.ElideRight
                         Layout.fillWidth: true

@@ -51,7 +51,7 @@ Item {
     function revealFocus() {
         const item = screen.Window.activeFocusItem
         if (item && page.holds(page, item))
-            page.reveal(item, startButton.height + 16)
+            page.reveal(item, startButton.height + Theme.spacingLarge)
     }
 
     // Adds a row at the end; its name takes the keyboard's focus, in view.
@@ -213,7 +213,7 @@ Item {
             anchors.bottom: parent.bottom
             mainController: screen.mainController
             removal: removal
-            bottomRoom: startButton.height + startButton.anchors.bottomMargin + 16
+            bottomRoom: startButton.height + startButton.anchors.bottomMargin + Theme.spacingLarge
             onTimeDisplayTapped: row => screen.showPicker(row)
             onMovedByKey: Qt.callLater(screen.revealFocus)
             // A click beside the controls takes the keyboard's focus back to
@@ -230,8 +230,9 @@ Item {
             id: startButton
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.rightMargin: 16
-            anchors.bottomMargin: 16 + (snackbar.shown ? snackbar.height + 8 : 0)
+            anchors.rightMargin: Theme.spacingLarge
+            anchors.bottomMargin: Theme.spacingLarge
+                + (snackbar.shown ? snackbar.height + Theme.spacingSmall : 0)
             running: screen.mainController.anyRunning
             onClicked: screen.mainController.toggleChain()
         }
@@ -241,7 +242,7 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: 16
+            anchors.margins: Theme.spacingLarge
             onOfferDropped: screen.mainController.forgetLeftList()
         }
     }

@@ -110,8 +110,8 @@ CustomReorderableListView {
 
         SwipeableTimerItem {
             id: swipe
-            x: 16
-            width: entry.width - 32
+            x: Theme.spacingLarge
+            width: entry.width - 2 * Theme.spacingLarge
             isRunning: entry.isRunning
             itemCount: list.mainController.rowCount
             onRemoveRequested: list.removeRow(entry.index)
@@ -127,8 +127,8 @@ CustomReorderableListView {
                 id: card
                 objectName: "timerCard"
                 width: swipe.width
-                height: rowView.implicitHeight + 24
-                radius: 12
+                height: rowView.implicitHeight + 2 * Theme.spacingMedium
+                radius: Theme.radiusMedium
                 color: entry.isRunning ? Theme.primaryContainer : Theme.surface
                 border.width: entry.isRunning ? 0 : 1
                 border.color: Theme.outlineVariant
@@ -142,8 +142,8 @@ CustomReorderableListView {
                 TimerRowDelegate {
                     id: rowView
                     x: 48
-                    y: 12
-                    width: card.width - x - 16
+                    y: Theme.spacingMedium
+                    width: card.width - x - Theme.spacingLarge
                     row: entry.row
                     isRunning: entry.isRunning
                     isNext: entry.isNext

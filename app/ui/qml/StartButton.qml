@@ -21,19 +21,19 @@ AbstractButton {
 
     background: Item {
         Shadow {
-            radius: 28
+            radius: Theme.radiusExtraLarge
             elevation: button.pressed ? 8 : 6
         }
         Rectangle {
             anchors.fill: parent
-            radius: 28
+            radius: Theme.radiusExtraLarge
             color: Theme.primaryContainer
 
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
+            StateLayer {
+                control: button
+                // The focus ring shows the keyboard's focus.
+                focused: false
                 color: Theme.onPrimaryContainer
-                opacity: button.pressed ? 0.12 : (button.hovered ? 0.08 : 0)
             }
         }
     }
@@ -46,8 +46,8 @@ AbstractButton {
     // Outside the background, beside its shadow.
     FocusRing {
         objectName: "focusRing"
-        gap: 4
-        radius: 28 + 4
+        gap: Theme.spacingExtraSmall
+        radius: Theme.radiusExtraLarge + Theme.spacingExtraSmall
         border.color: Theme.onSurface
         shown: button.visualFocus
     }

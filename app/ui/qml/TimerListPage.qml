@@ -43,8 +43,8 @@ RudozuList {
     // Keeps `item`, a control on the page, in view and clear of its edges,
     // above the lowest `coveredBelow` pixels.
     function reveal(item, coveredBelow) {
-        const top = item.mapToItem(page.contentItem, 0, 0).y - 16
-        const bottom = top + item.height + 32
+        const top = item.mapToItem(page.contentItem, 0, 0).y - Theme.spacingLarge
+        const bottom = top + item.height + 2 * Theme.spacingLarge
         const visibleHeight = page.height - coveredBelow
         let target = page.contentY
         if (top < page.contentY)

@@ -32,7 +32,7 @@ Item {
     // The start/pause button was pressed; the chain decides what it does.
     signal toggleRequested()
 
-    implicitHeight: nameLine.implicitHeight + 8 + halves.height
+    implicitHeight: nameLine.implicitHeight + Theme.spacingSmall + halves.height
 
     EditableTimerName {
         id: nameLine
@@ -45,13 +45,13 @@ Item {
 
     Item {
         id: halves
-        y: nameLine.implicitHeight + 8
+        y: nameLine.implicitHeight + Theme.spacingSmall
         width: parent.width
         height: Math.max(90, display.height, controls.implicitHeight)
 
         Item {
             id: leftHalf
-            width: (parent.width - 16) / 2
+            width: (parent.width - Theme.spacingLarge) / 2
             height: parent.height
 
             TimerDisplayContainer {
@@ -68,13 +68,13 @@ Item {
 
         Column {
             id: controls
-            x: leftHalf.width + 16
+            x: leftHalf.width + Theme.spacingLarge
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - x
             spacing: 0
 
             Row {
-                spacing: 4
+                spacing: Theme.spacingExtraSmall
 
                 FilledIconButton {
                     id: startButton
@@ -154,7 +154,7 @@ Item {
                     y: pauseBox.topPadding + (pauseBox.availableHeight - height) / 2
                     implicitWidth: 18
                     implicitHeight: 18
-                    radius: 2
+                    radius: Theme.radiusHairline
                     color: "transparent"
                     border.color: !pauseBox.enabled ? pauseBox.Material.hintTextColor
                         : ticked ? pauseBox.Material.accentColor : pauseBox.Material.secondaryTextColor
@@ -192,18 +192,22 @@ Item {
                         }
                     }
 
-                    // A plain state layer: the style's ripple is drawn at
-                    // the window's corner by the software renderer.
-                    Rectangle {
+                    // The state layer: a disc around the square.
+                    Item {
                         x: (parent.width - width) / 2
                         y: (parent.height - height) / 2
                         width: 28
                         height: 28
-                        radius: width / 2
                         z: -1
-                        color: pauseBox.checked ? pauseBox.Material.accentColor : Theme.onSurface
-                        opacity: !pauseBox.enabled ? 0
-                            : pauseBox.down ? 0.12 : (pauseBox.hovered ? 0.08 : 0)
+
+                        StateLayer {
+                            control: pauseBox
+                            // The focus ring shows the keyboard's focus.
+                            focused: false
+                            radius: width / 2
+                            color: pauseBox.checked ? pauseBox.Material.accentColor
+                                                    : Theme.onSurface
+                        }
                     }
                 }
 
@@ -212,7 +216,7 @@ Item {
                     anchors.leftMargin: 0
                     anchors.topMargin: pauseBox.topInset
                     anchors.bottomMargin: pauseBox.bottomInset
-                    radius: 4
+                    radius: Theme.radiusExtraSmall
                     shown: pauseBox.visualFocus
                 }
             }

@@ -28,7 +28,7 @@ Item {
         width: Math.min(implicitWidth, maxWidth)
         text: box.target ? box.target.text : ""
         color: "white"
-        font.pixelSize: box.target ? box.target.size : 16
+        font.pixelSize: box.target ? box.target.size : Theme.fontTitleMedium
         font.bold: box.target ? box.target.bold : false
         wrapMode: Text.Wrap
         horizontalAlignment: box.target && box.target.align === "right" ? Text.AlignRight
@@ -66,7 +66,7 @@ Item {
         id: cue
         objectName: "tutorialCue"
         anchors.top: caption.bottom
-        anchors.topMargin: 8
+        anchors.topMargin: Theme.spacingSmall
         x: {
             const t = box.target
             const left = t && t.align === "right" ? caption.x + caption.width - width
@@ -74,7 +74,7 @@ Item {
             return Math.max(box.textMargin,
                             Math.min(left, box.width - box.textMargin - width))
         }
-        spacing: 12
+        spacing: Theme.spacingMedium
         opacity: box.progress * 0.8
         visible: box.shown
 
@@ -82,14 +82,14 @@ Item {
             objectName: "tutorialStepCount"
             text: box.stepText
             color: "white"
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontLabelLarge
             font.bold: true
         }
         Label {
             objectName: "tutorialNext"
             text: Strings.tr.tutorial.next
             color: "white"
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontLabelLarge
         }
     }
 }

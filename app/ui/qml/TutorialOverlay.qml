@@ -39,24 +39,24 @@ FocusScope {
     // Builds the marks from the main screen as it is now and shows the first.
     function start() {
         const list = [{ id: "listName", item: screen.titleBlock, circle: false,
-                        text: Strings.tr.tutorial.listName, size: 16, bold: false,
+                        text: Strings.tr.tutorial.listName, size: Theme.fontTitleMedium, bold: false,
                         align: "centre", beside: false }]
         if (screen.mainController.rowCount > 0)
             screen.scrollToIndex(0)
         const entry = screen.mainController.rowCount > 0 ? screen.list.entryAt(0) : null
         if (entry) {
             list.push({ id: "timerName", item: entry.timerView.nameField, circle: false,
-                        text: Strings.tr.tutorial.timerName, size: 16, bold: false,
+                        text: Strings.tr.tutorial.timerName, size: Theme.fontTitleMedium, bold: false,
                         align: "centre", beside: false })
             list.push({ id: "timerDuration", item: entry.timerView.timeDisplay,
-                        circle: false, text: Strings.tr.tutorial.timerDuration, size: 16,
+                        circle: false, text: Strings.tr.tutorial.timerDuration, size: Theme.fontTitleMedium,
                         bold: false, align: "centre", beside: false })
         }
         list.push({ id: "addTimer", item: screen.addTimerButton, circle: true,
-                    text: Strings.tr.tutorial.addTimer, size: 16, bold: false,
+                    text: Strings.tr.tutorial.addTimer, size: Theme.fontTitleMedium, bold: false,
                     align: "right", beside: false })
         list.push({ id: "start", item: screen.startButton, circle: true,
-                    text: Strings.tr.tutorial.start, size: 20, bold: true,
+                    text: Strings.tr.tutorial.start, size: Theme.fontTitleLargeDense, bold: true,
                     align: "right", beside: true })
         fadeOut.stop()
         opacity = 1
@@ -157,7 +157,7 @@ FocusScope {
         width: overlay.from.width + (overlay.to.width - overlay.from.width) * overlay.progress
         height: overlay.from.height + (overlay.to.height - overlay.from.height) * overlay.progress
         readonly property real radius: overlay.target && overlay.target.circle
-                                       ? Math.min(width, height) / 2 : 8
+                                       ? Math.min(width, height) / 2 : Theme.radiusSmall
     }
 
     TutorialShade {
@@ -197,9 +197,9 @@ FocusScope {
         // or its text would be under it there.
         readonly property rect startMark: startTracked.valid
             ? startTracked.rect : Qt.rect(overlay.width, overlay.height, 0, 0)
-        readonly property real aboveY: startMark.y - overlay.margin - 16 - height
+        readonly property real aboveY: startMark.y - overlay.margin - Theme.spacingLarge - height
         readonly property bool crowded: {
-            const r = Qt.rect(overlay.width - 24 - width, aboveY, width, height)
+            const r = Qt.rect(overlay.width - Theme.spacingExtraLarge - width, aboveY, width, height)
             const caption = overlay.caption
             const cue = overlay.cue
             const meets = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width
@@ -208,16 +208,16 @@ FocusScope {
                 || meets(r, Qt.rect(caption.x, caption.y, Math.max(caption.width, cue.width),
                                     cue.y + cue.height - caption.y))
         }
-        x: crowded ? 24 : overlay.width - 24 - width
-        y: crowded ? overlay.height - 24 - height : aboveY
-        padding: 8
+        x: crowded ? Theme.spacingExtraLarge : overlay.width - Theme.spacingExtraLarge - width
+        y: crowded ? overlay.height - Theme.spacingExtraLarge - height : aboveY
+        padding: Theme.spacingSmall
         focusPolicy: Qt.NoFocus
         text: "SKIP"
         Accessible.name: text
         contentItem: Text {
             text: skipButton.text
             color: "white"
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontTitleLargeDense
         }
         onClicked: overlay.skip()
     }

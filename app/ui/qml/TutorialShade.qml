@@ -14,7 +14,8 @@ Item {
     required property rect hole
     required property real holeRadius
     property bool pulsing: false
-    property color color: Qt.rgba(0, 0, 0, 0.83)
+    property color color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b,
+                                  Theme.shadeOpacity)
 
     Rectangle {
         width: shade.width
