@@ -467,6 +467,8 @@ private Q_SLOTS:
         QObject *picker = ui->popup("picker");
         QCOMPARE(item(u"minuteWheel"_s)->property("currentIndex").toInt(), 2);
         QCOMPARE(item(u"secondWheel"_s)->property("currentIndex").toInt(), 13);
+        QVERIFY(
+            item(u"cancelButton"_s)->mapToScene({}).x() < item(u"setButton"_s)->mapToScene({}).x());
         QSignalSpy saves(&ui->state, &MainController::saveRequested);
         ui->click(item(u"setButton"_s));
         QTRY_VERIFY(!picker->property("visible").toBool());

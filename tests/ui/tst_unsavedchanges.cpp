@@ -131,6 +131,8 @@ private Q_SLOTS:
         QQuickItem *closeAnyway = item(u"closeAnywayButton"_s);
         QVERIFY(closeAnyway);
         QCOMPARE(closeAnyway->property("text").toString(), u"Close anyway"_s);
+        // The safe answer stands last, at the right.
+        QVERIFY(closeAnyway->mapToScene({}).x() < item(u"cancelButton"_s)->mapToScene({}).x());
         ui->click(closeAnyway);
         QTRY_VERIFY(!ui->window->isVisible());
     }

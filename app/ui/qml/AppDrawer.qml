@@ -95,14 +95,14 @@ FocusScope {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
-                    anchors.margins: 16
-                    anchors.bottomMargin: 12
-                    spacing: 4
+                    anchors.margins: Theme.spacingLarge
+                    anchors.bottomMargin: Theme.spacingMedium
+                    spacing: Theme.spacingExtraSmall
 
                     Label {
                         Layout.fillWidth: true
                         text: Strings.tr.appName
-                        font.pixelSize: 20
+                        font.pixelSize: Theme.fontTitleLargeDense
                         color: Theme.onPrimary
                         elide: Text.ElideRight
                     }
@@ -111,7 +111,7 @@ FocusScope {
                         Layout.fillWidth: true
                         text: ScreenRules.singleLine(drawer.currentListName)
                         textFormat: Text.PlainText
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.fontBodyMedium
                         color: Theme.onPrimary
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -132,7 +132,7 @@ FocusScope {
                     glyph: Icons.description
                     text: ScreenRules.singleLine(modelData)
                     Accessible.name: modelData
-                    rightPadding: 4
+                    rightPadding: Theme.spacingExtraSmall
                     onClicked: {
                         const index = historyEntry.index
                         drawer.handleTap(() => drawer.restoreList(index))
@@ -156,8 +156,8 @@ FocusScope {
             Rectangle {
                 objectName: "drawerDivider"
                 Layout.fillWidth: true
-                Layout.topMargin: 8
-                Layout.bottomMargin: 8
+                Layout.topMargin: Theme.spacingSmall
+                Layout.bottomMargin: Theme.spacingSmall
                 implicitHeight: 1
                 color: Theme.outlineVariant
             }
@@ -198,69 +198,8 @@ FocusScope {
                 onClicked: drawer.handleTap(() => drawer.showTutorial())
             }
             Item {
-                implicitHeight: 8
+                implicitHeight: Theme.spacingSmall
             }
-        }
-    }
-
-    // One row of the drawer: a leading icon and a title on one line; more
-    // controls may follow the title.
-    component DrawerEntry: ItemDelegate {
-        id: entry
-
-        property string glyph
-        property string shortcutText
-        default property alias trailing: row.data
-
-        Layout.fillWidth: true
-        implicitHeight: 48
-        leftPadding: 16
-        rightPadding: 16
-        focusPolicy: Qt.StrongFocus
-        Accessible.name: text
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
-
-        // A plain state layer instead of the style's ripple, which the
-        // software renderer draws unclipped, as a disc over the drawer.
-        background: Rectangle {
-            color: Theme.onSurface
-            opacity: entry.down ? 0.12 : (entry.hovered || entry.visualFocus ? 0.08 : 0)
-        }
-
-        contentItem: RowLayout {
-            id: row
-            spacing: 16
-
-            MaterialIcon {
-                text: entry.glyph
-                color: Theme.onSurfaceVariant
-            }
-            Label {
-                Layout.fillWidth: true
-                text: entry.text
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: Theme.onSurface
-                font.pixelSize: 14
-            }
-            Label {
-                visible: entry.shortcutText.length > 0 && entry.hovered
-                text: entry.shortcutText
-                color: Theme.onSurfaceVariant
-                font.pixelSize: 12
-            }
-        }
-
-        // Where the keyboard's focus is, plainly.
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: 2
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.primary
-            visible: entry.visualFocus
         }
     }
 }

@@ -10,13 +10,13 @@ RowLayout {
 
     required property ChainSummary summary
 
-    spacing: 12
+    spacing: Theme.spacingMedium
 
     Label {
         objectName: "totalText"
         text: line.summary.totalText
         textFormat: Text.PlainText
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontBodyMediumDense
         color: Theme.onSurfaceVariant
     }
 
@@ -24,7 +24,7 @@ RowLayout {
         objectName: "endText"
         text: line.summary.endText
         textFormat: Text.PlainText
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontBodyMediumDense
         color: Theme.onSurfaceVariant
         elide: Text.ElideRight
         Layout.fillWidth: true

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Rudozu
 
 // Asked when the window is to close while the last change could not be
@@ -13,7 +12,7 @@ RoundedDialog {
 
     objectName: "closeQuestion"
     title: Strings.tr.dialog.unsaved.title
-    width: Math.min(420, parent ? parent.width - 48 : 420)
+    preferredWidth: 420
     onOpened: cancelButton.forceActiveFocus()
 
     contentItem: Label {
@@ -21,37 +20,30 @@ RoundedDialog {
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
         color: Theme.onSurfaceVariant
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBodyMedium
     }
 
-    footer: Item {
-        implicitHeight: buttons.implicitHeight + 16
-        implicitWidth: buttons.implicitWidth + 32
+    // "Close anyway" first, then "Cancel".
+    footer: DialogButtons {
+        buttonLayout: DialogButtonBox.WinLayout
 
-        RowLayout {
-            id: buttons
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.top: parent.top
-            spacing: 8
-
-            TextButton {
-                id: closeAnyway
-                objectName: "closeAnywayButton"
-                text: Strings.tr.dialog.unsaved.closeAnyway
-                KeyNavigation.right: cancelButton
-                onClicked: {
-                    question.close()
-                    question.closeConfirmed()
-                }
+        TextButton {
+            id: closeAnyway
+            objectName: "closeAnywayButton"
+            text: Strings.tr.dialog.unsaved.closeAnyway
+            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+            KeyNavigation.right: cancelButton
+            onClicked: {
+                question.close()
+                question.closeConfirmed()
             }
-            TextButton {
-                id: cancelButton
-                objectName: "cancelButton"
-                text: Strings.tr.common.cancel
-                KeyNavigation.left: closeAnyway
-                onClicked: question.close()
-            }
+        }
+        TextButton {
+            id: cancelButton
+            objectName: "cancelButton"
+            text: Strings.tr.common.cancel
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            KeyNavigation.left: closeAnyway
         }
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Rudozu
 
@@ -50,7 +49,7 @@ RoundedDialog {
     }
 
     contentItem: RowLayout {
-        spacing: 24
+        spacing: Theme.spacingExtraLarge
 
         Keys.onReturnPressed: dialog.confirm()
         Keys.onEnterPressed: dialog.confirm()
@@ -93,34 +92,28 @@ RoundedDialog {
         }
     }
 
-    footer: Item {
-        implicitHeight: actions.implicitHeight + 16
-        implicitWidth: actions.implicitWidth + 32
+    // "Set" applies, after "Cancel": the picker closes itself once the
+    // duration is taken, and stays open over the alert for zero.
+    footer: DialogButtons {
+        buttonLayout: DialogButtonBox.WinLayout
 
-        RowLayout {
-            id: actions
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.top: parent.top
-            spacing: 8
-
-            TextButton {
-                objectName: "cancelButton"
-                text: Strings.tr.common.cancel
-                onClicked: dialog.close()
-            }
-            TextButton {
-                objectName: "setButton"
-                text: Strings.tr.timer.setting.set
-                onClicked: dialog.confirm()
-            }
+        TextButton {
+            objectName: "cancelButton"
+            text: Strings.tr.common.cancel
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        TextButton {
+            objectName: "setButton"
+            text: Strings.tr.timer.setting.set
+            DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
         }
     }
+    onApplied: dialog.confirm()
 
     RoundedDialog {
         id: zeroAlert
         objectName: "zeroAlert"
-        width: Math.min(320, parent ? parent.width - 48 : 320)
+        preferredWidth: 320
         title: Strings.tr.timer.setting.error.title
         onOpened: okButton.forceActiveFocus(Qt.TabFocusReason)
 
@@ -130,17 +123,12 @@ RoundedDialog {
             color: Theme.onSurface
         }
 
-        footer: Item {
-            implicitHeight: okButton.implicitHeight + 16
-            implicitWidth: okButton.implicitWidth + 32
-
+        footer: DialogButtons {
             TextButton {
                 id: okButton
                 objectName: "okButton"
-                anchors.right: parent.right
-                anchors.rightMargin: 16
                 text: Strings.tr.common.ok
-                onClicked: zeroAlert.close()
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
     }

@@ -48,9 +48,9 @@ Item {
 
     FocusRing {
         objectName: "focusRing"
-        anchors.leftMargin: -4
-        anchors.rightMargin: -4
-        radius: 4
+        anchors.leftMargin: -Theme.spacingExtraSmall
+        anchors.rightMargin: -Theme.spacingExtraSmall
+        radius: Theme.radiusExtraSmall
         shown: nameLine.activeFocus
     }
 
@@ -60,14 +60,14 @@ Item {
         visible: nameLine.showMarker
         width: 4
         height: label.height
-        radius: 2
+        radius: Theme.radiusHairline
         color: Theme.tertiary
     }
 
     Label {
         id: label
         objectName: "nameLabel"
-        x: nameLine.showMarker ? marker.width + 8 : 0
+        x: nameLine.showMarker ? marker.width + Theme.spacingSmall : 0
         width: nameLine.width - x
         text: nameLine.name
         textFormat: Text.PlainText
@@ -75,7 +75,7 @@ Item {
         maximumLineCount: 4
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontTitleMedium
         font.weight: Font.Medium
         color: Theme.onSurface
     }

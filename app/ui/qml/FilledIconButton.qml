@@ -15,8 +15,8 @@ Button {
     // belongs to whatever had it (the page, where it runs the chain).
     focusPolicy: Qt.TabFocus
 
-    topInset: 4
-    bottomInset: 4
+    topInset: Theme.spacingExtraSmall
+    bottomInset: Theme.spacingExtraSmall
     leftPadding: 20
     rightPadding: 20
 
@@ -34,11 +34,9 @@ Button {
         radius: height / 2
         color: control.fillColor
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
+        StateLayer {
+            control: control
             color: control.glyphColor
-            opacity: control.down ? 0.12 : (control.hovered || control.visualFocus ? 0.08 : 0)
         }
 
         // Off the fill by a gap, in the text colour, so that it shows on any

@@ -12,7 +12,7 @@ ToolButton {
     property string glyph
     property string toolTipText
     property color iconColor: Theme.onSurfaceVariant
-    property int iconSize: 24
+    property int iconSize: Theme.iconMedium
     // Only the keyboard moves the focus here: after a click Space still
     // belongs to whatever had it (the page, where it runs the chain).
     focusPolicy: Qt.TabFocus
@@ -21,21 +21,20 @@ ToolButton {
         text: control.glyph
         size: control.iconSize
         color: control.iconColor
-        opacity: control.enabled ? 1 : 0.38
+        opacity: control.enabled ? 1 : Theme.disabledOpacity
     }
 
-    // A plain state layer instead of the style's ripple, which the software
+    // The state layer instead of the style's ripple, which the software
     // renderer draws at the window's corner.
     background: Item {
         implicitWidth: control.Material.touchTarget
         implicitHeight: control.Material.touchTarget
 
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: 4
+        StateLayer {
+            control: control
+            anchors.margins: Theme.spacingExtraSmall
             radius: width / 2
             color: control.iconColor
-            opacity: !control.enabled ? 0 : control.down ? 0.12 : (control.hovered ? 0.08 : 0)
         }
     }
 
@@ -44,7 +43,7 @@ ToolButton {
 
     FocusRing {
         objectName: "focusRing"
-        anchors.margins: 2
+        anchors.margins: Theme.spacingHairline
         radius: width / 2
         shown: control.visualFocus
     }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Rudozu
 
@@ -20,16 +19,12 @@ RoundedDialog {
     // The accepted name, trimmed.
     signal nameChosen(string name)
 
-    function confirm() {
-        if (!rules.acceptable)
-            return
-        const name = rules.result
-        dialog.accept()
-        dialog.nameChosen(name)
-    }
-
-    width: Math.min(420, parent ? parent.width - 48 : 420)
+    preferredWidth: 420
+    acceptable: rules.acceptable
+    enterAccepts: true
     focus: true
+
+    onAccepted: dialog.nameChosen(rules.result)
 
     onAboutToShow: {
         field.text = dialog.initialText
@@ -43,7 +38,7 @@ RoundedDialog {
     }
 
     contentItem: ColumnLayout {
-        spacing: 4
+        spacing: Theme.spacingExtraSmall
 
         TextField {
             id: field
@@ -52,7 +47,7 @@ RoundedDialog {
             placeholderText: dialog.hint
             focus: true
             Accessible.name: dialog.title
-            onAccepted: dialog.confirm()
+            onAccepted: dialog.acceptIfAllowed()
         }
 
         Label {
@@ -61,33 +56,22 @@ RoundedDialog {
             text: rules.errorText
             visible: text.length > 0
             color: Theme.error
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontBodySmall
             wrapMode: Text.Wrap
         }
     }
 
-    footer: Item {
-        implicitHeight: actions.implicitHeight + 16
-        implicitWidth: actions.implicitWidth + 32
-
-        RowLayout {
-            id: actions
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.top: parent.top
-            spacing: 8
-
-            TextButton {
-                objectName: "cancelButton"
-                text: Strings.tr.common.cancel
-                onClicked: dialog.reject()
-            }
-            TextButton {
-                objectName: "okButton"
-                text: Strings.tr.common.ok
-                enabled: rules.acceptable
-                onClicked: dialog.confirm()
-            }
+    footer: DialogButtons {
+        TextButton {
+            objectName: "cancelButton"
+            text: Strings.tr.common.cancel
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        TextButton {
+            objectName: "okButton"
+            text: Strings.tr.common.ok
+            enabled: rules.acceptable
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }
 }

@@ -71,7 +71,7 @@ Tumbler {
         text: modelData
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 22
+        font.pixelSize: Theme.fontTitleLarge
         color: Theme.onSurface
         opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
     }
@@ -81,13 +81,13 @@ Tumbler {
         anchors.centerIn: parent
         width: parent.width
         height: 40
-        radius: 8
+        radius: Theme.radiusSmall
         color: Theme.secondaryContainer
     }
 
     FocusRing {
         objectName: "focusRing"
-        radius: 10
+        radius: Theme.radiusSmall + Theme.spacingHairline
         shown: wheel.activeFocus
     }
 

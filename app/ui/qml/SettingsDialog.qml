@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Rudozu
 
@@ -15,7 +14,7 @@ RoundedDialog {
 
     objectName: "settingsDialog"
     title: Strings.tr.settings.title
-    width: Math.min(400, parent ? parent.width - 48 : 400)
+    preferredWidth: 400
     onOpened: soundSwitch.forceActiveFocus()
 
     contentItem: ColumnLayout {
@@ -23,12 +22,12 @@ RoundedDialog {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 16
+            spacing: Theme.spacingLarge
 
             Label {
                 Layout.fillWidth: true
                 text: Strings.tr.settings.sound
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontBodyLarge
                 color: Theme.onSurface
                 elide: Text.ElideRight
             }
@@ -51,12 +50,12 @@ RoundedDialog {
         RowLayout {
             Layout.fillWidth: true
             visible: SettingsModel.isVibrationSupported
-            spacing: 16
+            spacing: Theme.spacingLarge
 
             Label {
                 Layout.fillWidth: true
                 text: Strings.tr.settings.vibration
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontBodyLarge
                 color: Theme.onSurface
             }
             SettingSwitch {
@@ -71,12 +70,12 @@ RoundedDialog {
         TextButton {
             id: privacyButton
             objectName: "privacyPolicyButton"
-            Layout.topMargin: 24
-            Layout.leftMargin: -12
+            Layout.topMargin: Theme.spacingExtraLarge
+            Layout.leftMargin: -Theme.spacingMedium
             text: Strings.tr.settings.privacyPolicy
             Accessible.name: text
             contentItem: RowLayout {
-                spacing: 6
+                spacing: Theme.spacingSmallish
                 Label {
                     text: privacyButton.text
                     font: privacyButton.font
@@ -84,7 +83,7 @@ RoundedDialog {
                 }
                 MaterialIcon {
                     text: Icons.openInNew
-                    size: 16
+                    size: Theme.iconSmall
                     color: Theme.primary
                 }
             }
@@ -93,31 +92,27 @@ RoundedDialog {
 
         Label {
             objectName: "versionLine"
-            Layout.topMargin: 12
+            Layout.topMargin: Theme.spacingMedium
             Layout.fillWidth: true
             text: Strings.tr.settings.version + ": " + SettingsModel.versionText
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontBodySmall
             color: Theme.onSurfaceVariant
         }
         Label {
             objectName: "copyrightLine"
-            Layout.topMargin: 4
+            Layout.topMargin: Theme.spacingExtraSmall
             Layout.fillWidth: true
             text: "\u00a9 2026 Rudozu"
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontBodySmall
             color: Theme.onSurfaceVariant
         }
     }
 
-    footer: Item {
-        implicitHeight: closeButton.implicitHeight + 16
+    footer: DialogButtons {
         TextButton {
-            id: closeButton
             objectName: "closeButton"
-            anchors.right: parent.right
-            anchors.rightMargin: 16
             text: Strings.tr.common.close
-            onClicked: dialog.close()
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
     }
 }

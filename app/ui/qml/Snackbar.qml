@@ -39,7 +39,7 @@ Rectangle {
 
     objectName: "snackbar"
     implicitHeight: Math.max(48, label.implicitHeight + 28)
-    radius: 4
+    radius: Theme.radiusExtraSmall
     color: Theme.inverseSurface
     opacity: 0
     visible: opacity > 0
@@ -68,21 +68,21 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: action.visible ? action.left : parent.right
         anchors.verticalCenter: parent.verticalCenter
-        anchors.leftMargin: 16
-        anchors.rightMargin: action.visible ? 8 : 16
+        anchors.leftMargin: Theme.spacingLarge
+        anchors.rightMargin: action.visible ? Theme.spacingSmall : Theme.spacingLarge
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         maximumLineCount: 3
         elide: Text.ElideRight
         color: Theme.onInverseSurface
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBodyMedium
     }
 
     TextButton {
         id: action
         objectName: "snackbarAction"
         anchors.right: parent.right
-        anchors.rightMargin: 8
+        anchors.rightMargin: Theme.spacingSmall
         anchors.verticalCenter: parent.verticalCenter
         visible: text.length > 0 && bar.shown
         Material.foreground: Theme.inversePrimary

@@ -11,7 +11,7 @@ Item {
 
     property bool isRunning
     property int itemCount
-    property real radius: 12
+    property real radius: Theme.radiusMedium
     property bool animated: ScreenRules.animations
     readonly property bool swipeable: ScreenRules.canSwipe(itemCount, isRunning)
     readonly property real offset: card.x

@@ -18,22 +18,20 @@ Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 
-    // A plain state layer instead of the style's ripple, which the software
+    // The state layer instead of the style's ripple, which the software
     // renderer draws at the window's corner; a ring where the keyboard's
     // focus is.
     background: Rectangle {
         implicitWidth: 64
         implicitHeight: control.Material.buttonHeight
-        radius: 4
+        radius: Theme.radiusExtraSmall
         color: "transparent"
         border.width: control.visualFocus ? 2 : 0
         border.color: control.Material.foreground
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
+        StateLayer {
+            control: control
             color: control.Material.foreground
-            opacity: !control.enabled ? 0 : control.down ? 0.12 : (control.hovered ? 0.08 : 0)
         }
     }
 }

@@ -17,8 +17,8 @@ Rectangle {
     signal tapped()
 
     width: ScreenRules.timeDisplayWidth(offeredWidth)
-    height: column.implicitHeight + 16
-    radius: 8
+    height: column.implicitHeight + 2 * Theme.spacingSmall
+    radius: Theme.radiusSmall
     color: Theme.surface
     border.width: 1
     border.color: Theme.outline
@@ -34,16 +34,16 @@ Rectangle {
 
     FocusRing {
         objectName: "focusRing"
-        radius: box.radius + 2
+        radius: box.radius + Theme.spacingHairline
         shown: box.activeFocus
     }
 
     Column {
         id: column
         anchors.right: parent.right
-        anchors.rightMargin: 12
+        anchors.rightMargin: Theme.spacingMedium
         anchors.left: parent.left
-        anchors.leftMargin: 8
+        anchors.leftMargin: Theme.spacingSmall
         anchors.verticalCenter: parent.verticalCenter
 
         Label {
@@ -51,9 +51,9 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignRight
             text: box.remainingText
-            font.pixelSize: Math.round(45 * box.digitScale)
+            font.pixelSize: Math.round(Theme.fontDisplayMedium * box.digitScale)
             fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 12
+            minimumPixelSize: Theme.fontBodySmall
             color: Theme.onSurface
         }
         Label {
@@ -61,7 +61,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignRight
             text: box.durationText
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontBodySmall
             color: Theme.onSurface
         }
     }
