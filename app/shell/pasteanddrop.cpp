@@ -18,22 +18,6 @@
 
 Q_LOGGING_CATEGORY(lcPasteDrop, "rudozu.exchange.incoming", QtInfoMsg)
 
-namespace {
-
-bool isModalPopupItem(const QQuickItem *item)
-{
-    // A popup's visual item sits in the window's overlay; the popup object,
-    // which knows whether it is modal, is its QObject parent.
-    for (const QObject *object = item; object; object = object->parent()) {
-        const QVariant modal = object->property("modal");
-        if (modal.isValid())
-            return modal.toBool();
-    }
-    return false;
-}
-
-} // namespace
-
 PasteAndDrop::PasteAndDrop(
     QQuickWindow &window, MainController &state, ListExchange &exchange, QObject *parent)
     : QObject(parent)
@@ -45,15 +29,13 @@ PasteAndDrop::PasteAndDrop(
     window.installEventFilter(this);
 }
 
-bool PasteAndDrop::dialogOpen(const QQuickWindow &window)
+bool PasteAndDrop::modalOpen(const QQuickWindow &window)
 {
-    for (const QQuickItem *layer : window.contentItem()->childItems()) {
-        if (!layer->inherits("QQuickOverlay"))
-            continue;
-        for (const QQuickItem *item : layer->childItems()) {
-            if (item->isVisible() && isModalPopupItem(item))
-                return true;
-        }
+    // The root view tells whether one of its popups takes the window's input.
+    for (const QQuickItem *view : window.contentItem()->childItems()) {
+        const QVariant open = view->property("modalOpen");
+        if (open.isValid())
+            return open.toBool();
     }
     return false;
 }
@@ -70,7 +52,7 @@ void PasteAndDrop::bringToFront(QWindow &window)
 
 bool PasteAndDrop::mainScreenTakesKeys() const
 {
-    if (!m_window || dialogOpen(*m_window))
+    if (!m_window || modalOpen(*m_window))
         return false;
     const QQuickItem *focus = m_window->activeFocusItem();
     return !focus || !(focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"));
@@ -92,7 +74,7 @@ bool PasteAndDrop::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragMove: {
         auto *drag = static_cast<QDropEvent *>(event);
         const QMimeData *data = drag->mimeData();
-        if (data && (data->hasUrls() || data->hasText()) && !dialogOpen(*m_window)) {
+        if (data && (data->hasUrls() || data->hasText()) && !modalOpen(*m_window)) {
             drag->acceptProposedAction();
             return true;
         }
@@ -101,7 +83,7 @@ bool PasteAndDrop::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        if (drop->mimeData() && !dialogOpen(*m_window)) {
+        if (drop->mimeData() && !modalOpen(*m_window)) {
             drop->acceptProposedAction();
             bringToFront(*m_window);
             importDropped(*drop->mimeData());

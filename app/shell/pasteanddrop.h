@@ -16,7 +16,8 @@ class QWindow;
 // "Cannot read text" (text) or "Cannot open file" (a file).
 //
 // Ctrl+V is left alone while a dialog is open or a text field has the keys,
-// so that pasting into a field still works.
+// so that pasting into a field still works; drops are refused while a dialog
+// is open. The root view tells whether one is (its `modalOpen` property).
 //
 // The window comes to the front before an import, as far as the window
 // system lets a program raise itself, so that the question an import may ask
@@ -36,8 +37,9 @@ public:
     // Imports what a drop carries: each file or link in order, else its text.
     void importDropped(const QMimeData &data);
 
-    // Whether a modal popup (a dialog) is open in `window`.
-    [[nodiscard]] static bool dialogOpen(const QQuickWindow &window);
+    // Whether a modal popup (a dialog) is open in `window`, as its root view
+    // says with its `modalOpen` property; none without such a view.
+    [[nodiscard]] static bool modalOpen(const QQuickWindow &window);
     // Shows `window` (minimised or not), raises it and asks for the keys.
     static void bringToFront(QWindow &window);
 

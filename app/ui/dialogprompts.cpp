@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QMetaEnum>
 #include <QMetaMethod>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -31,57 +32,181 @@ struct DialogPrompts::AnswerAwaiter
     Answer await_resume() { return prompts->m_answers.take(id); }
 };
 
+Question::Question(Kind kind, int id, DialogPrompts &prompts)
+    : QObject(&prompts)
+    , m_kind(kind)
+    , m_id(id)
+    , m_prompts(prompts)
+{
+    // Handed to QML, which must not collect it: the prompts delete it once
+    // its dialog has finished it.
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+}
+
+int Question::maxEditedTextLength()
+{
+    return int(ListExchange::maxEditedTextLength);
+}
+
+QString Question::clipboardText()
+{
+    const QClipboard *const clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
+}
+
+bool Question::takes(Kind expected, const char *call) const
+{
+    if (m_kind == expected)
+        return true;
+    qCWarning(lcPrompts).noquote()
+        << call << "does not answer the" << QMetaEnum::fromType<Kind>().valueToKey(int(m_kind))
+        << "question - ignored";
+    return false;
+}
+
+void Question::accept()
+{
+    if (takes(Kind::Confirm, "accept()"))
+        give(Answer::of());
+}
+
+void Question::chooseSource(Source source)
+{
+    if (takes(Kind::ImportSource, "chooseSource()"))
+        give(Answer::of({}, source));
+}
+
+void Question::enterText(const QString &text)
+{
+    if (takes(Kind::ImportText, "enterText()"))
+        give(Answer::of(text));
+}
+
+void Question::chooseFile(const QUrl &url, const QUrl &folder)
+{
+    if (!takes(m_kind == Kind::SaveFile ? Kind::SaveFile : Kind::OpenFile, "chooseFile()"))
+        return;
+    const QString path = DialogPrompts::localPath(url, folder);
+    qCDebug(lcPrompts) << "file dialog answered" << url << "in" << folder << "->" << path;
+    give(path.isEmpty() ? Answer() : Answer::of(path));
+}
+
+void Question::fail(const QString &description)
+{
+    if (takes(Kind::SaveFile, "fail()"))
+        give(Answer::failed(description.isEmpty() ? u"The dialog failed"_s : description));
+}
+
+void Question::cancel()
+{
+    give({});
+}
+
+void Question::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    cancel();
+    m_prompts.finished(this);
+}
+
+void Question::give(Answer answer)
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    Q_EMIT answeredChanged();
+    if (m_kind == Kind::Export) {
+        if (m_export && m_export->isOpen())
+            m_export->close();
+        return;
+    }
+    m_prompts.deliver(m_id, std::move(answer));
+}
+
 DialogPrompts::DialogPrompts(QObject *parent)
     : QObject(parent)
 { }
 
-template<typename Signal, typename... Args>
-QCoro::Task<DialogPrompts::Answer> DialogPrompts::ask(Signal request, Args... args)
+Question *DialogPrompts::make(Question::Kind kind)
 {
-    if (!isAnswerable(QMetaMethod::fromSignal(request)))
+    return new Question(kind, ++m_lastId, *this);
+}
+
+QCoro::Task<DialogPrompts::Answer> DialogPrompts::ask(Question *question)
+{
+    if (!isAnswerable(*question)) {
+        delete question;
         co_return Answer {};
-    const int id = ++m_lastId;
+    }
+    const int id = question->m_id;
     m_pending.insert(id);
-    Q_EMIT(this->*request)(id, args...);
+    m_queue.append(question);
+    showNext();
     co_return co_await AnswerAwaiter { this, id };
 }
 
-bool DialogPrompts::isAnswerable(const QMetaMethod &request) const
+void DialogPrompts::showNext()
 {
-    if (isSignalConnected(request))
+    while (!m_current && !m_queue.isEmpty()) {
+        Question *const next = m_queue.takeFirst();
+        if (!next)
+            continue;
+        m_current = next;
+        // The screen went away while the question waited.
+        if (!isAnswerable(*next)) {
+            next->finish();
+            continue;
+        }
+        Q_EMIT asked(next);
+    }
+}
+
+bool DialogPrompts::isAnswerable(const Question &question) const
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&DialogPrompts::asked)))
         return true;
-    qCWarning(lcPrompts).noquote() << "No dialog answers" << request.name() << "- dismissed";
+    qCWarning(lcPrompts).noquote()
+        << "No dialog answers"
+        << QMetaEnum::fromType<Question::Kind>().valueToKey(int(question.kind())) << "- dismissed";
     return false;
 }
 
-std::optional<QString> DialogPrompts::optionalText(const QVariant &value)
+void DialogPrompts::finished(Question *question)
 {
-    if (value.isNull() || !value.canConvert<QString>())
-        return std::nullopt;
-    return value.toString();
+    if (m_current == question) {
+        m_current = nullptr;
+        // The next dialog opens once this one's closing has run its course.
+        QMetaObject::invokeMethod(this, &DialogPrompts::showNext, Qt::QueuedConnection);
+    }
+    m_queue.removeAll(question);
+    question->deleteLater();
 }
 
 QCoro::Task<bool> DialogPrompts::confirm(const QString &title, const QString &content)
 {
-    const Answer answer = co_await ask(&DialogPrompts::confirmRequested, title, content);
-    co_return answer.value.typeId() == QMetaType::Bool &&answer.value.toBool();
+    Question *const question = make(Question::Kind::Confirm);
+    question->m_title = title;
+    question->m_text = content;
+    const Answer answer = co_await ask(question);
+    co_return answer.given;
 }
 
 QCoro::Task<std::optional<ImportSource>> DialogPrompts::chooseImportSource()
 {
-    const Answer answer = co_await ask(&DialogPrompts::importSourceRequested);
-    const QString choice = answer.value.toString();
-    if (choice == "file"_L1)
-        co_return ImportSource::File;
-    if (choice == "text"_L1)
-        co_return ImportSource::Text;
-    co_return std::nullopt;
+    const Answer answer = co_await ask(make(Question::Kind::ImportSource));
+    if (!answer.given)
+        co_return std::nullopt;
+    co_return answer.source == Question::Source::FromText ? ImportSource::Text : ImportSource::File;
 }
 
 QCoro::Task<std::optional<QString>> DialogPrompts::enterImportText(const QString &text)
 {
-    const Answer answer = co_await ask(&DialogPrompts::importTextRequested, text);
-    co_return optionalText(answer.value);
+    Question *const question = make(Question::Kind::ImportText);
+    question->m_text = text;
+    const Answer answer = co_await ask(question);
+    co_return answer.given ? std::optional(answer.text) : std::nullopt;
 }
 
 void DialogPrompts::setFileChooser(FileChooser *chooser, const LocaleSettings *locale)
@@ -112,8 +237,11 @@ QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToOpen(const QStrin
         request.filters = chooserFilters(extensions);
         co_return co_await chooser->choose(std::move(request));
     }
-    const Answer answer = co_await ask(&DialogPrompts::openFileRequested, extensions);
-    co_return optionalText(answer.value);
+    Question *const question = make(Question::Kind::OpenFile);
+    question->m_extensions = extensions;
+    question->m_folder = QUrl::fromLocalFile(ExportModel::suggestedFolder());
+    const Answer answer = co_await ask(question);
+    co_return answer.given ? std::optional(answer.text) : std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToSave(
@@ -130,45 +258,31 @@ QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToSave(
         request.filters = chooserFilters(extensions);
         co_return co_await chooser->choose(std::move(request));
     }
-    const Answer answer
-        = co_await ask(&DialogPrompts::saveFileRequested, title, suggestedName, extensions);
+    Question *const question = make(Question::Kind::SaveFile);
+    question->m_title = title;
+    question->m_extensions = extensions;
+    question->m_suggestedFile = suggestedFileUrl(suggestedName);
+    question->m_folder
+        = QUrl::fromLocalFile(QFileInfo(question->m_suggestedFile.toLocalFile()).absolutePath());
+    const Answer answer = co_await ask(question);
     if (!answer.failure.isEmpty())
         throw std::runtime_error(answer.failure.toStdString());
-    co_return optionalText(answer.value);
+    co_return answer.given ? std::optional(answer.text) : std::nullopt;
 }
 
 QCoro::Task<> DialogPrompts::showExportDialog(ExportModel *dialog)
 {
-    if (!isAnswerable(QMetaMethod::fromSignal(&DialogPrompts::exportDialogRequested)))
+    Question *const question = make(Question::Kind::Export);
+    question->m_export = dialog;
+    if (!isAnswerable(*question)) {
+        delete question;
         co_return;
+    }
     // Handed to QML, which must not collect it.
     QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
-    Q_EMIT exportDialogRequested(dialog);
+    Q_EMIT asked(question);
     if (dialog->isOpen())
         co_await qCoro(dialog, &ExportModel::closed);
-}
-
-int DialogPrompts::maxEditedTextLength()
-{
-    return int(ListExchange::maxEditedTextLength);
-}
-
-QString DialogPrompts::clipboardText()
-{
-    const QClipboard *const clipboard = QGuiApplication::clipboard();
-    return clipboard ? clipboard->text() : QString();
-}
-
-void DialogPrompts::answer(int id, const QVariant &value)
-{
-    deliver(id, { value, {} });
-}
-
-void DialogPrompts::answerWithFile(int id, const QUrl &url, const QUrl &folder)
-{
-    const QString path = localPath(url, folder);
-    qCDebug(lcPrompts) << "file dialog answered" << url << "in" << folder << "->" << path;
-    answer(id, path.isEmpty() ? QVariant() : QVariant(path));
 }
 
 QString DialogPrompts::localPath(const QUrl &url, const QUrl &folder)
@@ -201,21 +315,6 @@ QUrl DialogPrompts::suggestedFileUrl(const QString &name)
     if (QDir::isAbsolutePath(name))
         return QUrl::fromLocalFile(name);
     return QUrl::fromLocalFile(QDir(ExportModel::suggestedFolder()).filePath(name));
-}
-
-QUrl DialogPrompts::suggestedFolderUrl()
-{
-    return QUrl::fromLocalFile(ExportModel::suggestedFolder());
-}
-
-QUrl DialogPrompts::folderOf(const QUrl &file)
-{
-    return QUrl::fromLocalFile(QFileInfo(file.toLocalFile()).absolutePath());
-}
-
-void DialogPrompts::fail(int id, const QString &description)
-{
-    deliver(id, { {}, description.isEmpty() ? u"The dialog failed"_s : description });
 }
 
 void DialogPrompts::deliver(int id, Answer answer)

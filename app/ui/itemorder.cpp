@@ -8,7 +8,7 @@ ItemOrder::ItemOrder(QObject *parent)
     : QObject(parent)
 { }
 
-void ItemOrder::sortByIndex(QQuickItem *container, const QString &name)
+void ItemOrder::sortByIndex(QQuickItem *container)
 {
     if (!container)
         return;
@@ -20,12 +20,9 @@ void ItemOrder::sortByIndex(QQuickItem *container, const QString &name)
     QList<Entry> entries;
     const QList<QQuickItem *> children = container->childItems();
     for (QQuickItem *child : children) {
-        if (child->objectName() != name)
-            continue;
-        bool ok = false;
-        const int index = child->property("index").toInt(&ok);
-        if (ok)
-            entries.append({ index, child });
+        const QVariant value = child->property("index");
+        if (value.typeId() == QMetaType::Int)
+            entries.append({ value.toInt(), child });
     }
     if (std::ranges::is_sorted(entries, {}, &Entry::index))
         return;

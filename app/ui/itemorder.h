@@ -18,8 +18,8 @@ class ItemOrder : public QObject
 public:
     explicit ItemOrder(QObject *parent = nullptr);
 
-    // Stacks the children of `container` named `name` by their "index"
-    // property, the lowest first, each right after the one before; the
-    // other children keep their places.
-    Q_INVOKABLE static void sortByIndex(QQuickItem *container, const QString &name);
+    // Stacks the children of `container` that carry an "index" property
+    // (a view's entries; not its header or footer) by it, the lowest first,
+    // each right after the one before; the other children keep their places.
+    Q_INVOKABLE static void sortByIndex(QQuickItem *container);
 };

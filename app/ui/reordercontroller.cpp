@@ -1,5 +1,7 @@
 #include "reordercontroller.h"
 
+#include <algorithm>
+
 ReorderController::ReorderController(QObject *parent)
     : QObject(parent)
 { }
@@ -43,6 +45,34 @@ void ReorderController::moveTo(qreal displacement)
     setTarget(above);
 }
 
+qreal ReorderController::edgeScrollStep(qreal y, qreal height)
+{
+    if (!(height > 0))
+        return 0;
+    // In a list lower than both bands the nearer edge wins.
+    const bool up = y < height / 2;
+    const qreal fromEdge = up ? y : height - y;
+    if (fromEdge >= edgeZone)
+        return 0;
+    const qreal depth = std::clamp((edgeZone - fromEdge) / edgeZone, qreal(0), qreal(1));
+    const qreal step = slowestStep + (fastestStep - slowestStep) * depth;
+    return up ? -step : step;
+}
+
+void ReorderController::pointerAt(qreal y, qreal height)
+{
+    if (isActive())
+        setScrollStep(edgeScrollStep(y, height));
+}
+
+void ReorderController::setScrollStep(qreal step)
+{
+    if (step == m_scrollStep)
+        return;
+    m_scrollStep = step;
+    Q_EMIT scrollStepChanged();
+}
+
 void ReorderController::end()
 {
     if (!isActive())
@@ -79,6 +109,7 @@ void ReorderController::reset()
     // The drag ends before the offsets go, so that views stop animating the
     // entries first and the move lands them where they already stand.
     m_dragIndex = -1;
+    setScrollStep(0);
     Q_EMIT activeChanged();
     m_targetIndex = -1;
     m_offsets = QList<qreal>(m_heights.size(), 0);

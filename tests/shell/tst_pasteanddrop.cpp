@@ -48,6 +48,9 @@ class TestPasteAndDrop : public QObject
     std::unique_ptr<ScreenHarness> ui;
     std::unique_ptr<ListFlows> m_lists;
     std::unique_ptr<PasteAndDrop> m_paste;
+    // Stands for the application's root view, which tells whether a modal
+    // popup shows: the main screen alone does not.
+    std::unique_ptr<QQuickItem> m_view;
     std::unique_ptr<QSignalSpy> m_messages;
 
     MainController &state() { return ui->state; }
@@ -95,6 +98,22 @@ private Q_SLOTS:
         QVERIFY(ui->show(800, 600));
         m_lists = std::make_unique<ListFlows>(state(), *m_store, m_prompts, m_clipboard, m_links);
         settle();
+        QQmlComponent view(&ui->engine);
+        view.setData(R"(import QtQuick
+import QtQuick.Controls
+import Rudozu
+Item {
+    id: view
+    readonly property bool modalOpen: popups.open
+    ModalPopups {
+        id: popups
+        overlay: view.Window.window ? view.Overlay.overlay : null
+    }
+})",
+            QUrl());
+        m_view.reset(qobject_cast<QQuickItem *>(view.create()));
+        QVERIFY2(m_view, qPrintable(view.errorString()));
+        m_view->setParentItem(ui->window->contentItem());
         m_paste = std::make_unique<PasteAndDrop>(*ui->window, state(), m_lists->exchange);
         m_messages = std::make_unique<QSignalSpy>(&state(), &MainController::message);
         m_prompts.asked.clear();
@@ -104,6 +123,7 @@ private Q_SLOTS:
     {
         m_messages.reset();
         m_paste.reset();
+        m_view.reset();
         m_lists.reset();
         ui.reset();
         m_store.reset();
@@ -168,10 +188,11 @@ private Q_SLOTS:
     void pasteInADialogStaysThere()
     {
         QGuiApplication::clipboard()->setText(shareLink(shareText(newList)));
+        QVERIFY(!PasteAndDrop::modalOpen(*ui->window));
         ui->click(ui->item(u"titleButton"_s));
         QObject *dialog = ui->popup("listNameDialog");
         QTRY_VERIFY(dialog->property("opened").toBool());
-        QVERIFY(PasteAndDrop::dialogOpen(*ui->window));
+        QVERIFY(PasteAndDrop::modalOpen(*ui->window));
         pasteKey();
         settle();
         QCOMPARE(state().listName(), u"Rudozu"_s);

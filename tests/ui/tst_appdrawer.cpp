@@ -1,6 +1,6 @@
 #include "appharness.h"
-#include "timerrow.h"
 #include "savedstate.h"
+#include "timerrow.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
@@ -190,6 +190,39 @@ private Q_SLOTS:
         QCOMPARE(ui->state->listName(), u"Rudozu 1"_s);
         QCOMPARE(ui->state->historyNames(), QStringList { u"Rudozu 2"_s });
         QTRY_VERIFY(!ui->drawerOpen());
+    }
+
+    // The root view tells the rest of the program (paste and drop) whether a
+    // modal popup takes the window's input: each kind of popup, until it is
+    // dismissed with Escape.
+    void rootTellsWhenAModalPopupShows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("popup");
+        QTest::newRow("narrow drawer") << 420 << u"drawer"_s;
+        QTest::newRow("settings") << 900 << u"settings"_s;
+        QTest::newRow("list name") << 900 << u"list name"_s;
+        QTest::newRow("question") << 900 << u"question"_s;
+    }
+    void rootTellsWhenAModalPopupShows()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, popup);
+        QVERIFY(show(width));
+        const auto modalOpen = [this] { return ui->root->property("modalOpen").toBool(); };
+        QVERIFY(!modalOpen());
+        if (popup == u"drawer")
+            openDrawer();
+        else if (popup == u"settings")
+            QMetaObject::invokeMethod(ui->root, "openSettings");
+        else if (popup == u"list name")
+            ui->click(item(u"titleButton"_s));
+        else
+            ui->state->handleImport();
+        QTRY_VERIFY(modalOpen());
+        ui->settle();
+        ui->key(Qt::Key_Escape);
+        QTRY_VERIFY(!modalOpen());
     }
 
     // A fifth list pushes the oldest out of the history: the snackbar names

@@ -40,8 +40,7 @@ private Q_SLOTS:
     {
         // A question without a dialog is the program's fault: it is named in a
         // warning, never silently taken as "no".
-        for (const char *question : { "confirmRequested", "importSourceRequested",
-                 "importTextRequested", "saveFileRequested" })
+        for (const char *question : { "Confirm", "ImportSource", "ImportText", "SaveFile" })
             QTest::ignoreMessage(QtWarningMsg,
                 qPrintable(
                     u"No dialog answers "_s + QLatin1StringView(question) + u" - dismissed"_s));
@@ -56,27 +55,51 @@ private Q_SLOTS:
         QCOMPARE(answerOf(path), std::nullopt);
     }
 
-    void answersGoToTheirQuestions()
+    // One question shows at a time, in the order asked; the next one's turn
+    // comes once the dialog of the one before has finished it.
+    void questionsTakeTurns()
     {
         DialogPrompts prompts;
-        QSignalSpy confirms(&prompts, &DialogPrompts::confirmRequested);
-        QSignalSpy sources(&prompts, &DialogPrompts::importSourceRequested);
+        QSignalSpy asked(&prompts, &DialogPrompts::asked);
         auto first = prompts.confirm(u"Delete \"A\"?"_s, u"Sure?"_s);
         auto second = prompts.confirm(u"Update \"B\"?"_s, u"Sure?"_s);
         auto source = prompts.chooseImportSource();
-        QCOMPARE(confirms.count(), 2);
-        QCOMPARE(confirms.at(0).at(1).toString(), u"Delete \"A\"?"_s);
-        const int firstId = confirms.at(0).at(0).toInt();
-        const int secondId = confirms.at(1).at(0).toInt();
-        QVERIFY(firstId != secondId);
+        QCOMPARE(asked.count(), 1);
+        Question *question = prompts.current();
+        QCOMPARE(asked.at(0).at(0).value<Question *>(), question);
+        QCOMPARE(question->kind(), Question::Kind::Confirm);
+        QCOMPARE(question->title(), u"Delete \"A\"?"_s);
+        QCOMPARE(question->text(), u"Sure?"_s);
 
-        prompts.answer(secondId, true);
-        prompts.answer(secondId, false); // answered already
-        prompts.answer(firstId, u"yes"_s); // only true is OK
-        prompts.answer(sources.at(0).at(0).toInt(), u"text"_s);
-        QVERIFY(!answerOf(first));
-        QVERIFY(answerOf(second));
+        // Answered, but its dialog still shows: the next one waits.
+        question->accept();
+        question->cancel(); // answered already
+        QVERIFY(question->isAnswered());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(asked.count(), 1);
+        QVERIFY(answerOf(first));
+
+        question->finish();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(asked.count(), 2);
+        QCOMPARE(prompts.current()->title(), u"Update \"B\"?"_s);
+        // A dialog that closes without an answer says no.
+        prompts.current()->finish();
+        QVERIFY(!answerOf(second));
+
+        QCOMPARE(asked.count(), 3);
+        question = prompts.current();
+        QCOMPARE(question->kind(), Question::Kind::ImportSource);
+        // An answer of another kind of question is a mistake of the dialog.
+        QTest::ignoreMessage(
+            QtWarningMsg, "accept() does not answer the ImportSource question - ignored");
+        question->accept();
+        QVERIFY(!question->isAnswered());
+        question->chooseSource(Question::Source::FromText);
+        question->finish();
         QCOMPARE(answerOf(source), std::optional(ImportSource::Text));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(prompts.current(), nullptr);
     }
 
     // What Qt Quick's file dialog hands back for what was typed into it, in
@@ -113,35 +136,69 @@ private Q_SLOTS:
         QCOMPARE(DialogPrompts::localPath(url, QUrl(u"file:///home/u/Documents"_s)), path);
     }
 
+    // The text question starts from the text to correct; an empty text is
+    // an answer, a cancel none. A file question answers with the file's path.
     void textsAndPaths_data()
     {
-        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<Question::Kind>("kind");
+        QTest::addColumn<QString>("answer"); // a URL for the file questions
+        QTest::addColumn<bool>("cancelled");
         QTest::addColumn<std::optional<QString>>("result");
-        QTest::newRow("a path") << QVariant(u"/tmp/a.txt"_s) << std::optional(u"/tmp/a.txt"_s);
-        QTest::newRow("empty text") << QVariant(u""_s) << std::optional(u""_s);
-        QTest::newRow("null") << QVariant::fromValue(nullptr) << std::optional<QString>();
-        QTest::newRow("undefined") << QVariant() << std::optional<QString>();
+        QTest::newRow("text") << Question::Kind::ImportText << u"H4sI"_s << false
+                              << std::optional(u"H4sI"_s);
+        QTest::newRow("empty text")
+            << Question::Kind::ImportText << u""_s << false << std::optional(u""_s);
+        QTest::newRow("text cancelled")
+            << Question::Kind::ImportText << QString() << true << std::optional<QString>();
+        QTest::newRow("a path") << Question::Kind::OpenFile << u"file:///tmp/a.txt"_s << false
+                                << std::optional(u"/tmp/a.txt"_s);
+        QTest::newRow("no file") << Question::Kind::OpenFile << u""_s << false
+                                 << std::optional<QString>();
+        QTest::newRow("open cancelled")
+            << Question::Kind::OpenFile << QString() << true << std::optional<QString>();
+        QTest::newRow("saved path") << Question::Kind::SaveFile << u"file:///tmp/b.txt"_s << false
+                                    << std::optional(u"/tmp/b.txt"_s);
     }
 
     void textsAndPaths()
     {
-        QFETCH(QVariant, answer);
+        QFETCH(Question::Kind, kind);
+        QFETCH(QString, answer);
+        QFETCH(bool, cancelled);
         QFETCH(std::optional<QString>, result);
         DialogPrompts prompts;
-        QSignalSpy requests(&prompts, &DialogPrompts::openFileRequested);
-        auto path = prompts.chooseFileToOpen({ u"json"_s, u"txt"_s });
-        QCOMPARE(requests.at(0).at(1).toStringList(), (QStringList { u"json"_s, u"txt"_s }));
-        prompts.answer(requests.at(0).at(0).toInt(), answer);
-        QCOMPARE(answerOf(path), result);
+        QSignalSpy asked(&prompts, &DialogPrompts::asked);
+        auto task = kind == Question::Kind::ImportText ? prompts.enterImportText(u"H4sI bad"_s)
+            : kind == Question::Kind::OpenFile
+            ? prompts.chooseFileToOpen({ u"json"_s, u"txt"_s })
+            : prompts.chooseFileToSave(u"Save to File"_s, u"/tmp/rudozu_A.txt"_s, { u"txt"_s });
+        Question *const question = prompts.current();
+        QCOMPARE(question->kind(), kind);
+        if (kind == Question::Kind::ImportText)
+            QCOMPARE(question->text(), u"H4sI bad"_s);
+        else
+            QCOMPARE(question->extensions().last(), u"txt"_s);
+        if (kind == Question::Kind::SaveFile) {
+            QCOMPARE(question->title(), u"Save to File"_s);
+            QCOMPARE(question->suggestedFile(), QUrl(u"file:///tmp/rudozu_A.txt"_s));
+            QCOMPARE(question->folder(), QUrl(u"file:///tmp"_s));
+        }
+        if (cancelled)
+            question->cancel();
+        else if (kind == Question::Kind::ImportText)
+            question->enterText(answer);
+        else
+            question->chooseFile(QUrl(answer));
+        QCOMPARE(answerOf(task), result);
     }
 
     void failedSaveDialogThrows()
     {
         DialogPrompts prompts;
-        QSignalSpy requests(&prompts, &DialogPrompts::saveFileRequested);
+        QSignalSpy asked(&prompts, &DialogPrompts::asked);
         auto path = prompts.chooseFileToSave(u"Save to File"_s, u"rudozu_A.txt"_s, { u"txt"_s });
-        QCOMPARE(requests.at(0).at(2).toString(), u"rudozu_A.txt"_s);
-        prompts.fail(requests.at(0).at(0).toInt(), u"No portal"_s);
+        QCOMPARE(prompts.current()->suggestedFile().fileName(), u"rudozu_A.txt"_s);
+        prompts.current()->fail(u"No portal"_s);
         auto failure = failureOf(path);
         QCOMPARE(answerOf(failure), u"No portal"_s);
     }
@@ -153,12 +210,22 @@ private Q_SLOTS:
         const LocaleSettings locale;
         ExportModel dialog(
             u"link"_s, u"name"_s, u"text"_s, clipboard, prompts, locale, [](const QString &) {});
-        QSignalSpy shown(&prompts, &DialogPrompts::exportDialogRequested);
+        QSignalSpy shown(&prompts, &DialogPrompts::asked);
         auto task = prompts.showExportDialog(&dialog);
         QCOMPARE(shown.count(), 1);
+        auto *const question = shown.at(0).at(0).value<Question *>();
+        QCOMPARE(question->kind(), Question::Kind::Export);
+        QCOMPARE(question->exportModel(), &dialog);
+        // It holds up no other question: its save question shows above it.
+        auto confirmed = prompts.confirm(u"t"_s, u"c"_s);
+        QCOMPARE(shown.count(), 2);
+        prompts.current()->accept();
+        QVERIFY(answerOf(confirmed));
         QCoreApplication::sendPostedEvents();
         QVERIFY(!task.isReady());
-        dialog.close();
+        // Its dialog closing closes the model.
+        question->finish();
+        QVERIFY(!dialog.isOpen());
         QCoreApplication::sendPostedEvents();
         QVERIFY(task.isReady());
     }

@@ -1,10 +1,10 @@
 #include "appharness.h"
-#include "timerrow.h"
 #include "exportmodel.h"
 #include "localesettings.h"
 #include "qrcodeitem.h"
 #include "savedstate.h"
 #include "systemclipboard.h"
+#include "timerrow.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -373,7 +373,7 @@ private Q_SLOTS:
         const QString shareText = item(u"shareText"_s)->property("text").toString();
 
         // Cancelled: the export dialog stays, nothing is said.
-        QSignalSpy asked(&ui->prompts, &DialogPrompts::saveFileRequested);
+        QSignalSpy asked(&ui->prompts, &DialogPrompts::asked);
         ui->click(item(u"saveButton"_s));
         QTRY_COMPARE(asked.count(), 1);
         QObject *save = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,6 +14,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -37,9 +39,16 @@ class TestPromptDialogs : public QObject
         QVERIFY(QQuickTest::qWaitForPolish(window.get()));
     }
 
-    // The dialog popup with this property name on the dialogs' item.
-    QObject *popup(const char *name) const { return dialogs->property(name).value<QObject *>(); }
-    bool isOpen(const char *name) const { return popup(name)->property("opened").toBool(); }
+    // The dialog popup with this object name, made with its first question.
+    QObject *popup(const char *name) const
+    {
+        return dialogs->findChild<QObject *>(QLatin1StringView(name));
+    }
+    bool isOpen(const char *name) const
+    {
+        const QObject *dialog = popup(name);
+        return dialog && dialog->property("opened").toBool();
+    }
 
     // The first item with this object name inside the popup's content.
     QQuickItem *child(const char *popupName, const QString &name) const
@@ -91,7 +100,7 @@ private Q_SLOTS:
     void init()
     {
         prompts = std::make_unique<DialogPrompts>();
-        QQmlComponent component(&engine, QUrl(u"qrc:/Rudozu/qml/PromptDialogs.qml"_s));
+        QQmlComponent component(&engine, QUrl(u"qrc:/Rudozu/qml/QuestionHost.qml"_s));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         dialogs = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
             { { u"prompts"_s, QVariant::fromValue(prompts.get()) } }));
@@ -174,17 +183,17 @@ private Q_SLOTS:
         QFETCH(int, answer);
         auto task = prompts->chooseImportSource();
         settle();
-        QTRY_VERIFY(isOpen("sourceDialog"));
+        QTRY_VERIFY(isOpen("importSourceDialog"));
         if (how == u"file")
-            click(child("sourceDialog", u"fromFileRow"_s));
+            click(child("importSourceDialog", u"fromFileRow"_s));
         else if (how == u"text")
-            click(child("sourceDialog", u"fromTextRow"_s));
+            click(child("importSourceDialog", u"fromTextRow"_s));
         else if (how == u"keys") {
             key(Qt::Key_Down);
             key(Qt::Key_Return);
         } else
             key(Qt::Key_Escape);
-        QTRY_VERIFY(!isOpen("sourceDialog"));
+        QTRY_VERIFY(!isOpen("importSourceDialog"));
         const auto choice = answerOf(task);
         if (answer < 0)
             QVERIFY(!choice);
@@ -196,9 +205,9 @@ private Q_SLOTS:
     {
         auto task = prompts->chooseImportSource();
         settle();
-        QTRY_VERIFY(isOpen("sourceDialog"));
+        QTRY_VERIFY(isOpen("importSourceDialog"));
         const auto ringShown = [this](const QString &row) {
-            QQuickItem *ring = find(child("sourceDialog", row), u"focusRing"_s);
+            QQuickItem *ring = find(child("importSourceDialog", row), u"focusRing"_s);
             return ring != nullptr;
         };
         QVERIFY(ringShown(u"fromFileRow"_s));
@@ -214,27 +223,28 @@ private Q_SLOTS:
     {
         auto task = prompts->enterImportText({});
         settle();
-        QTRY_VERIFY(isOpen("textDialog"));
+        QTRY_VERIFY(isOpen("importTextDialog"));
         for (const char c : { 'H', '4', 's', 'I', 'a', 'b', 'c' })
             QTest::keyClick(window.get(), c);
         settle();
-        click(child("textDialog", u"importButton"_s));
-        QTRY_VERIFY(!isOpen("textDialog"));
+        click(child("importTextDialog", u"importButton"_s));
+        QTRY_VERIFY(!isOpen("importTextDialog"));
         QCOMPARE(answerOf(task), std::optional<QString>(u"H4sIabc"_s));
 
         auto cancelled = prompts->enterImportText({});
         settle();
-        QTRY_VERIFY(isOpen("textDialog"));
+        QTRY_VERIFY(isOpen("importTextDialog"));
         // The field starts empty again.
-        QCOMPARE(child("textDialog", u"importTextField"_s)->property("text").toString(), QString());
+        QCOMPARE(child("importTextDialog", u"importTextField"_s)->property("text").toString(),
+            QString());
         key(Qt::Key_Escape);
         QCOMPARE(answerOf(cancelled), std::nullopt);
 
         // A text to correct is there again, selected.
         auto again = prompts->enterImportText(u"H4sI bad"_s);
         settle();
-        QTRY_VERIFY(isOpen("textDialog"));
-        QQuickItem *field = child("textDialog", u"importTextField"_s);
+        QTRY_VERIFY(isOpen("importTextDialog"));
+        QQuickItem *field = child("importTextDialog", u"importTextField"_s);
         QCOMPARE(field->property("text").toString(), u"H4sI bad"_s);
         QCOMPARE(field->property("selectedText").toString(), u"H4sI bad"_s);
         key(Qt::Key_Escape);
@@ -247,8 +257,8 @@ private Q_SLOTS:
     {
         auto task = prompts->enterImportText({});
         settle();
-        QTRY_VERIFY(isOpen("textDialog"));
-        QQuickItem *field = child("textDialog", u"importTextField"_s);
+        QTRY_VERIFY(isOpen("importTextDialog"));
+        QQuickItem *field = child("importTextDialog", u"importTextField"_s);
         QTRY_VERIFY(field->hasActiveFocus());
         QTest::keyClick(window.get(), 'a');
         QTest::keyClick(window.get(), Qt::Key_Return, Qt::ShiftModifier);
@@ -267,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(field->property("text").toString(), u"a\nb"_s);
 
         key(Qt::Key_Return);
-        QTRY_VERIFY(!isOpen("textDialog"));
+        QTRY_VERIFY(!isOpen("importTextDialog"));
         QCOMPARE(answerOf(task), std::optional<QString>(u"a\nb"_s));
     }
 
@@ -276,13 +286,13 @@ private Q_SLOTS:
     void aLongPasteIsReadAtOnce()
     {
         const QString share = u"H4sI"_s + QString(1000, u'A');
-        const QString huge = QString(DialogPrompts::maxEditedTextLength() + 1, u'x');
+        const QString huge = QString(Question::maxEditedTextLength() + 1, u'x');
         for (const QString &pasted : { share, huge }) {
             QGuiApplication::clipboard()->setText(pasted);
             auto task = prompts->enterImportText({});
             settle();
-            QTRY_VERIFY(isOpen("textDialog"));
-            QQuickItem *field = child("textDialog", u"importTextField"_s);
+            QTRY_VERIFY(isOpen("importTextDialog"));
+            QQuickItem *field = child("importTextDialog", u"importTextField"_s);
             QTRY_VERIFY(field->hasActiveFocus());
             QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
             settle();
@@ -292,9 +302,50 @@ private Q_SLOTS:
             } else {
                 QVERIFY(field->property("text").toString().isEmpty());
             }
-            QTRY_VERIFY(!isOpen("textDialog"));
+            QTRY_VERIFY(!isOpen("importTextDialog"));
             QCOMPARE(answerOf(task), std::optional<QString>(pasted));
         }
+    }
+
+    // The toolkit's open dialog, where the desktop has no chooser: it starts
+    // in the suggested folder with the list files' filter first; the chosen
+    // file's path answers, a cancel none, and the next question waits until
+    // the dialog has gone.
+    void openFileDialogAnswers_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void openFileDialogAnswers()
+    {
+        QFETCH(bool, chosen);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"a.json"_s);
+        QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        auto path = prompts->chooseFileToOpen({ u"txt"_s, u"json"_s });
+        auto next = prompts->confirm(u"next"_s, u""_s);
+        settle();
+        QObject *dialog = nullptr;
+        QTRY_VERIFY((dialog = popup("openFileDialog")) && dialog->property("visible").toBool());
+        QCOMPARE(dialog->property("nameFilters").toStringList().first(),
+            u"Timer lists (*.txt *.json)"_s);
+        QCOMPARE(dialog->property("currentFolder").toUrl(),
+            QUrl::fromLocalFile(ExportModel::suggestedFolder()));
+        if (chosen) {
+            dialog->setProperty("selectedFile", QUrl::fromLocalFile(file));
+            // As the user's choice: the dialog's own accept() would take its
+            // own selection instead.
+            QVERIFY(QMetaObject::invokeMethod(dialog, "accepted"));
+            QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
+        }
+        QCOMPARE(answerOf(path), chosen ? std::optional(file) : std::nullopt);
+        QTRY_VERIFY(isOpen("confirmDialog"));
+        key(Qt::Key_Escape);
+        QCOMPARE(answerOf(next), false);
     }
 
     void exportDialogShowsTheTextAndCloses()
@@ -302,8 +353,8 @@ private Q_SLOTS:
         RecordingClipboard clipboard;
         QStringList messages;
         const LocaleSettings locale;
-        ExportModel state(u"https://x/rudozu?data=abc"_s, u"List"_s, u"H4sIshare"_s,
-            clipboard, *prompts, locale, [&](const QString &text) { messages.append(text); });
+        ExportModel state(u"https://x/rudozu?data=abc"_s, u"List"_s, u"H4sIshare"_s, clipboard,
+            *prompts, locale, [&](const QString &text) { messages.append(text); });
         auto shown = prompts->showExportDialog(&state);
         settle();
         QTRY_VERIFY(isOpen("exportDialog"));

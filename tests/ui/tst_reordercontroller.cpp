@@ -99,6 +99,45 @@ private Q_SLOTS:
         QCOMPARE(offsetsWhenMoved, (QList<qreal> { 0, 0, 0 }));
     }
 
+    void heldNearAnEdgeTheListScrolls_data()
+    {
+        // A pointer at `y` in a list `height` tall; the step per frame.
+        QTest::addColumn<qreal>("y");
+        QTest::addColumn<qreal>("height");
+        QTest::addColumn<qreal>("step");
+
+        QTest::newRow("middle: still") << 300.0 << 600.0 << 0.0;
+        QTest::newRow("just outside the upper band") << 48.0 << 600.0 << 0.0;
+        QTest::newRow("just outside the lower band") << 552.0 << 600.0 << 0.0;
+        QTest::newRow("half into the upper band") << 24.0 << 600.0 << -10.0;
+        QTest::newRow("half into the lower band") << 576.0 << 600.0 << 10.0;
+        QTest::newRow("at the top edge: fastest") << 0.0 << 600.0 << -16.0;
+        QTest::newRow("above the list: no faster") << -300.0 << 600.0 << -16.0;
+        QTest::newRow("below the list: no faster") << 900.0 << 600.0 << 16.0;
+        QTest::newRow("low list, nearer the bottom") << 50.0 << 80.0 << 8.5;
+        QTest::newRow("no list") << 0.0 << 0.0 << 0.0;
+    }
+
+    void heldNearAnEdgeTheListScrolls()
+    {
+        QFETCH(qreal, y);
+        QFETCH(qreal, height);
+        QFETCH(qreal, step);
+        QCOMPARE(ReorderController::edgeScrollStep(y, height), step);
+
+        // Only a drag scrolls, and its end stops the scrolling.
+        ReorderController controller;
+        QSignalSpy changed(&controller, &ReorderController::scrollStepChanged);
+        controller.pointerAt(y, height);
+        QCOMPARE(controller.scrollStep(), 0.0);
+        controller.begin(0, equalRows);
+        controller.pointerAt(y, height);
+        QCOMPARE(controller.scrollStep(), step);
+        controller.end();
+        QCOMPARE(controller.scrollStep(), 0.0);
+        QCOMPARE(changed.count(), step == 0 ? 0 : 2);
+    }
+
     void cancelAndStrayCallsMoveNothing()
     {
         ReorderController controller;

@@ -90,6 +90,18 @@ int TimerChain::markerIndex() const
     return c;
 }
 
+void TimerChain::toggleRow(const TimerRow *row)
+{
+    const int index = row ? m_rows->indexOf(row) : -1;
+    if (index < 0)
+        return;
+    TimerRow *target = m_rows->at(index);
+    if (m_rows->isRunning(index))
+        target->stopTimer();
+    else
+        target->startTimer();
+}
+
 void TimerChain::toggleChain()
 {
     const int count = m_rows->size();

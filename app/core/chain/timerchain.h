@@ -62,6 +62,11 @@ public:
 
     // The start/stop button: stops the running row, or starts the right one.
     void toggleChain();
+    // A row's own start/stop button: stops the row while the chain counts it
+    // as running, otherwise starts it (it resumes, or starts over when no
+    // time is left; the chain stops the row that ran). Ignored for a row
+    // that is not in the chain.
+    void toggleRow(const TimerRow *row);
     // Stops and resets every row and forgets the positions; saves nothing.
     void resetAllTimers();
     // Appends a row with the last row's set duration (180 s in an empty

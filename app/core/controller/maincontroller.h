@@ -84,6 +84,7 @@ public:
 
     // The chain's operations (TimerChain), for the views.
     Q_INVOKABLE void toggleChain() { m_chain.toggleChain(); }
+    Q_INVOKABLE void toggleRow(TimerRow *row) { m_chain.toggleRow(row); }
     Q_INVOKABLE void resetAllTimers() { m_chain.resetAllTimers(); }
     Q_INVOKABLE void addTimer() override { m_chain.addTimer(); }
     Q_INVOKABLE void removeRow(int index) { m_chain.removeRow(index); }

@@ -67,7 +67,6 @@ ListView {
             heights[i] = entry ? entry.height : fallback
         }
         dragState.translation = 0
-        dragState.edge = 0
         dragState.startContentY = view.contentY
         controller.begin(index, heights)
     }
@@ -76,14 +75,11 @@ ListView {
         if (!controller.active)
             return
         dragState.translation = translation
-        const y = view.mapFromItem(null, scenePosition).y
-        const zone = 48
-        dragState.edge = y < zone ? -1 : (y > view.height - zone ? 1 : 0)
+        controller.pointerAt(view.mapFromItem(null, scenePosition).y, view.height)
         controller.moveTo(dragState.offset)
     }
 
     function endDrag() {
-        dragState.edge = 0
         controller.end()
         dragState.translation = 0
         dragState.startContentY = view.contentY
@@ -92,7 +88,7 @@ ListView {
     // Puts the entries in the order of their rows among the view's items,
     // which is the order in which Tab visits their controls.
     function orderEntries() {
-        ItemOrder.sortByIndex(view.contentItem, "timerEntry")
+        ItemOrder.sortByIndex(view.contentItem)
     }
 
     clip: true
@@ -119,8 +115,6 @@ ListView {
 
         property real translation: 0
         property real startContentY: 0
-        // -1 near the top of the list, 1 near the bottom, 0 elsewhere.
-        property int edge: 0
         readonly property real scrolled: view.contentY - startContentY
         readonly property real offset: translation + scrolled
     }
@@ -153,14 +147,14 @@ ListView {
         }
     }
 
-    // Scrolls the list while the dragged entry is held near one of its edges;
-    // runs only then.
+    // Scrolls the list while the dragged entry is held near one of its edges,
+    // by the controller's step; runs only then.
     Timer {
         interval: 16
         repeat: true
-        running: controller.active && dragState.edge !== 0
+        running: controller.active && controller.scrollStep !== 0
         onTriggered: {
-            view.contentY = view.clampY(view.contentY + dragState.edge * 8)
+            view.contentY = view.clampY(view.contentY + controller.scrollStep)
             controller.moveTo(dragState.offset)
         }
     }

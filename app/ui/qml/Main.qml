@@ -14,9 +14,11 @@ Item {
     // Made the first time they are needed; null before.
     readonly property QtObject settingsDialog: settingsHolder.object
     readonly property QtObject tutorial: tutorialHolder.object
-    readonly property QtObject promptDialogs: promptHolder.object
     // The user has chosen to close without the last change.
     property bool closeConfirmed: false
+    // A modal popup (a dialog, the drawer over the screen) shows: the keys
+    // and drops are its own, not the main screen's.
+    readonly property bool modalOpen: modalPopups.open
 
     function openSettings() {
         settingsHolder.get().open()
@@ -34,6 +36,12 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Theme.surface
+    }
+
+    ModalPopups {
+        id: modalPopups
+        // The overlay of the window the root is in, once it is in one.
+        overlay: root.Window.window ? root.Overlay.overlay : null
     }
 
     MainPage {
@@ -70,36 +78,10 @@ Item {
         }
     }
 
-    // The dialogs that answer the list flows' questions, made with the first
-    // question, which they are handed; they take the later ones themselves.
-    OnDemand {
-        id: promptHolder
+    // The list flows' questions, each in its dialog.
+    QuestionHost {
         anchors.fill: parent
-        source: "PromptDialogs.qml"
-        initialProperties: ({ prompts: root.app.prompts })
-        onCreated: dialogs => dialogs.anchors.fill = promptHolder
-    }
-    Connections {
-        target: root.app.prompts
-        enabled: !promptHolder.object
-        function onConfirmRequested(id, title, content) {
-            promptHolder.get()?.confirm(id, title, content)
-        }
-        function onImportSourceRequested(id) {
-            promptHolder.get()?.chooseImportSource(id)
-        }
-        function onImportTextRequested(id, text) {
-            promptHolder.get()?.askImportText(id, text)
-        }
-        function onOpenFileRequested(id, extensions) {
-            promptHolder.get()?.chooseFileToOpen(id, extensions)
-        }
-        function onSaveFileRequested(id, title, suggestedName, extensions) {
-            promptHolder.get()?.chooseFileToSave(id, title, suggestedName, extensions)
-        }
-        function onExportDialogRequested(state) {
-            promptHolder.get()?.showExport(state)
-        }
+        prompts: root.app.prompts
     }
 
     OnDemand {

@@ -35,13 +35,25 @@ CustomReorderableListView {
     // (see RowRemoval).
     function removeRow(index, byClick) {
         const focused = list.Window.activeFocusItem
+        const entry = list.entryAt(index)
         const hadFocus = focused !== null && focused.visualFocus !== false
-            && list.holds(list.entryAt(index), focused)
-        const control = hadFocus ? focused.objectName : "timerName"
+            && list.holds(entry, focused)
+        const control = hadFocus ? list.controlIndex(entry, focused) : 0
         if (!(byClick ? list.removal.removeByClick(index) : list.removal.remove(index)))
             return false
         Qt.callLater(list.focusRow, index, control)
         return true
+    }
+
+    // Which of the entry's controls holds `item`: its place in Tab order, or
+    // 0 (the name) for none.
+    function controlIndex(entry, item) {
+        const controls = entry ? entry.timerView.controls : []
+        for (let i = 0; i < controls.length; ++i) {
+            if (list.holds(controls[i], item))
+                return i
+        }
+        return 0
     }
 
     function holds(ancestor, item) {
@@ -52,29 +64,19 @@ CustomReorderableListView {
         return false
     }
 
-    // Gives the keyboard's focus to the control named `control` of the row
-    // at `index` (the last row when the list is shorter), or to its name.
+    // Gives the keyboard's focus to control `control` (its place in Tab
+    // order; 0, the name, when not given) of the row at `index`, the last row
+    // when the list is shorter; to the name when that control is disabled.
     function focusRow(index, control) {
         const entry = list.showEntry(Math.min(index, list.count - 1))
         if (!entry)
             return
-        const target = (control ? list.findNamed(entry, control) : null)
-            ?? list.findNamed(entry, "timerName")
-        if (target && target.enabled)
+        const controls = entry.timerView.controls
+        const target = controls[control ?? 0] ?? controls[0]
+        if (target.enabled)
             target.forceActiveFocus(Qt.TabFocusReason)
         else
-            list.findNamed(entry, "timerName")?.forceActiveFocus(Qt.TabFocusReason)
-    }
-
-    function findNamed(item, name) {
-        if (item.objectName === name)
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = list.findNamed(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
+            controls[0].forceActiveFocus(Qt.TabFocusReason)
     }
 
     model: mainController.rows
@@ -87,6 +89,9 @@ CustomReorderableListView {
         required property TimerRow row
         required property bool isRunning
         required property bool isNext
+
+        // The row's controls.
+        readonly property TimerRowDelegate timerView: rowView
 
         objectName: "timerEntry"
         view: list
@@ -105,8 +110,8 @@ CustomReorderableListView {
 
         SwipeableTimerItem {
             id: swipe
-            x: 16
-            width: entry.width - 32
+            x: Theme.spacingLarge
+            width: entry.width - 2 * Theme.spacingLarge
             isRunning: entry.isRunning
             itemCount: list.mainController.rowCount
             onRemoveRequested: list.removeRow(entry.index)
@@ -122,8 +127,8 @@ CustomReorderableListView {
                 id: card
                 objectName: "timerCard"
                 width: swipe.width
-                height: rowView.implicitHeight + 24
-                radius: 12
+                height: rowView.implicitHeight + 2 * Theme.spacingMedium
+                radius: Theme.radiusMedium
                 color: entry.isRunning ? Theme.primaryContainer : Theme.surface
                 border.width: entry.isRunning ? 0 : 1
                 border.color: Theme.outlineVariant
@@ -137,14 +142,15 @@ CustomReorderableListView {
                 TimerRowDelegate {
                     id: rowView
                     x: 48
-                    y: 12
-                    width: card.width - x - 16
+                    y: Theme.spacingMedium
+                    width: card.width - x - Theme.spacingLarge
                     row: entry.row
                     isRunning: entry.isRunning
                     isNext: entry.isNext
                     canRemove: swipe.swipeable
                     onTimeDisplayTapped: list.timeDisplayTapped(entry.row)
                     onRemoveRequested: list.removeRow(entry.index, true)
+                    onToggleRequested: list.mainController.toggleRow(entry.row)
                 }
             }
         }

@@ -17,13 +17,22 @@ Item {
     property bool isNext
     // The row may be removed now (not the only row, not running).
     property bool canRemove
+    // What the tutorial points at.
+    readonly property Item nameField: nameLine
+    readonly property Item timeDisplay: display
+    // The controls that take the keyboard's focus, in Tab order; the name
+    // first, which takes it when no other is asked for.
+    readonly property list<Item> controls: [nameLine, display, startButton, resetButton,
+        deleteButton, pauseBox]
 
     // The time display was clicked: the duration picker may open.
     signal timeDisplayTapped()
     // The delete button was pressed.
     signal removeRequested()
+    // The start/pause button was pressed; the chain decides what it does.
+    signal toggleRequested()
 
-    implicitHeight: nameLine.implicitHeight + 8 + halves.height
+    implicitHeight: nameLine.implicitHeight + Theme.spacingSmall + halves.height
 
     EditableTimerName {
         id: nameLine
@@ -36,13 +45,13 @@ Item {
 
     Item {
         id: halves
-        y: nameLine.implicitHeight + 8
+        y: nameLine.implicitHeight + Theme.spacingSmall
         width: parent.width
         height: Math.max(90, display.height, controls.implicitHeight)
 
         Item {
             id: leftHalf
-            width: (parent.width - 16) / 2
+            width: (parent.width - Theme.spacingLarge) / 2
             height: parent.height
 
             TimerDisplayContainer {
@@ -59,13 +68,13 @@ Item {
 
         Column {
             id: controls
-            x: leftHalf.width + 16
+            x: leftHalf.width + Theme.spacingLarge
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - x
             spacing: 0
 
             Row {
-                spacing: 4
+                spacing: Theme.spacingExtraSmall
 
                 FilledIconButton {
                     id: startButton
@@ -80,8 +89,7 @@ Item {
                     glyph: rowView.isRunning ? Icons.pause : Icons.playArrow
                     Accessible.name: rowView.isRunning ? Strings.tr.timer.pauseThis
                                                        : Strings.tr.timer.startThis
-                    onClicked: rowView.isRunning ? rowView.row.stopTimer()
-                                                 : rowView.row.startTimer()
+                    onClicked: rowView.toggleRequested()
 
                     ColorAnimation on pulse {
                         running: rowView.row?.isBlinking ?? false
@@ -93,6 +101,7 @@ Item {
                 }
 
                 IconButton {
+                    id: resetButton
                     objectName: "resetButton"
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: Icons.restartAlt
@@ -101,6 +110,7 @@ Item {
                 }
 
                 IconButton {
+                    id: deleteButton
                     objectName: "deleteButton"
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: Icons.deleteIcon
@@ -144,7 +154,7 @@ Item {
                     y: pauseBox.topPadding + (pauseBox.availableHeight - height) / 2
                     implicitWidth: 18
                     implicitHeight: 18
-                    radius: 2
+                    radius: Theme.radiusHairline
                     color: "transparent"
                     border.color: !pauseBox.enabled ? pauseBox.Material.hintTextColor
                         : ticked ? pauseBox.Material.accentColor : pauseBox.Material.secondaryTextColor
@@ -182,18 +192,22 @@ Item {
                         }
                     }
 
-                    // A plain state layer: the style's ripple is drawn at
-                    // the window's corner by the software renderer.
-                    Rectangle {
+                    // The state layer: a disc around the square.
+                    Item {
                         x: (parent.width - width) / 2
                         y: (parent.height - height) / 2
                         width: 28
                         height: 28
-                        radius: width / 2
                         z: -1
-                        color: pauseBox.checked ? pauseBox.Material.accentColor : Theme.onSurface
-                        opacity: !pauseBox.enabled ? 0
-                            : pauseBox.down ? 0.12 : (pauseBox.hovered ? 0.08 : 0)
+
+                        StateLayer {
+                            control: pauseBox
+                            // The focus ring shows the keyboard's focus.
+                            focused: false
+                            radius: width / 2
+                            color: pauseBox.checked ? pauseBox.Material.accentColor
+                                                    : Theme.onSurface
+                        }
                     }
                 }
 
@@ -202,7 +216,7 @@ Item {
                     anchors.leftMargin: 0
                     anchors.topMargin: pauseBox.topInset
                     anchors.bottomMargin: pauseBox.bottomInset
-                    radius: 4
+                    radius: Theme.radiusExtraSmall
                     shown: pauseBox.visualFocus
                 }
             }

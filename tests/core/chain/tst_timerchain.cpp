@@ -440,6 +440,60 @@ private Q_SLOTS:
             QCOMPARE(shownMarker(), running);
     }
 
+    void rowPressDecisions_data()
+    {
+        // What happened before in a chain of four stepped rows of 60 s, in
+        // the words of the table above ("waitN": N seconds pass); then one
+        // press on the own button of row `pressed`, and the running flags and
+        // the pressed row's seconds left after it.
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<int>("running");
+        QTest::addColumn<int>("left");
+
+        QTest::newRow("fresh row: starts it") << QStringList {} << 2 << 2 << 60;
+        QTest::newRow("running row: stops it, keeping its time")
+            << QStringList { u"start2"_s, u"wait20"_s } << 2 << -1 << 40;
+        QTest::newRow("paused row: continues it")
+            << QStringList { u"start2"_s, u"wait20"_s, u"start2"_s } << 2 << 2 << 40;
+        QTest::newRow("another row running: stops that one, starts this one")
+            << QStringList { u"start1"_s, u"wait10"_s } << 3 << 3 << 60;
+        QTest::newRow("finished row: starts over")
+            << QStringList { u"start2"_s, u"finish"_s } << 2 << 2 << 60;
+        QTest::newRow("row blinking at a step: starts it")
+            << QStringList { u"press"_s, u"finish"_s } << 2 << 2 << 60;
+        QTest::newRow("a row that is not in the chain: nothing")
+            << QStringList { u"start1"_s } << -1 << 1 << -1;
+    }
+
+    void rowPressDecisions()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, pressed);
+        QFETCH(int, running);
+        QFETCH(int, left);
+        makeChain(4);
+        for (const QString &event : before) {
+            if (event == u"press")
+                chain->toggleChain();
+            else if (event.startsWith(u"start"))
+                chain->toggleRow(row(event.mid(5).toInt() - 1));
+            else if (event.startsWith(u"wait"))
+                advance(seconds(event.mid(4).toInt()));
+            else if (event == u"finish")
+                advance(60s);
+        }
+        TimerRow stranger(services->timers(), 999, 1);
+        chain->toggleRow(pressed > 0 ? row(pressed - 1) : &stranger);
+        QList<bool> expected(chain->rowCount(), false);
+        if (running > 0)
+            expected[running - 1] = true;
+        QCOMPARE(chain->runningFlags(), expected);
+        if (pressed > 0)
+            QCOMPARE(row(pressed - 1)->remainingSeconds(), seconds(left));
+        QVERIFY(!stranger.isRunning());
+    }
+
     void resetAllStopsEverythingWithoutSaving()
     {
         makeChain(3);

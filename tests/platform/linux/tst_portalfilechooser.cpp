@@ -66,9 +66,12 @@ private Q_SLOTS:
         LocaleSettings locale;
         DialogPrompts prompts;
         prompts.setFileChooser(&chooser, &locale);
-        QSignalSpy asked(&prompts, &DialogPrompts::openFileRequested);
-        connect(&prompts, &DialogPrompts::openFileRequested, &prompts,
-            [&prompts](int id) { prompts.answer(id, u"/tmp/a.json"_s); });
+        QSignalSpy asked(&prompts, &DialogPrompts::asked);
+        connect(&prompts, &DialogPrompts::asked, &prompts, [](Question *question) {
+            QCOMPARE(question->kind(), Question::Kind::OpenFile);
+            question->chooseFile(QUrl(u"file:///tmp/a.json"_s));
+            question->finish();
+        });
         auto path = prompts.chooseFileToOpen({ u"txt"_s, u"json"_s });
         QCOMPARE(wait(path), std::optional<QString>(u"/tmp/a.json"_s));
         QCOMPARE(asked.count(), 1);
@@ -114,14 +117,13 @@ private Q_SLOTS:
         DialogPrompts prompts;
         prompts.setFileChooser(&chooser, &locale);
         // The toolkit's dialog is not asked.
-        QSignalSpy fallbackSave(&prompts, &DialogPrompts::saveFileRequested);
-        QSignalSpy fallbackOpen(&prompts, &DialogPrompts::openFileRequested);
+        QSignalSpy fallback(&prompts, &DialogPrompts::asked);
 
         const QStringList extensions { u"txt"_s, u"json"_s };
         auto task = save ? prompts.chooseFileToSave(title, u"rudozu_A.txt"_s, extensions)
                          : prompts.chooseFileToOpen(extensions);
         QCOMPARE(wait(task), std::optional<QString>(u"/tmp/あ b/rudozu_A.txt"_s));
-        QCOMPARE(fallbackSave.count() + fallbackOpen.count(), 0);
+        QCOMPARE(fallback.count(), 0);
 
         const QJsonObject request = takeRequest();
         QCOMPARE(request[u"method"_s].toString(), save ? u"SaveFile"_s : u"OpenFile"_s);
