@@ -63,6 +63,19 @@
     </message>
 </context>
 <context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <comment>common.cancel</comment>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <comment>common.ok</comment>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>DurationPickerDialog</name>
     <message>
         <source>Set Timer</source>
@@ -116,6 +129,134 @@
         <source>Please enter a timer name</source>
         <comment>timer.name.hint</comment>
         <translation>タイマーの名前を入力してください</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDialog</name>
+    <message>
+        <source>Save This Timer List</source>
+        <comment>export.title</comment>
+        <translation>このタイマーリストを保存</translation>
+    </message>
+    <message>
+        <source>Copy this text or save it to a file</source>
+        <comment>export.description</comment>
+        <translation>このテキストをコピーするか、ファイルに保存してください</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <comment>common.close</comment>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <comment>common.copy</comment>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <comment>common.copyLink</comment>
+        <translation>リンクをコピー</translation>
+    </message>
+    <message>
+        <source>Save to File</source>
+        <comment>common.saveToFile</comment>
+        <translation>ファイルに保存</translation>
+    </message>
+</context>
+<context>
+    <name>FileQuestionDialog</name>
+    <message>
+        <source>Timer lists</source>
+        <comment>import.fileFilter</comment>
+        <translation>タイマーリスト</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <comment>common.allFiles</comment>
+        <translation>すべてのファイル</translation>
+    </message>
+    <message>
+        <source>Load Timer List</source>
+        <comment>import.title</comment>
+        <translation>タイマーリストを読み込む</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <comment>common.save</comment>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>ImportSourceDialog</name>
+    <message>
+        <source>Load Timer List</source>
+        <comment>import.title</comment>
+        <translation>タイマーリストを読み込む</translation>
+    </message>
+    <message>
+        <source>From File</source>
+        <comment>import.fromFile</comment>
+        <translation>ファイルから</translation>
+    </message>
+    <message>
+        <source>From Text</source>
+        <comment>import.fromText</comment>
+        <translation>テキストから</translation>
+    </message>
+</context>
+<context>
+    <name>ImportTextDialog</name>
+    <message>
+        <source>Enter Text</source>
+        <comment>import.enterText</comment>
+        <translation>テキストを入力</translation>
+    </message>
+    <message>
+        <source>Please enter text</source>
+        <comment>import.enterTextHint</comment>
+        <translation>テキストを入力してください</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <comment>common.cancel</comment>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <comment>common.import</comment>
+        <translation>読み込む</translation>
+    </message>
+</context>
+<context>
+    <name>MainAppBar</name>
+    <message>
+        <source>Menu</source>
+        <comment>common.menu</comment>
+        <translation>メニュー</translation>
+    </message>
+    <message>
+        <source>Reset Timers</source>
+        <comment>timer.reset</comment>
+        <translation>タイマーをリセット</translation>
+    </message>
+    <message>
+        <source>Add Timer</source>
+        <comment>timer.add</comment>
+        <translation>タイマーを追加</translation>
+    </message>
+</context>
+<context>
+    <name>MainPage</name>
+    <message>
+        <source>Please name this list</source>
+        <comment>list.rename</comment>
+        <translation>このリストに名前をつけてください</translation>
+    </message>
+    <message>
+        <source>Enter list name</source>
+        <comment>list.name</comment>
+        <translation>リストの名前を入力</translation>
     </message>
 </context>
 <context>
@@ -698,6 +839,101 @@
         <source>© 2026 Rudozu</source>
         <comment>settings.copyright</comment>
         <translation>© 2026 Rudozu</translation>
+    </message>
+</context>
+<context>
+    <name>SnackbarHost</name>
+    <message>
+        <source>Undo</source>
+        <comment>common.undo</comment>
+        <translation>元に戻す</translation>
+    </message>
+</context>
+<context>
+    <name>StartButton</name>
+    <message>
+        <source>Stop</source>
+        <comment>timer.stop</comment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <comment>timer.start</comment>
+        <translation>開始</translation>
+    </message>
+</context>
+<context>
+    <name>TimerRowDelegate</name>
+    <message>
+        <source>Pause this timer</source>
+        <comment>timer.pauseThis</comment>
+        <translation>このタイマーを一時停止</translation>
+    </message>
+    <message>
+        <source>Start this timer</source>
+        <comment>timer.startThis</comment>
+        <translation>このタイマーを開始</translation>
+    </message>
+    <message>
+        <source>Reset this timer</source>
+        <comment>timer.resetThis</comment>
+        <translation>このタイマーをリセット</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <comment>timer.delete</comment>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <comment>timer.setting.pause</comment>
+        <translation>一時停止</translation>
+    </message>
+</context>
+<context>
+    <name>TutorialCaption</name>
+    <message>
+        <source>Click to continue</source>
+        <comment>tutorial.next</comment>
+        <translation>クリックして次へ</translation>
+    </message>
+</context>
+<context>
+    <name>TutorialOverlay</name>
+    <message>
+        <source>Name this list</source>
+        <comment>tutorial.listName</comment>
+        <translation>このリストに名前をつけます</translation>
+    </message>
+    <message>
+        <source>Name the timer</source>
+        <comment>tutorial.timerName</comment>
+        <translation>タイマーに名前をつけます</translation>
+    </message>
+    <message>
+        <source>Set timer duration</source>
+        <comment>tutorial.timerDuration</comment>
+        <translation>タイマーの時間を設定します</translation>
+    </message>
+    <message>
+        <source>Add next timer</source>
+        <comment>tutorial.addTimer</comment>
+        <translation>次のタイマーを追加します</translation>
+    </message>
+    <message>
+        <source>START!</source>
+        <comment>tutorial.start</comment>
+        <translation>START!</translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <comment>tutorial.step</comment>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>SKIP</source>
+        <comment>tutorial.skip</comment>
+        <translation>SKIP</translation>
     </message>
 </context>
 </TS>

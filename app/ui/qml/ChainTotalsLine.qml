@@ -26,6 +26,9 @@ RowLayout {
         textFormat: Text.PlainText
         font.pixelSize: Theme.fontBodyMediumDense
         color: Theme.onSurfaceVariant
+        // A longer language takes a second line rather than cutting it off.
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
         elide: Text.ElideRight
         Layout.fillWidth: true
     }

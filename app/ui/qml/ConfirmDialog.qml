@@ -35,13 +35,13 @@ RoundedDialog {
     footer: DialogButtons {
         TextButton {
             objectName: "cancelButton"
-            text: Strings.tr.common.cancel
+            text: qsTr("Cancel", "common.cancel")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         TextButton {
             id: okButton
             objectName: "okButton"
-            text: Strings.tr.common.ok
+            text: qsTr("OK", "common.ok")
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

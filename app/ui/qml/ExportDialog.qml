@@ -19,7 +19,7 @@ RoundedDialog {
     }
 
     objectName: "exportDialog"
-    title: Strings.tr["export"].title
+    title: qsTr("Save This Timer List", "export.title")
     preferredWidth: 560
     onOpened: copyButton.forceActiveFocus()
     // The model closes with the dialog, not after its exit transition.
@@ -62,7 +62,7 @@ RoundedDialog {
 
             Label {
                 Layout.fillWidth: true
-                text: Strings.tr["export"].description
+                text: qsTr("Copy this text or save it to a file", "export.description")
                 wrapMode: Text.Wrap
                 color: Theme.onSurfaceVariant
             }
@@ -75,7 +75,7 @@ RoundedDialog {
                     text: dialog.exportState ? dialog.exportState.shareText : ""
                     readOnly: true
                     selectByMouse: true
-                    Accessible.name: Strings.tr["export"].description
+                    Accessible.name: qsTr("Copy this text or save it to a file", "export.description")
                     Material.accent: Theme.primary
                     padding: Theme.spacingSmall
                     wrapMode: TextEdit.WrapAnywhere
@@ -112,26 +112,26 @@ RoundedDialog {
 
         TextButton {
             objectName: "closeButton"
-            text: Strings.tr.common.close
+            text: qsTr("Close", "common.close")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         TextButton {
             id: copyButton
             objectName: "copyButton"
             DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
-            text: Strings.tr.common.copy
+            text: qsTr("Copy", "common.copy")
             onClicked: dialog.exportState.copy()
         }
         TextButton {
             objectName: "copyLinkButton"
             DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
-            text: Strings.tr.common.copyLink
+            text: qsTr("Copy Link", "common.copyLink")
             onClicked: dialog.exportState.copyLink()
         }
         TextButton {
             objectName: "saveButton"
             DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
-            text: Strings.tr.common.saveToFile
+            text: qsTr("Save to File", "common.saveToFile")
             onClicked: dialog.exportState.saveToFile()
         }
     }

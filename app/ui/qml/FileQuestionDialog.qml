@@ -15,8 +15,8 @@ FileDialog {
         dialog.question = question
         const globs = question.extensions.map(e => "*." + e).join(" ")
         // The list files first, then every file.
-        dialog.nameFilters = [Strings.tr["import"].fileFilter + " (" + globs + ")",
-                              Strings.tr.common.allFiles + " (*)"]
+        dialog.nameFilters = [qsTr("Timer lists", "import.fileFilter") + " (" + globs + ")",
+                              qsTr("All files", "common.allFiles") + " (*)"]
         dialog.currentFolder = question.folder
         if (dialog.saving) {
             dialog.title = question.title
@@ -26,8 +26,8 @@ FileDialog {
     }
 
     fileMode: saving ? FileDialog.SaveFile : FileDialog.OpenFile
-    title: Strings.tr["import"].title
-    acceptLabel: saving ? Strings.tr.common.save : ""
+    title: qsTr("Load Timer List", "import.title")
+    acceptLabel: saving ? qsTr("Save", "common.save") : ""
     onAccepted: dialog.question?.chooseFile(selectedFile, currentFolder)
     onRejected: dialog.question?.cancel()
     // The toolkit's dialog hides before it tells accepted or rejected: the

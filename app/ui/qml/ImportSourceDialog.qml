@@ -20,7 +20,7 @@ RoundedDialog {
     }
 
     objectName: "importSourceDialog"
-    title: Strings.tr["import"].title
+    title: qsTr("Load Timer List", "import.title")
     preferredWidth: 360
     leftPadding: 0
     rightPadding: 0
@@ -35,7 +35,7 @@ RoundedDialog {
             id: fromFile
             objectName: "fromFileRow"
             glyph: Icons.insertDriveFile
-            text: Strings.tr["import"].fromFile
+            text: qsTr("From File", "import.fromFile")
             KeyNavigation.down: fromText
             onClicked: dialog.choose(Question.FromFile)
         }
@@ -43,7 +43,7 @@ RoundedDialog {
             id: fromText
             objectName: "fromTextRow"
             glyph: Icons.textFields
-            text: Strings.tr["import"].fromText
+            text: qsTr("From Text", "import.fromText")
             KeyNavigation.up: fromFile
             onClicked: dialog.choose(Question.FromText)
         }

@@ -21,7 +21,7 @@ RoundedDialog {
     }
 
     objectName: "importTextDialog"
-    title: Strings.tr["import"].enterText
+    title: qsTr("Enter Text", "import.enterText")
     preferredWidth: 520
     onOpened: {
         textField.forceActiveFocus()
@@ -35,13 +35,13 @@ RoundedDialog {
         TextArea {
             id: textField
             objectName: "importTextField"
-            placeholderText: Strings.tr["import"].enterTextHint
+            placeholderText: qsTr("Please enter text", "import.enterTextHint")
             placeholderTextColor: Theme.onSurfaceVariant
             Material.accent: Theme.primary
             padding: Theme.spacingMedium
             wrapMode: TextEdit.WrapAnywhere
             selectByMouse: true
-            Accessible.name: Strings.tr["import"].enterText
+            Accessible.name: qsTr("Enter Text", "import.enterText")
             // A keyboard user leaves the field with Tab and Shift+Tab and
             // imports with Enter; Shift+Enter starts a new line. An input
             // method's Enter that ends a composition stays its own.
@@ -78,12 +78,12 @@ RoundedDialog {
     footer: DialogButtons {
         TextButton {
             objectName: "cancelButton"
-            text: Strings.tr.common.cancel
+            text: qsTr("Cancel", "common.cancel")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         TextButton {
             objectName: "importButton"
-            text: Strings.tr.common["import"]
+            text: qsTr("Import", "common.import")
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

@@ -41,7 +41,7 @@ ToolBar {
             visible: !appBar.wide
             glyph: Icons.menu
             iconColor: Theme.onSurface
-            toolTipText: Strings.tr.common.menu
+            toolTipText: qsTr("Menu", "common.menu")
             onClicked: appBar.menuRequested()
         }
 
@@ -162,7 +162,7 @@ ToolBar {
             objectName: "resetAllButton"
             glyph: Icons.restartAlt
             iconColor: Theme.onSurface
-            toolTipText: Strings.tr.timer.reset
+            toolTipText: qsTr("Reset Timers", "timer.reset")
             onClicked: appBar.mainController.resetAllTimers()
         }
 
@@ -171,7 +171,7 @@ ToolBar {
             objectName: "addTimerButton"
             glyph: Icons.addAlarm
             iconColor: Theme.onSurface
-            toolTipText: Strings.tr.timer.add
+            toolTipText: qsTr("Add Timer", "timer.add")
             enabled: appBar.mainController.canAddTimer
             onClicked: appBar.addTimerRequested()
         }

@@ -252,8 +252,8 @@ Item {
         source: "NameDialog.qml"
         initialProperties: ({ objectName: "listNameDialog", kind: NameModel.ListName })
         onCreated: dialog => {
-            dialog.title = Qt.binding(() => Strings.tr.list.rename)
-            dialog.hint = Qt.binding(() => Strings.tr.list.name)
+            dialog.title = Qt.binding(() => qsTr("Please name this list", "list.rename"))
+            dialog.hint = Qt.binding(() => qsTr("Enter list name", "list.name"))
             dialog.currentName = Qt.binding(() => screen.mainController.listName)
             dialog.takenNames = Qt.binding(() => screen.mainController.historyNames)
             dialog.nameChosen.connect(name => screen.mainController.renameList(name))

@@ -15,7 +15,7 @@ Snackbar {
     // One message, with Undo when `undo` is a function.
     function showMessage(text, undo) {
         host.undo = undo
-        host.show(text, undo ? Strings.tr.common.undo : "")
+        host.show(text, undo ? qsTr("Undo", "common.undo") : "")
     }
 
     onActionTriggered: {

@@ -15,7 +15,7 @@ AbstractButton {
     height: 96
     focusPolicy: Qt.TabFocus
     // Says what a press does now.
-    Accessible.name: running ? Strings.tr.timer.stop : Strings.tr.timer.start
+    Accessible.name: running ? qsTr("Stop", "timer.stop") : qsTr("Start", "timer.start")
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
 

@@ -87,8 +87,8 @@ Item {
 
                     fillColor: rowView.row?.isBlinking ? pulse : Theme.primary
                     glyph: rowView.isRunning ? Icons.pause : Icons.playArrow
-                    Accessible.name: rowView.isRunning ? Strings.tr.timer.pauseThis
-                                                       : Strings.tr.timer.startThis
+                    Accessible.name: rowView.isRunning ? qsTr("Pause this timer", "timer.pauseThis")
+                                                       : qsTr("Start this timer", "timer.startThis")
                     onClicked: rowView.toggleRequested()
 
                     ColorAnimation on pulse {
@@ -105,7 +105,7 @@ Item {
                     objectName: "resetButton"
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: Icons.restartAlt
-                    toolTipText: Strings.tr.timer.resetThis
+                    toolTipText: qsTr("Reset this timer", "timer.resetThis")
                     onClicked: rowView.row.resetTimer()
                 }
 
@@ -114,7 +114,7 @@ Item {
                     objectName: "deleteButton"
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: Icons.deleteIcon
-                    toolTipText: Strings.tr.timer["delete"]
+                    toolTipText: qsTr("Delete", "timer.delete")
                     enabled: rowView.canRemove
                     onClicked: rowView.removeRequested()
                 }
@@ -125,7 +125,7 @@ Item {
                 objectName: "pauseBox"
                 leftPadding: 0
                 focusPolicy: Qt.TabFocus
-                text: Strings.tr.timer.setting.pause
+                text: qsTr("Pause", "timer.setting.pause")
                 // Its text from the first frame: controls name themselves
                 // only once a screen reader has started.
                 Accessible.name: text

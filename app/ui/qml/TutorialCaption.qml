@@ -87,7 +87,7 @@ Item {
         }
         Label {
             objectName: "tutorialNext"
-            text: Strings.tr.tutorial.next
+            text: qsTr("Click to continue", "tutorial.next")
             color: "white"
             font.pixelSize: Theme.fontLabelLarge
         }

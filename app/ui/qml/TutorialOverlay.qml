@@ -39,24 +39,24 @@ FocusScope {
     // Builds the marks from the main screen as it is now and shows the first.
     function start() {
         const list = [{ id: "listName", item: screen.titleBlock, circle: false,
-                        text: Strings.tr.tutorial.listName, size: Theme.fontTitleMedium, bold: false,
+                        text: qsTr("Name this list", "tutorial.listName"), size: Theme.fontTitleMedium, bold: false,
                         align: "centre", beside: false }]
         if (screen.mainController.rowCount > 0)
             screen.scrollToIndex(0)
         const entry = screen.mainController.rowCount > 0 ? screen.list.entryAt(0) : null
         if (entry) {
             list.push({ id: "timerName", item: entry.timerView.nameField, circle: false,
-                        text: Strings.tr.tutorial.timerName, size: Theme.fontTitleMedium, bold: false,
+                        text: qsTr("Name the timer", "tutorial.timerName"), size: Theme.fontTitleMedium, bold: false,
                         align: "centre", beside: false })
             list.push({ id: "timerDuration", item: entry.timerView.timeDisplay,
-                        circle: false, text: Strings.tr.tutorial.timerDuration, size: Theme.fontTitleMedium,
+                        circle: false, text: qsTr("Set timer duration", "tutorial.timerDuration"), size: Theme.fontTitleMedium,
                         bold: false, align: "centre", beside: false })
         }
         list.push({ id: "addTimer", item: screen.addTimerButton, circle: true,
-                    text: Strings.tr.tutorial.addTimer, size: Theme.fontTitleMedium, bold: false,
+                    text: qsTr("Add next timer", "tutorial.addTimer"), size: Theme.fontTitleMedium, bold: false,
                     align: "right", beside: false })
         list.push({ id: "start", item: screen.startButton, circle: true,
-                    text: Strings.tr.tutorial.start, size: Theme.fontTitleLargeDense, bold: true,
+                    text: qsTr("START!", "tutorial.start"), size: Theme.fontTitleLargeDense, bold: true,
                     align: "right", beside: true })
         fadeOut.stop()
         opacity = 1
@@ -184,7 +184,7 @@ FocusScope {
         textMargin: overlay.textMargin
         shown: overlay.running
         progress: overlay.progress
-        stepText: Strings.tutorialStep(overlay.step + 1, overlay.targets.length)
+        stepText: qsTr("%1 / %2", "tutorial.step").arg(overlay.step + 1).arg(overlay.targets.length)
     }
     readonly property Item caption: captionBox.caption
     readonly property Item cue: captionBox.cue
@@ -212,7 +212,7 @@ FocusScope {
         y: crowded ? overlay.height - Theme.spacingExtraLarge - height : aboveY
         padding: Theme.spacingSmall
         focusPolicy: Qt.NoFocus
-        text: "SKIP"
+        text: qsTr("SKIP", "tutorial.skip")
         Accessible.name: text
         contentItem: Text {
             text: skipButton.text
