@@ -1,5 +1,5 @@
-#include "localesettings.h"
 #include "appstrings.h"
+#include "localesettings.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -27,23 +27,25 @@ void TestStrings::qmlReadsTheCurrentTable()
     QQmlEngine engine;
     AppStrings::provide(engine, &strings);
     QQmlComponent component(&engine);
+    // The screens' texts as the catalogue holds them (context, English,
+    // key), with their arguments.
     component.setData(R"(
         import QtQml
         import Rudozu
         QtObject {
-            property string settingTitle: Strings.tr.timer.setting.title
-            property string deleteContent: Strings.tr.dialog.delete.content
-            // Strings.tr.import.title would parse, but make the lexer
-            // read every later number in the file as a version number.
-            property string importTitle: Strings.tr["import"].title
-            property string newList: Strings.tr.list.new_
-            property bool noDeleteTitle: Strings.tr.dialog.delete.title === undefined
+            property string settingTitle: qsTranslate("Rudozu", "Set Timer", "timer.setting.title")
+            property string deleteContent: qsTranslate("Rudozu",
+                "Are you sure you want to delete this timer list?", "dialog.delete.content")
+            property string importTitle: qsTranslate("Rudozu", "Load Timer List", "import.title")
+            property string newList: qsTranslate("Rudozu", "Create New List", "list.new_")
             property string language: Strings.language
-            property string timerName: Strings.defaultTimerName(12)
-            property string timerTooLong: Strings.timerNameTooLong(50)
-            property string listTooLong: Strings.listNameTooLong(16)
-            property string updateTitle: Strings.updateTitle("L")
-            property string deleteTitle: Strings.deleteTitle("L")
+            property string timerName: qsTranslate("Rudozu", "Timer %1", "timer.defaultName").arg(12)
+            property string timerTooLong: qsTranslate("Rudozu", "Exceeds %1 characters",
+                "timer.name.error.tooLong").arg(50)
+            property string updateTitle: qsTranslate("Rudozu", "Update \"%1\"?",
+                "dialog.update.title").arg("L")
+            property string deleteTitle: qsTranslate("Rudozu", "Delete \"%1\"?",
+                "dialog.delete.title").arg("L")
         }
     )",
         QUrl());
@@ -55,23 +57,27 @@ void TestStrings::qmlReadsTheCurrentTable()
     QCOMPARE(read("deleteContent"), u"Are you sure you want to delete this timer list?"_s);
     QCOMPARE(read("importTitle"), u"Load Timer List"_s);
     QCOMPARE(read("newList"), u"Create New List"_s);
-    QVERIFY(view->property("noDeleteTitle").toBool());
     QCOMPARE(read("language"), u"en"_s);
     QCOMPARE(read("timerName"), u"Timer 12"_s);
     QCOMPARE(read("timerTooLong"), u"Exceeds 50 characters"_s);
-    QCOMPARE(read("listTooLong"), u"Exceeds 16 characters"_s);
     QCOMPARE(read("updateTitle"), u"Update \"L\"?"_s);
     QCOMPARE(read("deleteTitle"), u"Delete \"L\"?"_s);
 
-    // Bindings on the texts follow a change of locale.
-    QSignalSpy trChanged(&strings, &AppStrings::trChanged);
+    // The texts follow a change of locale: its catalogue is installed and
+    // the engine retranslated.
+    QSignalSpy languageChanged(&strings, &AppStrings::languageChanged);
     locale.setLocale(AppLocale::ja);
-    QCOMPARE(trChanged.size(), 1);
+    QCOMPARE(languageChanged.size(), 1);
     QCOMPARE(read("settingTitle"), u"タイマーを設定"_s);
     QCOMPARE(read("importTitle"), u"タイマーリストを読み込む"_s);
     QCOMPARE(read("newList"), u"新規リストを作成"_s);
     QCOMPARE(read("language"), u"ja"_s);
-    QCOMPARE(strings.deleteTitle(u"L"_s), u"「L」を削除"_s);
+    QCOMPARE(read("timerName"), u"タイマー 12"_s);
+    QCOMPARE(read("deleteTitle"), u"「L」を削除"_s);
+
+    locale.setLocale(AppLocale::en);
+    QCOMPARE(read("settingTitle"), u"Set Timer"_s);
+    QCOMPARE(read("deleteTitle"), u"Delete \"L\"?"_s);
 }
 
 void TestStrings::theSingletonOutlivesTheEngine()
@@ -99,12 +105,12 @@ void TestStrings::anEngineWithoutProvidedStringsHasItsOwn()
 {
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQml\nimport Rudozu\nQtObject { property string title: "
-                      "Strings.tr.timer.setting.title }",
+    component.setData("import QtQml\nimport Rudozu\nQtObject { property string language: "
+                      "Strings.language }",
         QUrl());
     std::unique_ptr<QObject> view(component.create());
     QVERIFY2(view, qPrintable(component.errorString()));
-    QCOMPARE(view->property("title").toString(), u"Set Timer"_s);
+    QCOMPARE(view->property("language").toString(), u"en"_s);
     QVERIFY(AppStrings::of(&engine));
     QCOMPARE(AppStrings::of(&engine)->language(), u"en"_s);
 }
