@@ -17,7 +17,7 @@ Item {
         anchors.centerIn: parent
         visible: handle.shown
         text: Icons.dragHandle
-        color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 128 / 255)
+        color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, Theme.handleOpacity)
     }
 
     HoverHandler {

@@ -27,7 +27,7 @@ Item {
         readonly property real maxWidth: Math.max(0, box.width - 2 * box.textMargin)
         width: Math.min(implicitWidth, maxWidth)
         text: box.target ? box.target.text : ""
-        color: "white"
+        color: Theme.onShade
         font.pixelSize: box.target ? box.target.size : Theme.fontTitleMedium
         font.bold: box.target ? box.target.bold : false
         wrapMode: Text.Wrap
@@ -81,14 +81,14 @@ Item {
         Label {
             objectName: "tutorialStepCount"
             text: box.stepText
-            color: "white"
+            color: Theme.onShade
             font.pixelSize: Theme.fontLabelLarge
             font.bold: true
         }
         Label {
             objectName: "tutorialNext"
             text: qsTr("Click to continue", "tutorial.next")
-            color: "white"
+            color: Theme.onShade
             font.pixelSize: Theme.fontLabelLarge
         }
     }

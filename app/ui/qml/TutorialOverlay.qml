@@ -216,7 +216,7 @@ FocusScope {
         Accessible.name: text
         contentItem: Text {
             text: skipButton.text
-            color: "white"
+            color: Theme.onShade
             font.pixelSize: Theme.fontTitleLargeDense
         }
         onClicked: overlay.skip()

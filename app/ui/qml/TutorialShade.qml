@@ -71,7 +71,7 @@ Item {
         radius: shade.holeRadius + grow
         color: "transparent"
         border.width: 2
-        border.color: "white"
+        border.color: Theme.onShade
         opacity: 0.8 * (1 - grow / 10)
         visible: shade.pulsing
 

@@ -70,7 +70,9 @@ class Appearance;
 //   (StateLayer.qml holds the one rule). disabledOpacity 0.38 for disabled
 //   content, scrimOpacity 0.32 behind a modal dialog, shadowOpacity 0.07 for
 //   each ring of a shadow (Shadow.qml), shadeOpacity 0.83 for the tutorial's
-//   shade around what it shows.
+//   shade around what it shows, handleOpacity 0.5 for the drag handle's icon.
+// onShade is the colour of text and rings drawn on the tutorial's shade:
+//   white in both schemes, as the shade is dark in both.
 #define RUDOZU_SIZE_TOKENS(X)                                                                      \
     X(int, fontDisplayMedium, 45)                                                                  \
     X(int, fontTitleLarge, 22)                                                                     \
@@ -104,7 +106,8 @@ class Appearance;
     X(double, disabledOpacity, 0.38)                                                               \
     X(double, scrimOpacity, 0.32)                                                                  \
     X(double, shadowOpacity, 0.07)                                                                 \
-    X(double, shadeOpacity, 0.83)
+    X(double, shadeOpacity, 0.83)                                                                  \
+    X(double, handleOpacity, 0.5)
 
 // One fixed Material 3 colour scheme: a brightness and opaque ARGB roles.
 struct MaterialScheme
@@ -132,6 +135,7 @@ class MaterialTheme : public QObject
 #define RUDOZU_TOKEN_PROPERTY(type, token, value) Q_PROPERTY(type token READ token CONSTANT FINAL)
     RUDOZU_SIZE_TOKENS(RUDOZU_TOKEN_PROPERTY)
 #undef RUDOZU_TOKEN_PROPERTY
+    Q_PROPERTY(QColor onShade READ onShade CONSTANT FINAL)
 
 public:
     static constexpr int transitionMs = 200;
@@ -184,6 +188,10 @@ public:
     }
     RUDOZU_SIZE_TOKENS(RUDOZU_TOKEN_GETTER)
 #undef RUDOZU_TOKEN_GETTER
+    [[nodiscard]] static QColor onShade()
+    {
+        return QColor(Qt::white);
+    }
 
 Q_SIGNALS:
     void darkChanged();

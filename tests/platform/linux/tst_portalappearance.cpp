@@ -56,14 +56,23 @@ private Q_SLOTS:
         appearance.settle();
         QVERIFY(!appearance.prefersDark());
 
+        // The bus daemon takes the signal's match rule when Qt's bus thread
+        // gets to it, which may be after the first reading was answered; a
+        // change the portal announces before then reaches nobody. So each
+        // change is announced again until it arrives, as a desktop would
+        // announce the next one.
         QSignalSpy changed(&appearance, &Appearance::prefersDarkChanged);
-        m_portal.write("1\n");
-        QVERIFY(changed.wait(5000));
-        QVERIFY(appearance.prefersDark());
-
-        m_portal.write("2\n");
-        QVERIFY(changed.wait(5000));
-        QVERIFY(!appearance.prefersDark());
+        const auto announce = [&](const char *scheme, bool dark) {
+            for (int attempt = 0; attempt < 25 && appearance.prefersDark() != dark; ++attempt) {
+                m_portal.write(scheme);
+                changed.wait(200);
+            }
+            return appearance.prefersDark() == dark;
+        };
+        QVERIFY(announce("1\n", true));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(announce("2\n", false));
+        QCOMPARE(changed.count(), 2);
     }
 
     void withoutAPortalItIsLight()
