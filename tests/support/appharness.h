@@ -8,10 +8,14 @@
 #include "maincontroller.h"
 #include "preferencesstore.h"
 #include "recordingclipboard.h"
+#include "timerrow.h"
 #include "tutorialmodel.h"
 #include "windowharness.h"
 
+#include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 // What the application root hands to its view, for tests: the main screen's
 // state over fakes in virtual time, the real dialog prompts, the settings
@@ -103,6 +107,86 @@ public:
     {
         const auto found = visibleItems(name);
         return found.isEmpty() ? nullptr : found.first();
+    }
+
+    // The first object under the root view with this object name, shown or not.
+    [[nodiscard]] QObject *named(const QString &name) const
+    {
+        const auto found = root->findChildren<QObject *>(name);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    // Every dialog of the program, each with what opens it as a user or a
+    // list flow would (the list must have a row and a history entry): for
+    // tests that go through all of them. Each step returns the dialog.
+    using DialogOpener = std::pair<QString, std::function<QObject *()>>;
+    [[nodiscard]] QList<DialogOpener> everyDialog()
+    {
+        QQuickItem *const screen = mainWidget();
+        const auto made = [this](const QString &name) -> QObject * {
+            QObject *dialog = nullptr;
+            std::ignore = QTest::qWaitFor([&] { return (dialog = named(name)) != nullptr; }, 5000);
+            return dialog;
+        };
+        return {
+            { QStringLiteral("duration picker"),
+                [this, screen] {
+                    QMetaObject::invokeMethod(screen, "showPicker",
+                        Q_ARG(QVariant, QVariant::fromValue(state->chain().rowAt(0))));
+                    return screen->property("picker").value<QObject *>();
+                } },
+            { QStringLiteral("zero alert"),
+                [this, screen] {
+                    QMetaObject::invokeMethod(screen, "showPicker",
+                        Q_ARG(QVariant, QVariant::fromValue(state->chain().rowAt(0))));
+                    QObject *alert = screen->property("picker")
+                                         .value<QObject *>()
+                                         ->property("zeroAlert")
+                                         .value<QObject *>();
+                    QMetaObject::invokeMethod(alert, "open");
+                    return alert;
+                } },
+            { QStringLiteral("list name"),
+                [screen] {
+                    QMetaObject::invokeMethod(screen, "showListNameDialog");
+                    return screen->property("listNameDialog").value<QObject *>();
+                } },
+            { QStringLiteral("timer name"),
+                [this] {
+                    QQuickItem *nameLine = visibleItem(QStringLiteral("timerName"));
+                    QMetaObject::invokeMethod(nameLine, "showNameDialog");
+                    return nameLine->findChild<QObject *>(QStringLiteral("timerNameDialog"));
+                } },
+            { QStringLiteral("settings"),
+                [this] {
+                    QMetaObject::invokeMethod(root, "openSettings");
+                    return rootObject("settingsDialog");
+                } },
+            { QStringLiteral("confirmation"),
+                [this, made] {
+                    state->removeFromHistory(0);
+                    return made(QStringLiteral("confirmDialog"));
+                } },
+            { QStringLiteral("import source"),
+                [this, made] {
+                    state->handleImport();
+                    return made(QStringLiteral("importSourceDialog"));
+                } },
+            { QStringLiteral("import text"),
+                [this, made] {
+                    state->handleImport();
+                    QObject *source = made(QStringLiteral("importSourceDialog"));
+                    std::ignore = QTest::qWaitFor(
+                        [&] { return source->property("opened").toBool(); }, 5000);
+                    click(visibleItem(QStringLiteral("fromTextRow")));
+                    return made(QStringLiteral("importTextDialog"));
+                } },
+            { QStringLiteral("export"),
+                [this, made] {
+                    state->handleExport();
+                    return made(QStringLiteral("exportDialog"));
+                } },
+        };
     }
 
     void key(int key, Qt::KeyboardModifiers modifiers = {})

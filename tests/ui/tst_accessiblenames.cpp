@@ -3,10 +3,10 @@
 // the drawer and in each dialog, in both languages.
 
 #include "appharness.h"
-#include "timerrow.h"
-#include "localesettings.h"
 #include "appstrings.h"
+#include "localesettings.h"
 #include "savedstate.h"
+#include "timerrow.h"
 #include "translations.h"
 
 #include <QAccessible>
@@ -159,72 +159,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!ui->drawerOpen());
 
         // Each dialog as it is opened, and then closed with Escape.
-        QQuickItem *screen = ui->mainWidget();
-        const auto made = [this](const QString &name) -> QObject * {
-            QObject *dialog = nullptr;
-            std::ignore = QTest::qWaitFor([&] { return (dialog = byName(name)) != nullptr; }, 5000);
-            return dialog;
-        };
-        const QList<std::pair<QString, std::function<QObject *()>>> dialogs {
-            { u"duration picker"_s,
-                [&] {
-                    QMetaObject::invokeMethod(screen, "showPicker",
-                        Q_ARG(QVariant, QVariant::fromValue(ui->state->chain().rowAt(0))));
-                    return screen->property("picker").value<QObject *>();
-                } },
-            { u"zero alert"_s,
-                [&] {
-                    QMetaObject::invokeMethod(screen, "showPicker",
-                        Q_ARG(QVariant, QVariant::fromValue(ui->state->chain().rowAt(0))));
-                    QObject *alert = screen->property("picker")
-                                         .value<QObject *>()
-                                         ->property("zeroAlert")
-                                         .value<QObject *>();
-                    QMetaObject::invokeMethod(alert, "open");
-                    return alert;
-                } },
-            { u"list name"_s,
-                [&] {
-                    QMetaObject::invokeMethod(screen, "showListNameDialog");
-                    return screen->property("listNameDialog").value<QObject *>();
-                } },
-            { u"timer name"_s,
-                [&] {
-                    QQuickItem *nameLine = ui->visibleItem(u"timerName"_s);
-                    QMetaObject::invokeMethod(nameLine, "showNameDialog");
-                    return nameLine->findChild<QObject *>(u"timerNameDialog"_s);
-                } },
-            { u"settings"_s,
-                [&] {
-                    QMetaObject::invokeMethod(ui->root, "openSettings");
-                    return ui->rootObject("settingsDialog");
-                } },
-            { u"confirmation"_s,
-                [&] {
-                    ui->state->removeFromHistory(0);
-                    return made(u"confirmDialog"_s);
-                } },
-            { u"import source"_s,
-                [&] {
-                    ui->state->handleImport();
-                    return made(u"importSourceDialog"_s);
-                } },
-            { u"import text"_s,
-                [&] {
-                    ui->state->handleImport();
-                    QObject *source = made(u"importSourceDialog"_s);
-                    std::ignore = QTest::qWaitFor(
-                        [&] { return source->property("opened").toBool(); }, 5000);
-                    ui->click(ui->visibleItem(u"fromTextRow"_s));
-                    return made(u"importTextDialog"_s);
-                } },
-            { u"export"_s,
-                [&] {
-                    ui->state->handleExport();
-                    return made(u"exportDialog"_s);
-                } },
-        };
-        for (const auto &[where, open] : dialogs) {
+        for (const auto &[where, open] : ui->everyDialog()) {
             checkDialog(open(), where);
             if (QTest::currentTestFailed())
                 return;
