@@ -20,7 +20,6 @@
 #include "sleepmonitor.h"
 #include "soundplayer.h"
 #include "taskbarprogress.h"
-#include "translations.h"
 #include "wakelock.h"
 #include "windowplacement.h"
 
@@ -80,7 +79,7 @@ MainApp::MainApp(QQmlEngine &engine, QQuickWindow &window, SingleInstance *insta
     applyLocale();
 
     m_prompts = std::make_unique<DialogPrompts>();
-    m_prompts->setFileChooser(m_platform.fileChooser, m_locale.get());
+    m_prompts->setFileChooser(m_platform.fileChooser);
     m_tutorial = std::make_unique<TutorialModel>(*m_preferences);
 
     // Qt's timers stand still while the machine sleeps: at the resume the
@@ -94,7 +93,6 @@ MainApp::MainApp(QQmlEngine &engine, QQuickWindow &window, SingleInstance *insta
     services.timers.scheduler = &m_scheduler;
     services.timers.soundPlayer = m_platform.soundPlayer;
     services.timers.settings = [settings = m_settings.get()] { return settings->settings(); };
-    services.timers.locale = m_locale.get();
     services.notifications = m_platform.notifications;
     services.wakeLock = m_platform.wakeLock;
     m_controller = std::make_unique<MainController>(services);
@@ -143,19 +141,22 @@ MainApp::~MainApp()
 
 QString MainApp::title() const
 {
-    return m_locale->translations().appName;
+    return tr("Vuzozaz", "appName");
 }
 
 void MainApp::applyLocale()
 {
     // Standard texts and number formats of the controls follow the language.
-    const QLocale language(AppLocales::languageCode(m_locale->translations().locale));
+    const QLocale language(AppLocales::languageCode(m_locale->locale()));
     QLocale::setDefault(language);
     // The toolkit's own texts (the file dialogs) too.
     m_toolkitTexts.use(language);
     // Window managers show it next to the window's own title.
     QGuiApplication::setApplicationDisplayName(title());
     Q_EMIT titleChanged();
-    // Every qsTr() binding of the open screens reads its text again.
+    // Every qsTr() binding of the open screens reads its text again, and so
+    // do the texts the controller keeps.
     m_engine.retranslate();
+    if (m_controller)
+        m_controller->retranslate();
 }

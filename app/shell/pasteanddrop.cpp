@@ -1,11 +1,8 @@
 #include "pasteanddrop.h"
 
-#include "localesettings.h"
-
 #include "listexchange.h"
 #include "maincontroller.h"
 #include "pastedlist.h"
-#include "translations.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -116,8 +113,7 @@ void PasteAndDrop::importDropped(const QMimeData &data)
             importText(url.toString(QUrl::FullyEncoded));
             continue;
         }
-        Result<nlohmann::ordered_json> read
-            = ListExchange::readImportFile(url.toLocalFile(), m_state->locale().translations());
+        Result<nlohmann::ordered_json> read = ListExchange::readImportFile(url.toLocalFile());
         if (!read) {
             qCInfo(lcPasteDrop) << "dropped file refused:" << url.toLocalFile();
             m_state->showMessage(read.error().message);
@@ -131,7 +127,7 @@ void PasteAndDrop::importText(const QString &text)
 {
     if (!m_state || !m_exchange)
         return;
-    Result<nlohmann::ordered_json> read = PastedList::read(text, m_state->locale().translations());
+    Result<nlohmann::ordered_json> read = PastedList::read(text);
     if (!read) {
         m_state->showMessage(read.error().message);
         return;

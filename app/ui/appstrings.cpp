@@ -1,7 +1,6 @@
 #include "appstrings.h"
 
 #include "localesettings.h"
-#include "translations.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -67,12 +66,7 @@ AppStrings *AppStrings::of(QQmlEngine *engine)
     return engine->singletonInstance<AppStrings *>(typeId);
 }
 
-const Translations &AppStrings::table() const
-{
-    return m_locale->translations();
-}
-
 QString AppStrings::language() const
 {
-    return AppLocales::languageCode(table().locale);
+    return AppLocales::languageCode(m_locale->locale());
 }

@@ -10,7 +10,6 @@
 class LocaleSettings;
 class QJSEngine;
 class QQmlEngine;
-struct Translations;
 
 // The locale of the user interface for QML: `Strings.language` ("en" or
 // "ja") notifies when the locale changes. The screens' texts are qsTr() texts
@@ -43,8 +42,6 @@ public:
     [[nodiscard]] static AppStrings *of(QQmlEngine *engine);
 
     [[nodiscard]] LocaleSettings &locale() const { return *m_locale; }
-    // The table of the current locale.
-    [[nodiscard]] const Translations &table() const;
 
     // "en" or "ja".
     [[nodiscard]] QString language() const;

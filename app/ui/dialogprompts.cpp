@@ -2,8 +2,6 @@
 
 #include "exportmodel.h"
 #include "listexchange.h"
-#include "localesettings.h"
-#include "translations.h"
 
 #include <QClipboard>
 #include <QCoroSignal>
@@ -209,31 +207,30 @@ QCoro::Task<std::optional<QString>> DialogPrompts::enterImportText(const QString
     co_return answer.given ? std::optional(answer.text) : std::nullopt;
 }
 
-void DialogPrompts::setFileChooser(FileChooser *chooser, const LocaleSettings *locale)
+void DialogPrompts::setFileChooser(FileChooser *chooser)
 {
     m_chooser = chooser;
-    m_locale = locale;
 }
 
 FileChooser *DialogPrompts::availableChooser() const
 {
-    return m_chooser && m_locale && m_chooser->isAvailable() ? m_chooser.data() : nullptr;
+    return m_chooser && m_chooser->isAvailable() ? m_chooser.data() : nullptr;
 }
 
 QList<FileChooser::Filter> DialogPrompts::chooserFilters(const QStringList &extensions) const
 {
-    const Translations &texts = m_locale->translations();
     QStringList globs;
     for (const QString &extension : extensions)
         globs.append(u"*."_s + extension);
-    return { { texts.import_.fileFilter, globs }, { texts.common.allFiles, { u"*"_s } } };
+    return { { tr("Timer lists", "import.fileFilter"), globs },
+        { tr("All files", "common.allFiles"), { u"*"_s } } };
 }
 
 QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToOpen(const QStringList &extensions)
 {
     if (FileChooser *const chooser = availableChooser()) {
         FileChooser::Request request;
-        request.title = m_locale->translations().import_.title;
+        request.title = tr("Load Timer List", "import.title");
         request.filters = chooserFilters(extensions);
         co_return co_await chooser->choose(std::move(request));
     }
@@ -252,7 +249,7 @@ QCoro::Task<std::optional<QString>> DialogPrompts::chooseFileToSave(
         FileChooser::Request request;
         request.save = true;
         request.title = title;
-        request.acceptLabel = m_locale->translations().common.save;
+        request.acceptLabel = tr("Save", "common.save");
         request.fileName = suggested.fileName();
         request.folder = suggested.absolutePath();
         request.filters = chooserFilters(extensions);

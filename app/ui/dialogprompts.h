@@ -15,7 +15,6 @@
 #include <coroutine>
 
 class DialogPrompts;
-class LocaleSettings;
 
 // One question to the user, as its dialog shows it. The dialog answers with
 // the call of the question's kind or with cancel(); the first answer counts
@@ -168,9 +167,8 @@ public:
     [[nodiscard]] static QUrl suggestedFileUrl(const QString &name);
 
     // The desktop's file chooser, used for the file questions while it is
-    // available; its titles and filters speak the language of `locale`.
-    // Both outlive the prompts.
-    void setFileChooser(FileChooser *chooser, const LocaleSettings *locale);
+    // available; it outlives the prompts.
+    void setFileChooser(FileChooser *chooser);
 
 Q_SIGNALS:
     // The turn of `question` has come: show its dialog.
@@ -201,7 +199,6 @@ private:
     [[nodiscard]] QList<FileChooser::Filter> chooserFilters(const QStringList &extensions) const;
 
     QPointer<FileChooser> m_chooser;
-    const LocaleSettings *m_locale = nullptr;
     int m_lastId = 0;
     QList<QPointer<Question>> m_queue;
     QPointer<Question> m_current;

@@ -1,8 +1,7 @@
 #include "namemodel.h"
 
-#include "localesettings.h"
 #include "appstrings.h"
-#include "translations.h"
+#include "localesettings.h"
 
 #include <QQmlEngine>
 
@@ -87,17 +86,15 @@ NameModel::Problem NameModel::problem() const
 QString NameModel::errorText() const
 {
     const Problem found = problem();
-    if (found == Problem::None || !m_locale)
-        return {};
-    const Translations &texts = m_locale->translations();
     switch (found) {
     case Problem::None:
         return {};
     case Problem::TooLong:
-        return m_kind == Kind::ListName ? texts.list.nameError.tooLong(limit())
-                                        : texts.timer.name.error.tooLong(limit());
+        return m_kind == Kind::ListName
+            ? tr("Exceeds %1 characters", "list.nameError.tooLong").arg(limit())
+            : tr("Exceeds %1 characters", "timer.name.error.tooLong").arg(limit());
     case Problem::Duplicate:
-        return texts.list.nameError.duplicate;
+        return tr("A timer list with this name already exists", "list.nameError.duplicate");
     }
     return {};
 }

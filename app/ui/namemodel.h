@@ -14,8 +14,9 @@ class LocaleSettings;
 // line is worked out afresh on every change of the text; "OK" only accepts a
 // non-empty text without an error. A list name must also not be the name of
 // a list in the history, unless it is the current list's own name (exact
-// comparison). The error line speaks the language of the locale: in QML
-// that of the engine's Strings singleton.
+// comparison). The error line speaks the language of the installed
+// catalogue and is made again when `locale` (in QML that of the engine's
+// Strings singleton) switches.
 class NameModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -45,7 +46,7 @@ public:
 
     // For QML, which hands over the locale when it makes the object.
     explicit NameModel(QObject *parent = nullptr);
-    // `locale` outlives the object.
+    // `locale` outlives the object; its switches renew the error line.
     explicit NameModel(const LocaleSettings &locale, QObject *parent = nullptr);
 
     void classBegin() override;

@@ -1,10 +1,8 @@
 #include "rowremoval.h"
 
-#include "timerrow.h"
-#include "localesettings.h"
 #include "maincontroller.h"
 #include "screenrules.h"
-#include "translations.h"
+#include "timerrow.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -44,10 +42,9 @@ bool RowRemoval::remove(int index)
         return false;
     Removed removed { index,
         TimerEntry { row->initialDuration(), row->pauseAfter(), row->timerName() } };
-    const Translations &tr = m_state->locale().translations();
     const QString message = removed.entry.name.isEmpty()
-        ? tr.messages.timerRemoved
-        : tr.messages.namedTimerRemoved(removed.entry.name);
+        ? tr("Timer removed", "messages.timerRemoved")
+        : tr("“%1” removed", "messages.namedTimerRemoved").arg(removed.entry.name);
     m_state->removeRow(index);
     m_removed.push_back(std::move(removed));
     if (m_removed.size() == 1)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "appsettings.h"
+#include "appstrings.h"
 #include "dialogprompts.h"
 #include "fakeservices.h"
 #include "linksource.h"
 #include "listflows.h"
+#include "localesettings.h"
 #include "maincontroller.h"
 #include "preferencesstore.h"
 #include "recordingclipboard.h"
@@ -79,6 +81,15 @@ public:
         lists = std::make_unique<ListFlows>(*state, preferences, prompts, *clipboard, links);
         settle();
         return true;
+    }
+
+    // Switches the language of the shown screens, as the program does when
+    // the desktop's language changes.
+    void useLocale(AppLocale locale)
+    {
+        AppStrings::of(&engine)->locale().setLocale(locale);
+        state->retranslate();
+        settle();
     }
 
     [[nodiscard]] QObject *rootObject(const char *name) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "currentlist.h"
-#include "localesettings.h"
 #include "timerlist.h"
 
 #include <QStringList>
@@ -23,9 +22,6 @@ public:
     QStringList messages;
     QStringList rowErrors;
     std::function<void()> onSave = [] {};
-    // English until told otherwise; held by pointer so that hosts can be
-    // assigned.
-    std::unique_ptr<LocaleSettings> language = std::make_unique<LocaleSettings>();
 
     [[nodiscard]] QString listName() const override { return name; }
     [[nodiscard]] std::vector<TimerEntry> timerEntries() const override { return rows; }
@@ -61,7 +57,6 @@ public:
     }
 
     void showMessage(const QString &text) override { messages.append(text); }
-    [[nodiscard]] const LocaleSettings &locale() const override { return *language; }
 
 private:
     [[nodiscard]] TimerEntry defaultRow() const

@@ -2,7 +2,6 @@
 
 #include "chainservices.h"
 #include "fakeclock.h"
-#include "localesettings.h"
 #include "recordingnotificationservice.h"
 #include "recordingsoundplayer.h"
 #include "recordingwakelock.h"
@@ -10,7 +9,7 @@
 
 // Every service of the countdown and the chain as a fake: virtual time, and
 // recorders for the sound, the notifications and the wake lock. `settings`
-// is read at each completion; `locale` speaks English until told otherwise.
+// is read at each completion.
 struct FakeServices
 {
     FakeClock clock;
@@ -19,11 +18,10 @@ struct FakeServices
     RecordingNotificationService notifications;
     RecordingWakeLock wakeLock;
     Settings settings;
-    LocaleSettings locale;
 
     [[nodiscard]] TimerServices timers()
     {
-        return { &clock, &scheduler, &sound, [this] { return settings; }, &locale, {} };
+        return { &clock, &scheduler, &sound, [this] { return settings; }, {} };
     }
     [[nodiscard]] ChainServices chain() { return { timers(), &notifications, &wakeLock }; }
 };

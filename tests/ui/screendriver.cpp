@@ -15,14 +15,13 @@
 // program (RUDOZU_APPEARANCE, LANG / LANGUAGE).
 
 #include "appentry.h"
-#include "timerrow.h"
+#include "appstrings.h"
 #include "localesettings.h"
 #include "mainapp.h"
 #include "maincontroller.h"
 #include "preferencesstore.h"
-#include "appstrings.h"
 #include "savedstate.h"
-#include "translations.h"
+#include "timerrow.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -168,7 +167,7 @@ int main(int argc, char **argv)
     if (!app)
         return 1;
     MainController *state = app->mainController();
-    const bool japanese = AppStrings::of(&engine)->table().locale == AppLocale::ja;
+    const bool japanese = AppStrings::of(&engine)->locale().locale() == AppLocale::ja;
 
     if (parser.isSet(historyOption)) {
         const QStringList earlier = japanese ? QStringList { u"夜のストレッチ"_s, u"ポモドーロ"_s,

@@ -7,7 +7,6 @@
 #include "localesettings.h"
 #include "savedstate.h"
 #include "timerrow.h"
-#include "translations.h"
 
 #include <QAccessible>
 #include <QPointer>
@@ -109,21 +108,27 @@ private Q_SLOTS:
 
     void everyControlIsNamed_data()
     {
+        // The names of the start buttons (idle, running) and of the history
+        // entry's delete button.
         QTest::addColumn<AppLocale>("locale");
-        QTest::newRow("en") << AppLocale::en;
-        QTest::newRow("ja") << AppLocale::ja;
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("en") << AppLocale::en
+                            << QStringList { u"Start"_s, u"Start this timer"_s, u"Stop"_s,
+                                   u"Pause this timer"_s, u"Delete \"Rudozu\""_s };
+        QTest::newRow("ja") << AppLocale::ja
+                            << QStringList { u"開始"_s, u"このタイマーを開始"_s, u"停止"_s,
+                                   u"このタイマーを一時停止"_s, u"「Rudozu」を削除"_s };
     }
     void everyControlIsNamed()
     {
         QFETCH(AppLocale, locale);
+        QFETCH(QStringList, names);
         const QString preferences = dir->filePath(u"preferences.ini"_s);
         QVERIFY(PreferencesStore(preferences).setBool(SavedState::tutorialShownKey, true));
         ui = std::make_unique<AppHarness>(preferences);
         // Narrow: the menu button shows and the drawer is a popup.
         QVERIFY(ui->show(420, 800));
-        ui->services.locale.setLocale(locale);
-        AppStrings::of(&ui->engine)->locale().setLocale(locale);
-        const Translations &texts = ui->services.locale.translations();
+        ui->useLocale(locale);
         ui->state->createNewList(); // one entry in the history
         ui->state->appendRow();
         ui->settle();
@@ -136,15 +141,15 @@ private Q_SLOTS:
                 u"rowStartButton"_s, u"resetButton"_s, u"deleteButton"_s, u"pauseBox"_s, u"fab"_s })
             QVERIFY2(visited.contains(name), qPrintable(name));
         // The start buttons say what a press does.
-        QCOMPARE(nameOf(ui->visibleItem(u"fab"_s)), texts.timer.start);
-        QCOMPARE(nameOf(ui->visibleItem(u"rowStartButton"_s)), texts.timer.startThis);
+        QCOMPARE(nameOf(ui->visibleItem(u"fab"_s)), names.at(0));
+        QCOMPARE(nameOf(ui->visibleItem(u"rowStartButton"_s)), names.at(1));
         ui->state->toggleChain();
         ui->settle();
         checkWindow(u"running"_s);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(nameOf(ui->visibleItem(u"fab"_s)), texts.timer.stop);
-        QCOMPARE(nameOf(ui->visibleItem(u"rowStartButton"_s)), texts.timer.pauseThis);
+        QCOMPARE(nameOf(ui->visibleItem(u"fab"_s)), names.at(2));
+        QCOMPARE(nameOf(ui->visibleItem(u"rowStartButton"_s)), names.at(3));
         ui->state->toggleChain();
 
         QMetaObject::invokeMethod(ui->drawer(), "open");
@@ -154,7 +159,7 @@ private Q_SLOTS:
             return;
         QQuickItem *remove = ui->visibleItem(u"historyRemoveButton"_s);
         QVERIFY(remove);
-        QCOMPARE(nameOf(remove), texts.list.deleteNamed(u"Rudozu"_s));
+        QCOMPARE(nameOf(remove), names.at(4));
         QMetaObject::invokeMethod(ui->drawer(), "close");
         QTRY_VERIFY(!ui->drawerOpen());
 

@@ -14,12 +14,12 @@ class TestStrings : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void qmlReadsTheCurrentTable();
+    void qmlFollowsTheCatalogue();
     void theSingletonOutlivesTheEngine();
     void anEngineWithoutProvidedStringsHasItsOwn();
 };
 
-void TestStrings::qmlReadsTheCurrentTable()
+void TestStrings::qmlFollowsTheCatalogue()
 {
     LocaleSettings locale;
     locale.setLocale(AppLocale::en);
@@ -33,18 +33,18 @@ void TestStrings::qmlReadsTheCurrentTable()
         import QtQml
         import Rudozu
         QtObject {
-            property string settingTitle: qsTranslate("Rudozu", "Set Timer", "timer.setting.title")
-            property string deleteContent: qsTranslate("Rudozu",
+            property string settingTitle: qsTranslate("DurationPickerDialog", "Set Timer", "timer.setting.title")
+            property string deleteContent: qsTranslate("SavedState",
                 "Are you sure you want to delete this timer list?", "dialog.delete.content")
-            property string importTitle: qsTranslate("Rudozu", "Load Timer List", "import.title")
-            property string newList: qsTranslate("Rudozu", "Create New List", "list.new_")
+            property string importTitle: qsTranslate("DialogPrompts", "Load Timer List", "import.title")
+            property string newList: qsTranslate("AppDrawer", "Create New List", "list.new_")
             property string language: Strings.language
-            property string timerName: qsTranslate("Rudozu", "Timer %1", "timer.defaultName").arg(12)
-            property string timerTooLong: qsTranslate("Rudozu", "Exceeds %1 characters",
+            property string timerName: qsTranslate("TimerRow", "Timer %1", "timer.defaultName").arg(12)
+            property string timerTooLong: qsTranslate("NameModel", "Exceeds %1 characters",
                 "timer.name.error.tooLong").arg(50)
-            property string updateTitle: qsTranslate("Rudozu", "Update \"%1\"?",
+            property string updateTitle: qsTranslate("ListExchange", "Update \"%1\"?",
                 "dialog.update.title").arg("L")
-            property string deleteTitle: qsTranslate("Rudozu", "Delete \"%1\"?",
+            property string deleteTitle: qsTranslate("SavedState", "Delete \"%1\"?",
                 "dialog.delete.title").arg("L")
         }
     )",

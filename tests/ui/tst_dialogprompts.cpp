@@ -1,6 +1,5 @@
 #include "dialogprompts.h"
 #include "exportmodel.h"
-#include "localesettings.h"
 #include "recordingclipboard.h"
 
 #include <QCoreApplication>
@@ -207,9 +206,8 @@ private Q_SLOTS:
     {
         DialogPrompts prompts;
         RecordingClipboard clipboard;
-        const LocaleSettings locale;
         ExportModel dialog(
-            u"link"_s, u"name"_s, u"text"_s, clipboard, prompts, locale, [](const QString &) {});
+            u"link"_s, u"name"_s, u"text"_s, clipboard, prompts, [](const QString &) {});
         QSignalSpy shown(&prompts, &DialogPrompts::asked);
         auto task = prompts.showExportDialog(&dialog);
         QCOMPARE(shown.count(), 1);

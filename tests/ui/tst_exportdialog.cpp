@@ -1,6 +1,5 @@
 #include "appharness.h"
 #include "exportmodel.h"
-#include "localesettings.h"
 #include "qrcodeitem.h"
 #include "savedstate.h"
 #include "systemclipboard.h"
@@ -210,8 +209,7 @@ private Q_SLOTS:
         const QString link = u"https://rudozu.example/rudozu?data="_s + QString(length - 35, u'A');
         QCOMPARE(link.size(), length);
         QStringList messages;
-        const LocaleSettings locale;
-        ExportModel state(link, u"L"_s, u"H4sI"_s, *clipboard, ui->prompts, locale,
+        ExportModel state(link, u"L"_s, u"H4sI"_s, *clipboard, ui->prompts,
             [&](const QString &text) { messages.append(text); });
         auto shown = ui->prompts.showExportDialog(&state);
         ui->settle();

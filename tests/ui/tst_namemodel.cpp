@@ -1,6 +1,5 @@
 #include "localesettings.h"
 #include "namemodel.h"
-#include "translations.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -127,7 +126,7 @@ private Q_SLOTS:
         state.setText(QString(17, u'x'));
         locale.setLocale(AppLocale::ja);
         QCOMPARE(validity.count(), 4);
-        QCOMPARE(state.errorText(), locale.translations().list.nameError.tooLong(16));
+        QCOMPARE(state.errorText(), u"16文字を超えています"_s);
         QVERIFY(state.errorText() != tooLong16);
         locale.setLocale(AppLocale::en);
     }

@@ -1,6 +1,5 @@
 #include "dialogprompts.h"
 #include "exportmodel.h"
-#include "localesettings.h"
 #include "recordingclipboard.h"
 #include "screenrules.h"
 
@@ -352,9 +351,8 @@ private Q_SLOTS:
     {
         RecordingClipboard clipboard;
         QStringList messages;
-        const LocaleSettings locale;
         ExportModel state(u"https://x/rudozu?data=abc"_s, u"List"_s, u"H4sIshare"_s, clipboard,
-            *prompts, locale, [&](const QString &text) { messages.append(text); });
+            *prompts, [&](const QString &text) { messages.append(text); });
         auto shown = prompts->showExportDialog(&state);
         settle();
         QTRY_VERIFY(isOpen("exportDialog"));

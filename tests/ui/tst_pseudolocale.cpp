@@ -9,7 +9,6 @@
 #include "localesettings.h"
 #include "savedstate.h"
 #include "timerrow.h"
-#include "translations.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -122,7 +121,7 @@ private Q_SLOTS:
         auto catalogue = std::make_shared<QTranslator>();
         QVERIFY(catalogue->load(QStringLiteral(RUDOZU_PSEUDO_CATALOGUE)));
         // The pseudo-translation stands in for Japanese.
-        replaceCatalogue(AppLocale::ja, catalogue);
+        LocaleSettings::replaceCatalogue(AppLocale::ja, catalogue);
     }
     void init() { dir = std::make_unique<QTemporaryDir>(); }
     void cleanup()
@@ -148,8 +147,7 @@ private Q_SLOTS:
         QVERIFY(PreferencesStore(preferences).setBool(SavedState::tutorialShownKey, true));
         ui = std::make_unique<AppHarness>(preferences);
         QVERIFY(ui->show(420, 800));
-        ui->services.locale.setLocale(locale);
-        AppStrings::of(&ui->engine)->locale().setLocale(locale);
+        ui->useLocale(locale);
         ui->state->renameList(listName);
         ui->state->createNewList();
         ui->state->renameList(listName + u" 2"_s);

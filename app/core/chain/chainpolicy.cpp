@@ -1,16 +1,13 @@
 #include "chainpolicy.h"
 
-#include "timerrow.h"
-#include "localesettings.h"
 #include "timerchain.h"
+#include "timerrow.h"
 #include "timerrowmodel.h"
-#include "translations.h"
 
-ChainPolicy::ChainPolicy(TimerChain &chain, const LocaleSettings &locale,
-    QPointer<WakeLock> wakeLock, QPointer<NotificationService> notifications, QObject *parent)
+ChainPolicy::ChainPolicy(TimerChain &chain, QPointer<WakeLock> wakeLock,
+    QPointer<NotificationService> notifications, QObject *parent)
     : QObject(parent)
     , m_chain(chain)
-    , m_locale(locale)
     , m_wakeLock(std::move(wakeLock))
     , m_notifications(std::move(notifications))
 {
@@ -119,22 +116,25 @@ void ChainPolicy::follow()
 void ChainPolicy::notifyFor(int position)
 {
     const TimerRow *row = m_chain.rowAt(position);
-    const auto &texts = m_locale.translations().notification;
-    NotificationActions actions { { NotificationService::defaultActionKey, texts.open } };
+    NotificationActions actions { { NotificationService::defaultActionKey,
+        tr("Open", "notification.open") } };
     QString body = row->timerName();
     QString offered;
     if (position + 1 < m_chain.rowCount()) {
         offered = row->pauseAfter() ? startNextKey : stopKey;
-        actions.append({ offered, row->pauseAfter() ? texts.startNext : texts.stop });
+        actions.append({ offered,
+            row->pauseAfter() ? tr("Start next", "notification.startNext")
+                              : tr("Stop", "notification.stop") });
     } else {
         // After the last row nothing follows: there is nothing to start or
         // stop, and the list has finished.
-        body += u'\n' + texts.listFinished;
+        body += u'\n' + tr("List finished", "notification.listFinished");
     }
     // A notification scheduled earlier under this position belongs to a
     // row that moved: it is replaced.
     m_sent.insert(position, { row->key(), offered });
-    m_notifications->schedule(position, texts.timerComplete, body, row->remainingTime(), actions);
+    m_notifications->schedule(position, tr("Timer Complete", "notification.timerComplete"), body,
+        row->remainingTime(), actions);
 }
 
 bool ChainPolicy::stillFits(const Sent &sent, int position) const

@@ -9,7 +9,6 @@
 
 #include <optional>
 
-class LocaleSettings;
 class TimerChain;
 
 // What the chain means for the desktop: the screen stays awake exactly while
@@ -39,8 +38,8 @@ class ChainPolicy : public QObject
     Q_DISABLE_COPY_MOVE(ChainPolicy)
 
 public:
-    // `chain` and `locale` outlive the policy; either service may be null.
-    ChainPolicy(TimerChain &chain, const LocaleSettings &locale, QPointer<WakeLock> wakeLock,
+    // `chain` outlives the policy; either service may be null.
+    ChainPolicy(TimerChain &chain, QPointer<WakeLock> wakeLock,
         QPointer<NotificationService> notifications, QObject *parent = nullptr);
     ~ChainPolicy() override;
 
@@ -79,7 +78,6 @@ private:
     void onActionInvoked(int id, const QString &key);
 
     TimerChain &m_chain;
-    const LocaleSettings &m_locale;
     QPointer<WakeLock> m_wakeLock;
     QPointer<NotificationService> m_notifications;
     bool m_inBackground = false;

@@ -1,10 +1,8 @@
 #include "chainsummary.h"
 
-#include "timerrow.h"
-#include "localesettings.h"
 #include "timerchain.h"
 #include "timerlogic.h"
-#include "translations.h"
+#include "timerrow.h"
 
 #include <QDateTime>
 
@@ -44,18 +42,15 @@ QString formatEndTime(WallTime at, const QTimeZone &zone, const QLocale &locale)
     return locale.toString(local.time(), locale.timeFormat(QLocale::ShortFormat));
 }
 
-ChainSummary::ChainSummary(
-    const TimerChain &chain, const Clock &clock, const LocaleSettings &locale, QObject *parent)
+ChainSummary::ChainSummary(const TimerChain &chain, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_chain(chain)
     , m_clock(clock)
-    , m_locale(locale)
 {
     connect(&m_chain, &TimerChain::changed, this, &ChainSummary::refresh);
     connect(&m_chain, &TimerChain::activityChanged, this, &ChainSummary::refresh);
     // A new set duration asks for a save.
     connect(&m_chain, &TimerChain::saveRequested, this, &ChainSummary::refresh);
-    connect(&m_locale, &LocaleSettings::localeChanged, this, &ChainSummary::refresh);
     refresh();
 }
 
@@ -89,8 +84,7 @@ ChainTotals ChainSummary::totals() const
 void ChainSummary::refresh()
 {
     const ChainTotals now = totals();
-    const Translations &tr = m_locale.translations();
-    QString total = tr.totals.total(formatMinutesSeconds(now.remaining));
+    QString total = tr("Total %1", "totals.total").arg(formatMinutesSeconds(now.remaining));
     QString end;
     const auto clockTime = [this](WallTime at) {
         const QTimeZone zone = m_zone ? m_zone() : QTimeZone::systemTimeZone();
@@ -98,11 +92,11 @@ void ChainSummary::refresh()
         return formatEndTime(at, zone, locale);
     };
     if (now.waiting)
-        end = tr.totals.waiting;
+        end = tr("+ waiting", "totals.waiting");
     else if (now.endsAt)
-        end = tr.totals.ends(clockTime(*now.endsAt));
+        end = tr("Ends %1", "totals.ends").arg(clockTime(*now.endsAt));
     else if (const std::optional<WallTime> finished = m_chain.finishedAt())
-        end = tr.totals.finished(clockTime(*finished));
+        end = tr("Finished %1", "totals.finished").arg(clockTime(*finished));
     if (total == m_totalText && end == m_endText)
         return;
     m_totalText = std::move(total);

@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class LocaleSettings;
 class TimerChain;
 
 // One row as the totals see it: its set duration and the exact time it has
@@ -47,8 +46,8 @@ struct ChainTotals
 
 // Rows before the current one count nothing, the current one the time it has
 // left (nothing while a step waits after it), the later ones their set
-// durations; a fresh chain counts every row in full. The end is only known while a row counts down: `now` plus the
-// exact time the current row has left plus the later rows.
+// durations; a fresh chain counts every row in full. The end is only known while a row counts down:
+// `now` plus the exact time the current row has left plus the later rows.
 [[nodiscard]] ChainTotals computeChainTotals(
     const std::vector<ChainRowTime> &rows, ChainPosition position, WallTime now);
 
@@ -76,9 +75,8 @@ public:
     using ZoneSource = std::function<QTimeZone()>;
     using LocaleSource = std::function<QLocale()>;
 
-    // `chain`, `clock` and `locale` outlive the summary.
-    ChainSummary(const TimerChain &chain, const Clock &clock, const LocaleSettings &locale,
-        QObject *parent = nullptr);
+    // `chain` and `clock` outlive the summary.
+    ChainSummary(const TimerChain &chain, const Clock &clock, QObject *parent = nullptr);
     ~ChainSummary() override;
 
     // The zone and the clock format to show the end in; by default the
@@ -91,7 +89,8 @@ public:
     [[nodiscard]] QString endText() const { return m_endText; }
     [[nodiscard]] ChainTotals totals() const;
 
-    // Reads the chain and the clock again.
+    // Reads the chain and the clock again, and makes the texts in the
+    // language of the catalogue installed now.
     void refresh();
 
 Q_SIGNALS:
@@ -100,7 +99,6 @@ Q_SIGNALS:
 private:
     const TimerChain &m_chain;
     const Clock &m_clock;
-    const LocaleSettings &m_locale;
     ZoneSource m_zone;
     LocaleSource m_timeLocale;
     QString m_totalText;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clock.h"
 #include "appsettings.h"
+#include "clock.h"
 #include "soundplayer.h"
 #include "timerlist.h"
 
@@ -14,8 +14,6 @@
 #include <memory>
 #include <optional>
 
-class LocaleSettings;
-
 // When the alert last sounded, shared by the timers that ring together: a
 // timer whose deadline had passed by then, such as the rows that complete
 // together after the machine slept, does not ring again.
@@ -25,17 +23,15 @@ struct AlertHistory
 };
 
 // What a countdown needs from outside: the time, wake-ups, the alert sound
-// and the user's settings at the moment a timer completes. The clock, the
-// scheduler and the locale are never null and outlive every timer that uses
-// them; without an alert history every completion rings.
+// and the user's settings at the moment a timer completes. The clock and the
+// scheduler are never null and outlive every timer that uses them; without
+// an alert history every completion rings.
 struct TimerServices
 {
     Clock *clock = nullptr;
     Scheduler *scheduler = nullptr;
     QPointer<SoundPlayer> soundPlayer;
     std::function<Settings()> settings;
-    // The language of the texts a row makes (its default name).
-    const LocaleSettings *locale = nullptr;
     std::shared_ptr<AlertHistory> alerts;
 };
 

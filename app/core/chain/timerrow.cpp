@@ -1,8 +1,6 @@
 #include "timerrow.h"
 
-#include "localesettings.h"
 #include "timerlist.h"
-#include "translations.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,7 +22,7 @@ TimerRow::TimerRow(const TimerServices &services, int key, int timerNumber, seco
     , m_key(key)
     , m_services(services)
     , m_timerLogic(makeLogic(initialDuration))
-    , m_timerName(services.locale->translations().timer.defaultName(timerNumber))
+    , m_timerName(tr("Timer %1", "timer.defaultName").arg(timerNumber))
 {
     m_shownRemaining = m_timerLogic->remainingSeconds();
     m_shownDuration = m_timerLogic->initialDuration();

@@ -1,17 +1,15 @@
 #include "maincontroller.h"
 
-#include "localesettings.h"
 #include "savedstate.h"
 #include "timerrow.h"
 #include "timerrowmodel.h"
-#include "translations.h"
 
 MainController::MainController(const ChainServices &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_chain(services.timers)
-    , m_policy(m_chain, *services.timers.locale, services.wakeLock, services.notifications)
-    , m_summary(m_chain, *services.timers.clock, *services.timers.locale)
+    , m_policy(m_chain, services.wakeLock, services.notifications)
+    , m_summary(m_chain, *services.timers.clock)
     , m_listName(SavedState::defaultListName)
 {
     connect(&m_chain, &TimerChain::rowCountChanged, this, &MainController::rowCountChanged);
@@ -26,10 +24,6 @@ MainController::MainController(const ChainServices &services, QObject *parent)
             [this](SoundPlayer::Failure failure) { setAlertFailure(failure); });
         connect(player, &SoundPlayer::alertPlayed, this, [this] { setAlertFailure({}); });
     }
-    connect(services.timers.locale, &LocaleSettings::localeChanged, this, [this] {
-        if (m_alertFailure)
-            Q_EMIT alertTroubleChanged();
-    });
 }
 
 MainController::~MainController()
@@ -41,16 +35,22 @@ QString MainController::alertTrouble() const
 {
     if (!m_alertFailure)
         return {};
-    const TranslationsAlerts &texts = m_services.timers.locale->translations().alerts;
     switch (*m_alertFailure) {
     case SoundPlayer::Failure::NoOutput:
-        return texts.noOutput;
+        return tr("Alerts cannot sound: no audio output", "alerts.noOutput");
     case SoundPlayer::Failure::MissingFile:
-        return texts.missingFile;
+        return tr("Alerts cannot sound: the sound file is missing", "alerts.missingFile");
     case SoundPlayer::Failure::PlayerFailed:
         break;
     }
-    return texts.playerFailed;
+    return tr("Alerts cannot sound: the sound could not be played", "alerts.playerFailed");
+}
+
+void MainController::retranslate()
+{
+    m_summary.refresh();
+    if (m_alertFailure)
+        Q_EMIT alertTroubleChanged();
 }
 
 void MainController::setAlertFailure(std::optional<SoundPlayer::Failure> failure)

@@ -143,7 +143,10 @@ public:
     void replaceList(
         const QString &name, const std::vector<nlohmann::ordered_json> &entries) override;
     void showMessage(const QString &text) override;
-    [[nodiscard]] const LocaleSettings &locale() const override;
+
+    // Makes the texts shown until something changes (the chain's totals, the
+    // alert trouble) again, in the language of the catalogue installed now.
+    void retranslate();
 
 Q_SIGNALS:
     void listNameChanged();

@@ -3,12 +3,10 @@
 
 #include "maincontroller.h"
 
-#include "timerrow.h"
 #include "listexchange.h"
-#include "localesettings.h"
 #include "savedstate.h"
+#include "timerrow.h"
 #include "timerrowmodel.h"
-#include "translations.h"
 
 #include <QLoggingCategory>
 
@@ -37,7 +35,8 @@ void MainController::useLists(SavedState &savedState, ListExchange &exchange)
                     return;
                 const std::optional<TimerList> &left = m_savedState->leftList();
                 if (left && left->name == name)
-                    Q_EMIT listLeftHistory(locale().translations().messages.leftHistory(name));
+                    Q_EMIT listLeftHistory(
+                        tr("“%1” left the history", "messages.leftHistory").arg(name));
             },
             Qt::QueuedConnection);
     });
@@ -132,9 +131,4 @@ void MainController::replaceList(
 void MainController::showMessage(const QString &text)
 {
     Q_EMIT message(text);
-}
-
-const LocaleSettings &MainController::locale() const
-{
-    return *m_services.timers.locale;
 }

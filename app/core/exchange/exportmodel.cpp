@@ -1,9 +1,7 @@
 #include "exportmodel.h"
 
 #include "clipboard.h"
-#include "localesettings.h"
 #include "prompts.h"
-#include "translations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,15 +18,13 @@
 using namespace Qt::StringLiterals;
 
 ExportModel::ExportModel(QString shareLink, QString listName, QString shareText,
-    Clipboard &clipboard, Prompts &prompts, const LocaleSettings &locale, MessageSink showMessage,
-    QObject *parent)
+    Clipboard &clipboard, Prompts &prompts, MessageSink showMessage, QObject *parent)
     : QObject(parent)
     , m_shareLink(std::move(shareLink))
     , m_listName(std::move(listName))
     , m_shareText(std::move(shareText))
     , m_clipboard(clipboard)
     , m_prompts(prompts)
-    , m_locale(locale)
     , m_showMessage(std::move(showMessage))
 { }
 
@@ -48,8 +44,7 @@ QString ExportModel::suggestedFolder()
     return QDir::homePath();
 }
 
-QString ExportModel::savePath(
-    const QString &typed, const QString &folder, const QString &extension)
+QString ExportModel::savePath(const QString &typed, const QString &folder, const QString &extension)
 {
     QString name = typed.trimmed();
     if (name == u'~')
@@ -75,59 +70,61 @@ QString ExportModel::savePath(
 // Unbuffered: Qt 6.4's commit() renames the file even when writing out its
 // buffer failed (a full disk left an empty file, reported as saved). The file
 // is exactly the share text's bytes (ASCII): no byte-order mark, no line end.
-QString ExportModel::writeTextFile(
-    const QString &path, const QString &text, const Translations &texts)
+QString ExportModel::writeTextFile(const QString &path, const QString &text)
 {
     if (QFileInfo(path).isDir())
-        return writeFailure(path, EISDIR, texts);
+        return writeFailure(path, EISDIR);
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return writeFailure(path, errno, texts);
+        return writeFailure(path, errno);
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
         const int code = errno;
         file.cancelWriting();
-        return writeFailure(path, code, texts);
+        return writeFailure(path, code);
     }
     if (!file.commit() || file.error() != QFileDevice::NoError)
-        return writeFailure(path, errno, texts);
+        return writeFailure(path, errno);
     return {};
 }
 
-QString ExportModel::writeFailure(
-    const QString &path, int errorCode, const Translations &texts)
+QString ExportModel::writeFailure(const QString &path, int errorCode)
 {
-    const auto &error = texts.export_.error;
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
     if (errorCode == EISDIR || info.isDir())
-        return error.isFolder(shown);
+        return tr("Cannot save \"%1\": a folder has this name", "export.error.isFolder").arg(shown);
     if (errorCode == ENOSPC || errorCode == EDQUOT)
-        return error.diskFull(shown);
+        return tr("Cannot save \"%1\": the disk is full", "export.error.diskFull").arg(shown);
     if (!folder.exists() || errorCode == ENOTDIR)
-        return error.noFolder(shown);
+        return tr("Cannot save \"%1\": the folder does not exist", "export.error.noFolder")
+            .arg(shown);
     if (errorCode == ENAMETOOLONG || errorCode == EINVAL || errorCode == EILSEQ)
-        return error.badName(shown);
+        return tr(
+            "Cannot save \"%1\": the file system does not accept this name", "export.error.badName")
+            .arg(shown);
     if (errorCode == EACCES || errorCode == EPERM || errorCode == EROFS || !folder.isWritable())
-        return error.noPermission(shown);
-    return error.other(shown);
+        return tr(
+            "Cannot save \"%1\": you may not write in this folder", "export.error.noPermission")
+            .arg(shown);
+    return tr("Cannot save \"%1\": the file could not be written", "export.error.other").arg(shown);
 }
 
 void ExportModel::copy()
 {
     m_clipboard.setText(m_shareText);
     if (m_open)
-        m_showMessage(m_locale.translations().messages.copied);
+        m_showMessage(tr("Copied to clipboard", "messages.copied"));
 }
 
 void ExportModel::copyLink()
 {
     m_clipboard.setText(m_shareLink);
     if (m_open)
-        m_showMessage(m_locale.translations().messages.linkCopied);
+        m_showMessage(tr("Link copied", "messages.linkCopied"));
 }
 
 QCoro::Task<> ExportModel::saveToFileTask()
@@ -143,10 +140,10 @@ QCoro::Task<> ExportModel::saveToFileTask()
         const QString suggested
             = m_triedPath.isEmpty() ? suggestedFileName(m_listName) : m_triedPath;
         path = co_await m_prompts.chooseFileToSave(
-            m_locale.translations().common.saveToFile, suggested, extensions);
+            tr("Save to File", "common.saveToFile"), suggested, extensions);
     } catch (const std::exception &) {
         // The dialog's own description is for the log, not for the user.
-        failure = m_locale.translations().export_.error.dialogFailed;
+        failure = tr("The file dialog could not be shown", "export.error.dialogFailed");
     }
     if (!self)
         co_return;
@@ -159,12 +156,14 @@ QCoro::Task<> ExportModel::saveToFileTask()
         // the name that got its extension here.
         const QString name = QFileInfo(target).fileName();
         if (QFileInfo(*path).fileName() != name && QFileInfo::exists(target)) {
-            const auto &texts = m_locale.translations().dialog.replace;
-            const bool replace = co_await m_prompts.confirm(texts.title(name), texts.content);
+            const bool replace = co_await m_prompts.confirm(
+                tr("Replace \"%1\"?", "dialog.replace.title").arg(name),
+                tr("A file with this name already exists. Do you want to replace it?",
+                    "dialog.replace.content"));
             if (!self || !replace)
                 co_return;
         }
-        failure = writeTextFile(target, m_shareText, m_locale.translations());
+        failure = writeTextFile(target, m_shareText);
         // In a folder that is not there, the name alone.
         const QFileInfo tried(target);
         m_triedPath = tried.dir().exists() ? target : tried.fileName();
@@ -180,7 +179,7 @@ QCoro::Task<> ExportModel::saveToFileTask()
     // Whoever waited for the dialog may delete it as soon as it closes.
     const MessageSink showMessage = m_showMessage;
     close();
-    showMessage(m_locale.translations().messages.saved);
+    showMessage(tr("Saved to file", "messages.saved"));
 }
 
 void ExportModel::close()

@@ -7,9 +7,7 @@
 #include <functional>
 
 class Clipboard;
-class LocaleSettings;
 class Prompts;
-struct Translations;
 
 // What the export dialog shows and does: the share link (drawn as a QR code
 // when it is short enough), the share text, Copy, Copy Link and Save to File. The three
@@ -30,11 +28,10 @@ public:
 
     using MessageSink = std::function<void(const QString &text)>;
 
-    // The messages and the file dialog's title speak the language of
-    // `locale` at the moment they are shown.
+    // The messages and the file dialog's title speak the language of the
+    // catalogue installed at the moment they are shown.
     ExportModel(QString shareLink, QString listName, QString shareText, Clipboard &clipboard,
-        Prompts &prompts, const LocaleSettings &locale, MessageSink showMessage,
-        QObject *parent = nullptr);
+        Prompts &prompts, MessageSink showMessage, QObject *parent = nullptr);
 
     [[nodiscard]] QString shareLink() const { return m_shareLink; }
     [[nodiscard]] QString listName() const { return m_listName; }
@@ -55,13 +52,11 @@ public:
         const QString &typed, const QString &folder, const QString &extension);
     // Writes `text` to `path` completely or not at all (a file already there
     // stays as it was on failure). Empty on success, else what the user is
-    // told, saying why, in the language of `texts`.
-    [[nodiscard]] static QString writeTextFile(
-        const QString &path, const QString &text, const Translations &texts);
+    // told, saying why.
+    [[nodiscard]] static QString writeTextFile(const QString &path, const QString &text);
     // The message for a write of `path` that failed with the system's error
     // `errorCode` (0 when unknown); the folder is looked at to tell why.
-    [[nodiscard]] static QString writeFailure(
-        const QString &path, int errorCode, const Translations &texts);
+    [[nodiscard]] static QString writeFailure(const QString &path, int errorCode);
 
     // Puts the share text on the clipboard; the dialog stays open.
     Q_INVOKABLE void copy();
@@ -83,7 +78,6 @@ private:
     QString m_shareText;
     Clipboard &m_clipboard;
     Prompts &m_prompts;
-    const LocaleSettings &m_locale;
     MessageSink m_showMessage;
     // The file of the last save that failed.
     QString m_triedPath;

@@ -1,9 +1,8 @@
 #include "incominglinks.h"
 
-#include "sharetext.h"
 #include "linksource.h"
 #include "listexchange.h"
-#include "translations.h"
+#include "sharetext.h"
 
 #include <QLoggingCategory>
 
@@ -86,18 +85,17 @@ void IncomingLinks::handleAppLink(const QUrl &uri)
     // export: read like an imported file, and then handled like a link.
     if (uri.isLocalFile()) {
         // Its failure is a log line, always in English.
-        static const Translations logTexts = makeEnglishTranslations();
-        Result<nlohmann::ordered_json> read
-            = ListExchange::readImportFile(uri.toLocalFile(), logTexts);
+        Result<nlohmann::ordered_json> read = ListExchange::readImportFile(uri.toLocalFile());
         if (read)
             m_onListReceived(std::move(read).value());
         else
-            logFailure(read.error().message);
+            logFailure(u"Cannot open file"_s);
         return;
     }
     if (!uri.isValid()) {
         // QUrl's reason goes on with the whole link; the reason is enough.
-        logFailure(u"the link is malformed: "_s + uri.errorString().section(u"; source was"_s, 0, 0));
+        logFailure(
+            u"the link is malformed: "_s + uri.errorString().section(u"; source was"_s, 0, 0));
         return;
     }
     std::optional<QString> data;
@@ -124,8 +122,7 @@ void IncomingLinks::handleAppLink(const QUrl &uri)
 void IncomingLinks::handleDeepLink(const QString &data)
 {
     try {
-        Result<nlohmann::ordered_json, CodecError> decoded
-            = ShareText::decode(data);
+        Result<nlohmann::ordered_json, CodecError> decoded = ShareText::decode(data);
         if (!decoded) {
             logFailure(decoded.error().message());
             return;

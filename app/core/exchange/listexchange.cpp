@@ -1,14 +1,12 @@
 #include "listexchange.h"
 
 #include "clipboard.h"
-#include "sharetext.h"
-#include "exportmodel.h"
 #include "currentlist.h"
-#include "localesettings.h"
+#include "exportmodel.h"
 #include "pastedlist.h"
 #include "prompts.h"
 #include "savedstate.h"
-#include "translations.h"
+#include "sharetext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,10 +44,17 @@ std::optional<Json> parseJsonObject(const QByteArray &utf8)
     return std::nullopt;
 }
 
+// The share text and link of the list could not be made or shown.
+QString cannotShareMessage()
+{
+    return ListExchange::tr(
+        "Cannot create the text of this timer list", "export.error.cannotShare");
+}
+
 } // namespace
 
-ListExchange::ListExchange(
-    CurrentList &host, SavedState &savedState, Prompts &prompts, Clipboard &clipboard, QObject *parent)
+ListExchange::ListExchange(CurrentList &host, SavedState &savedState, Prompts &prompts,
+    Clipboard &clipboard, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_savedState(savedState)
@@ -99,14 +104,14 @@ QCoro::Task<> ListExchange::handleExport()
         if (!encoded) {
             qCWarning(lcExchange).noquote()
                 << u"Cannot make the share text: "_s + encoded.error().message();
-            m_host.showMessage(m_host.locale().translations().export_.error.cannotShare);
+            m_host.showMessage(cannotShareMessage());
             co_return;
         }
         shareText = std::move(encoded).value();
         link = shareLink(shareText);
     } catch (const std::exception &e) {
         qCWarning(lcExchange) << "Cannot make the share text:" << e.what();
-        m_host.showMessage(m_host.locale().translations().export_.error.cannotShare);
+        m_host.showMessage(cannotShareMessage());
         co_return;
     }
 
@@ -115,14 +120,14 @@ QCoro::Task<> ListExchange::handleExport()
             self->m_host.showMessage(text);
     };
     // Owned by this object too, so that it goes away with the main screen.
-    const QPointer<ExportModel> dialog = new ExportModel(
-        link, listName, shareText, m_clipboard, m_prompts, m_host.locale(), showMessage, this);
+    const QPointer<ExportModel> dialog
+        = new ExportModel(link, listName, shareText, m_clipboard, m_prompts, showMessage, this);
     try {
         co_await m_prompts.showExportDialog(dialog);
     } catch (const std::exception &e) {
         qCWarning(lcExchange) << "The export dialog failed:" << e.what();
         if (self)
-            showMessage(m_host.locale().translations().export_.error.cannotShare);
+            showMessage(cannotShareMessage());
     }
     // Later: the dialog's view may still be closing over it.
     if (dialog)
@@ -145,7 +150,7 @@ QCoro::Task<> ListExchange::handleImport()
             const std::optional<QString> path = co_await m_prompts.chooseFileToOpen(extensions);
             if (gone() || !path)
                 co_return;
-            read = readImportFile(*path, m_host.locale().translations());
+            read = readImportFile(*path);
         } else {
             // Text that cannot be read is offered again, to be corrected.
             QString entered;
@@ -153,7 +158,7 @@ QCoro::Task<> ListExchange::handleImport()
                 const std::optional<QString> text = co_await m_prompts.enterImportText(entered);
                 if (gone() || !text || text->trimmed().isEmpty())
                     co_return;
-                read = readImportText(*text, m_host.locale().translations());
+                read = readImportText(*text);
                 if (*read)
                     break;
                 m_host.showMessage(read->error().message);
@@ -174,36 +179,45 @@ QCoro::Task<> ListExchange::handleImport()
         // here; its description is for the log, not for the user.
         qCWarning(lcExchange) << "Import failed:" << e.what();
         if (!gone())
-            m_host.showMessage(m_host.locale().translations().import_.error.failed);
+            m_host.showMessage(tr("Cannot load the timer list", "import.error.failed"));
     }
 }
 
 QCoro::Task<Result<bool, ImportFailure>> ListExchange::importTimerList(Json payload)
 {
     const QPointer<ListExchange> self(this);
-    const TranslationsImportError &errors = m_host.locale().translations().import_.error;
     const auto name = payload.find("listName");
     if (name == payload.end()) {
-        co_return ImportFailure { errors.listNameMissing,
+        co_return ImportFailure { tr("The list's \"listName\" must be a text, but it is missing",
+                                      "import.error.listNameMissing"),
             uR"(The list's "listName" must be a text, but it is missing)"_s };
     }
     if (!name->is_string()) {
         const QString type = QString::fromLatin1(name->type_name());
-        co_return ImportFailure { errors.listNameNotText(type),
+        QString message
+            = tr("The list's \"listName\" must be a text, got %1", "import.error.listNameNotText");
+        // A translation may leave the type out.
+        if (message.contains(u"%1"_s))
+            message = message.arg(type);
+        co_return ImportFailure { message,
             uR"(The list's "listName" must be a text, got )"_s + type };
     }
     const QString listName = QString::fromStdString(name->get<std::string>());
     // Checked before anything is asked or changed, so that a payload without
     // timers leaves the current list, its name and the history as they are.
     const auto timers = payload.find("timers");
-    if (timers == payload.end() || !timers->is_array() || timers->size() > CurrentList::maxListTimers)
-        co_return ImportFailure { errors.corrupted, errors.corrupted };
+    if (timers == payload.end() || !timers->is_array()
+        || timers->size() > CurrentList::maxListTimers)
+        co_return ImportFailure { tr("Data is corrupted", "import.error.corrupted"),
+            u"Data is corrupted"_s };
     std::vector<Json> entries = std::move(timers->get_ref<Json::array_t &>());
     payload = Json();
 
     if (listName == m_host.listName() || m_savedState.hasHistoryEntry(listName)) {
-        const auto &texts = m_host.locale().translations().dialog.update;
-        const bool confirmed = co_await m_prompts.confirm(texts.title(listName), texts.content);
+        const bool confirmed
+            = co_await m_prompts.confirm(tr("Update \"%1\"?", "dialog.update.title").arg(listName),
+                tr("A timer list with the same name already exists. Do you want to update it?",
+                    "dialog.update.content"));
         if (!self || !confirmed)
             co_return false;
         m_savedState.removeHistoryEntries(listName);
@@ -211,7 +225,7 @@ QCoro::Task<Result<bool, ImportFailure>> ListExchange::importTimerList(Json payl
     if (listName != m_host.listName())
         m_savedState.saveCurrentState();
     m_host.replaceList(listName, entries);
-    m_host.showMessage(m_host.locale().translations().messages.loaded);
+    m_host.showMessage(tr("Timer list loaded", "messages.loaded"));
     if (!entries.empty())
         m_savedState.saveState();
     co_return true;
@@ -248,9 +262,9 @@ QCoro::Task<> ListExchange::importReceivedLists()
     m_importingReceived = false;
 }
 
-Result<Json> ListExchange::readImportFile(const QString &path, const Translations &texts)
+Result<Json> ListExchange::readImportFile(const QString &path)
 {
-    const Error cannotOpen { texts.import_.error.cannotOpenFile };
+    const Error cannotOpen { tr("Cannot open file", "import.error.cannotOpenFile") };
     // Only regular files: a pipe or a device could block or never end.
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > maxImportFileSize)
@@ -282,8 +296,7 @@ Result<Json> ListExchange::readImportFile(const QString &path, const Translation
     if (std::optional<Json> object = parseJsonObject(bytes))
         return std::move(*object);
     try {
-        Result<Json, CodecError> decoded
-            = ShareText::decode(QString::fromUtf8(bytes));
+        Result<Json, CodecError> decoded = ShareText::decode(QString::fromUtf8(bytes));
         if (decoded)
             return std::move(decoded).value();
     } catch (const std::exception &) {
@@ -292,7 +305,7 @@ Result<Json> ListExchange::readImportFile(const QString &path, const Translation
     return cannotOpen;
 }
 
-Result<Json> ListExchange::readImportText(const QString &text, const Translations &texts)
+Result<Json> ListExchange::readImportText(const QString &text)
 {
-    return PastedList::read(text, texts);
+    return PastedList::read(text);
 }

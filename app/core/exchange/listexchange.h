@@ -16,7 +16,6 @@ class Clipboard;
 class CurrentList;
 class Prompts;
 class SavedState;
-struct Translations;
 
 // Why an import failed: what the user is shown, from the string tables in
 // the user's language, and the line the log gets.
@@ -75,15 +74,13 @@ public:
     void receiveList(nlohmann::ordered_json payload);
 
     // A file's content: a plain JSON object, or else a share text with only
-    // blanks and line ends around it. Fails with "Cannot open file" (in the language of `texts`)
+    // blanks and line ends around it. Fails with "Cannot open file"
     // otherwise.
-    static Result<nlohmann::ordered_json> readImportFile(
-        const QString &path, const Translations &texts);
+    static Result<nlohmann::ordered_json> readImportFile(const QString &path);
     // Text as pasted onto the main screen (see PastedList): one share text or
     // share link, blanks around it ignored. Fails with "Cannot read text"
     // otherwise.
-    static Result<nlohmann::ordered_json> readImportText(
-        const QString &text, const Translations &texts);
+    static Result<nlohmann::ordered_json> readImportText(const QString &text);
 
 private:
     QCoro::Task<> importReceivedLists();

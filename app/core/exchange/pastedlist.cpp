@@ -1,9 +1,8 @@
 #include "pastedlist.h"
 
-#include "sharetext.h"
 #include "incominglinks.h"
 #include "listexchange.h"
-#include "translations.h"
+#include "sharetext.h"
 
 #include <QUrl>
 
@@ -11,10 +10,10 @@
 
 namespace PastedList {
 
-Result<nlohmann::ordered_json> read(const QString &text, const Translations &texts)
+Result<nlohmann::ordered_json> read(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    const Error cannotRead { texts.import_.error.cannotReadText };
+    const Error cannotRead { ListExchange::tr("Cannot read text", "import.error.cannotReadText") };
     if (trimmed.isEmpty())
         return cannotRead;
     QString shareText = trimmed;
@@ -27,8 +26,7 @@ Result<nlohmann::ordered_json> read(const QString &text, const Translations &tex
         shareText = **data;
     }
     try {
-        Result<nlohmann::ordered_json, CodecError> decoded
-            = ShareText::decode(shareText);
+        Result<nlohmann::ordered_json, CodecError> decoded = ShareText::decode(shareText);
         if (decoded)
             return std::move(decoded).value();
     } catch (const std::exception &) {

@@ -6,15 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-struct Translations;
-
 // A list that the user pastes or drops onto the main screen as text: a share
 // link (any link whose query carries `data`, as an incoming link) or exactly
 // one share text. Blanks around it (a copied line's end) do not count.
 namespace PastedList {
 
-// The decoded payload, or "Cannot read text" (in the language of `texts`) for
-// anything else.
-[[nodiscard]] Result<nlohmann::ordered_json> read(const QString &text, const Translations &texts);
+// The decoded payload, or "Cannot read text" for anything else.
+[[nodiscard]] Result<nlohmann::ordered_json> read(const QString &text);
 
 } // namespace PastedList

@@ -1,7 +1,5 @@
 #include "applocale.h"
 
-#include "translations.h"
-
 using namespace Qt::StringLiterals;
 
 QList<AppLocale> AppLocales::supportedLocales()
@@ -35,9 +33,4 @@ AppLocale AppLocales::fromLanguageTag(QStringView tag)
 AppLocale AppLocales::fromPreferredLanguages(const QStringList &languages)
 {
     return languages.isEmpty() ? baseLocale : fromLanguageTag(languages.constFirst());
-}
-
-std::unique_ptr<const Translations> AppLocales::buildSync(AppLocale locale)
-{
-    return std::make_unique<const Translations>(makeTranslations(locale, loadCatalogue(locale)));
 }

@@ -5,10 +5,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <memory>
-
-struct Translations;
-
 // The locales the user interface is translated to. English is the base locale
 // and the fallback for every device language that is not Japanese.
 enum class AppLocale {
@@ -39,7 +35,4 @@ public:
     // The locale for the device's preferred languages, most preferred first:
     // only the first entry counts; an empty list gives English.
     [[nodiscard]] static AppLocale fromPreferredLanguages(const QStringList &languages);
-
-    // Creates the string table of a locale.
-    [[nodiscard]] static std::unique_ptr<const Translations> buildSync(AppLocale locale);
 };

@@ -1,30 +1,35 @@
 #include "localesettings.h"
 
-#include "translations.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QTranslator>
 
+#include <map>
+
+using namespace Qt::StringLiterals;
+
 Q_LOGGING_CATEGORY(lcI18n, "rudozu.i18n", QtInfoMsg)
 
 namespace {
 
-std::size_t tableIndex(AppLocale locale)
+std::size_t localeIndex(AppLocale locale)
 {
     return static_cast<std::size_t>(locale);
+}
+
+std::map<AppLocale, std::shared_ptr<QTranslator>> &replacedCatalogues()
+{
+    static std::map<AppLocale, std::shared_ptr<QTranslator>> catalogues;
+    return catalogues;
 }
 
 } // namespace
 
 LocaleSettings::LocaleSettings(QObject *parent)
     : QObject(parent)
-{
-    // English is the fallback, so it is there from the start.
-    m_tables[tableIndex(AppLocale::en)] = AppLocales::buildSync(AppLocale::en);
-}
+{ }
 
 LocaleSettings::~LocaleSettings()
 {
@@ -39,6 +44,30 @@ QStringList LocaleSettings::systemLanguages()
     if (languages.isEmpty())
         languages.append(system.name());
     return languages;
+}
+
+void LocaleSettings::replaceCatalogue(AppLocale locale, std::shared_ptr<QTranslator> catalogue)
+{
+    if (catalogue)
+        replacedCatalogues()[locale] = std::move(catalogue);
+    else
+        replacedCatalogues().erase(locale);
+}
+
+std::shared_ptr<QTranslator> LocaleSettings::loadCatalogue(AppLocale locale)
+{
+    if (const auto replaced = replacedCatalogues().find(locale);
+        replaced != replacedCatalogues().end())
+        return replaced->second;
+    if (locale == AppLocales::baseLocale)
+        return nullptr;
+    const QString path = u":/i18n/rudozu_"_s + AppLocales::languageCode(locale) + u".qm"_s;
+    auto translator = std::make_shared<QTranslator>();
+    if (!translator->load(path) || translator->isEmpty()) {
+        qCWarning(lcI18n) << "cannot load the catalogue" << path << "- using English texts";
+        return nullptr;
+    }
+    return translator;
 }
 
 void LocaleSettings::setLanguageSource(LanguageSource source)
@@ -57,31 +86,12 @@ AppLocale LocaleSettings::useDeviceLocale()
 
 void LocaleSettings::setLocale(AppLocale locale, bool followDevice)
 {
-    // Build before switching, so that listeners find the table ready.
-    (void)translations(locale);
     m_followDevice = followDevice;
     if (m_current == locale)
         return;
     m_current = locale;
     installCatalogue(locale);
     Q_EMIT localeChanged(locale);
-}
-
-const Translations &LocaleSettings::translations() const
-{
-    // A current locale always has its table: setLocale() builds it first.
-    return *m_tables[tableIndex(m_current.value_or(AppLocales::baseLocale))];
-}
-
-const Translations &LocaleSettings::translations(AppLocale locale)
-{
-    auto &table = m_tables[tableIndex(locale)];
-    if (!table) {
-        m_catalogues[tableIndex(locale)] = loadCatalogue(locale);
-        table = std::make_unique<const Translations>(
-            makeTranslations(locale, m_catalogues[tableIndex(locale)]));
-    }
-    return *table;
 }
 
 void LocaleSettings::installCatalogue(AppLocale locale)
@@ -91,7 +101,12 @@ void LocaleSettings::installCatalogue(AppLocale locale)
     if (m_installed)
         QCoreApplication::removeTranslator(m_installed);
     // English texts are the source texts: no catalogue is needed for them.
-    m_installed = m_catalogues[tableIndex(locale)].get();
+    const std::size_t index = localeIndex(locale);
+    if (!m_loaded[index]) {
+        m_catalogues[index] = loadCatalogue(locale);
+        m_loaded[index] = true;
+    }
+    m_installed = m_catalogues[index].get();
     if (m_installed && !QCoreApplication::installTranslator(m_installed))
         m_installed = nullptr;
 }

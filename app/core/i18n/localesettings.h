@@ -9,23 +9,24 @@
 #include <array>
 #include <functional>
 #include <memory>
-
-class QTranslator;
 #include <optional>
 
-struct Translations;
+class QTranslator;
 
-// Chooses the locale of the user interface and keeps the string tables.
+// Chooses the locale of the user interface and installs its catalogue.
 //
-// The shell makes the application's one object and hands it to whatever
-// speaks to the user. Start-up calls useDeviceLocale() before the first
-// screen and watch() with the application object; from then on the choice
-// follows the device: when that object receives QEvent::LocaleChange, the
-// device's preferred languages are read again and the locale is chosen anew.
-// Tables are built on first use and kept for the life of the process, so a
-// reference to a table stays valid. The current locale's compiled catalogue
-// is installed in the application (when there is one), so that tr() and
-// qsTr() speak the same language as the tables.
+// The program's texts are written in English in the sources (tr() in C++,
+// qsTr() in QML) and translated by the compiled catalogue of the current
+// locale (i18n/rudozu_<language>.ts, embedded as :/i18n/rudozu_<language>.qm),
+// which this class installs in the application; English needs none.
+//
+// The shell makes the application's one object. Start-up calls
+// useDeviceLocale() before the first screen and watch() with the application
+// object; from then on the choice follows the device: when that object
+// receives QEvent::LocaleChange, the device's preferred languages are read
+// again and the locale is chosen anew. Texts made before a switch keep their
+// language; whoever shows one for long listens to localeChanged() and makes
+// it again.
 class LocaleSettings : public QObject
 {
     Q_OBJECT
@@ -42,6 +43,17 @@ public:
     // when that list is empty).
     [[nodiscard]] static QStringList systemLanguages();
 
+    // The compiled catalogue of a locale, embedded in the program; nothing for
+    // English, the source language, and for a catalogue that cannot be loaded
+    // (whose texts then stay English).
+    [[nodiscard]] static std::shared_ptr<QTranslator> loadCatalogue(AppLocale locale);
+
+    // Makes loadCatalogue() give `catalogue` for `locale` from now on, instead
+    // of the embedded one (null: the embedded one again). For tests that run
+    // the screens under a generated catalogue; a catalogue already loaded by
+    // a LocaleSettings stays with it.
+    static void replaceCatalogue(AppLocale locale, std::shared_ptr<QTranslator> catalogue);
+
     // Replaces the source of the device's preferred languages; an empty
     // function restores systemLanguages().
     void setLanguageSource(LanguageSource source);
@@ -56,20 +68,18 @@ public:
     // receives QEvent::LocaleChange, while the locale follows the device.
     void watch(QObject &application);
 
-    // Makes a locale current. With followDevice false, a later change of the
-    // device's languages leaves the locale alone.
+    // Makes a locale current and installs its catalogue. With followDevice
+    // false, a later change of the device's languages leaves the locale alone.
     void setLocale(AppLocale locale, bool followDevice = false);
 
     // Nothing until a locale has been chosen.
     [[nodiscard]] std::optional<AppLocale> currentLocale() const { return m_current; }
+    // The current locale, English while none is chosen.
+    [[nodiscard]] AppLocale locale() const { return m_current.value_or(AppLocales::baseLocale); }
     [[nodiscard]] bool followsDevice() const { return m_followDevice; }
 
-    // The table of the current locale, English while none is chosen.
-    [[nodiscard]] const Translations &translations() const;
-    // The table of a locale, built now if it has not been yet.
-    [[nodiscard]] const Translations &translations(AppLocale locale);
-
 Q_SIGNALS:
+    // The new locale's catalogue is installed: tr() speaks its language.
     void localeChanged(AppLocale locale);
 
 protected:
@@ -78,8 +88,8 @@ protected:
 private:
     void installCatalogue(AppLocale locale);
 
-    std::array<std::unique_ptr<const Translations>, 2> m_tables;
     std::array<std::shared_ptr<QTranslator>, 2> m_catalogues;
+    std::array<bool, 2> m_loaded {};
     QTranslator *m_installed = nullptr;
     std::optional<AppLocale> m_current;
     bool m_followDevice = false;

@@ -14,7 +14,6 @@
 // program; tests use a small fake. The current list outlives the flows that
 // use it: a flow that resumes after a wait checks only that it is still there
 // itself.
-class LocaleSettings;
 
 class CurrentList
 {
@@ -47,7 +46,4 @@ public:
 
     // One transient message on the main screen.
     virtual void showMessage(const QString &text) = 0;
-
-    // The language the screen speaks.
-    [[nodiscard]] virtual const LocaleSettings &locale() const = 0;
 };

@@ -1,12 +1,10 @@
 #include "savedstate.h"
 
-#include "sharetext.h"
 #include "currentlist.h"
-#include "localesettings.h"
 #include "preferencesstore.h"
 #include "prompts.h"
 #include "result.h"
-#include "translations.h"
+#include "sharetext.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -35,6 +33,14 @@ const Json &member(const Json &object, const char *key, const char *expected,
         throw std::runtime_error(std::string("saved state member \"") + key + "\" must be "
             + expected + ", got " + it->type_name());
     return *it;
+}
+
+// Stored lists could not be read; their text is kept at `place`.
+QString stateUnreadableMessage(const QString &place)
+{
+    return SavedState::tr(
+        "Saved timer lists could not be read. Their data is kept in %1", "messages.stateUnreadable")
+        .arg(place);
 }
 
 } // namespace
@@ -68,7 +74,8 @@ Result<SavedState::StoredLists> SavedState::readStoredLists(const std::optional<
     return lists;
 }
 
-SavedState::SavedState(PreferencesStore &store, CurrentList &host, Prompts &prompts, QObject *parent)
+SavedState::SavedState(
+    PreferencesStore &store, CurrentList &host, Prompts &prompts, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_host(host)
@@ -162,7 +169,7 @@ void SavedState::write()
     qCWarning(lcSavedState).noquote() << u"Error saving state: "_s + failure;
     setSavesFailing(true);
     // Every save follows a change: each one that is lost is shown.
-    tellUser(m_host.locale().translations().messages.saveFailed);
+    tellUser(tr("Timer lists cannot be saved", "messages.saveFailed"));
 }
 
 void SavedState::setSavesFailing(bool failing)
@@ -184,7 +191,7 @@ void SavedState::loadState()
         setSavesFailing(true);
         failLoad(u"Error loading state: the preferences file cannot be read: "_s
                 + m_store.filePath() + u" (it is left as it is; nothing is saved in this run)"_s,
-            m_host.locale().translations().messages.stateUnreadable(m_store.filePath()));
+            stateUnreadableMessage(m_store.filePath()));
         return;
     case PreferencesStore::ReadStatus::NotAFile:
         // Never written through: the lists live in memory for this run.
@@ -192,14 +199,16 @@ void SavedState::loadState()
         setSavesFailing(true);
         failLoad(u"Error loading state: the preferences file is not a regular file: "_s
                 + m_store.readProblem() + u" (nothing is saved in this run)"_s,
-            m_host.locale().translations().messages.preferencesNotAFile(m_store.filePath()));
+            tr("%1 is not a regular file. Timer lists are not saved in this run",
+                "messages.preferencesNotAFile")
+                .arg(m_store.filePath()));
         return;
     case PreferencesStore::ReadStatus::Malformed:
         if (!m_store.contains(stateKey)) {
             failLoad(u"Error loading state: the preferences file cannot be parsed: "_s
                     + m_store.filePath() + u" ("_s + m_store.readProblem() + u"; it is kept as "_s
                     + m_store.keptAsidePath() + u")"_s,
-                m_host.locale().translations().messages.stateUnreadable(m_store.keptAsidePath()));
+                stateUnreadableMessage(m_store.keptAsidePath()));
             return;
         }
         // What could be parsed holds the lists: they load as usual, and the
@@ -208,8 +217,9 @@ void SavedState::loadState()
                 + m_store.filePath() + u" ("_s + m_store.readProblem() + u"; it is kept as "_s
                 + m_store.keptAsidePath() + u")"_s;
         if (m_store.isKeptAside())
-            tellUser(m_host.locale().translations().messages.preferencesKeptAside(
-                m_store.keptAsidePath()));
+            tellUser(tr("The preferences file could not be read in full. A copy is kept in %1",
+                "messages.preferencesKeptAside")
+                         .arg(m_store.keptAsidePath()));
         break;
     }
 
@@ -224,7 +234,7 @@ void SavedState::loadState()
     Result<StoredLists> read = readStoredLists(stored);
     if (!read) {
         keepUnreadable(stored.value_or(QString()), read.error().message);
-        tellUser(m_host.locale().translations().messages.stateUnreadable(unreadableStatePlace()));
+        tellUser(stateUnreadableMessage(unreadableStatePlace()));
         m_loaded = true;
         m_host.addTimer();
         Q_EMIT loadFinished();
@@ -275,8 +285,7 @@ void SavedState::keepIfAnEntryIsUnreadable(const std::vector<Json> &entries,
             keepUnreadable(stored.value_or(QString()),
                 u"timer entry %1 of %2 cannot be read: %3"_s.arg(i + 1).arg(
                     listDescription, QString::fromUtf8(e.what())));
-            tellUser(
-                m_host.locale().translations().messages.stateUnreadable(unreadableStatePlace()));
+            tellUser(stateUnreadableMessage(unreadableStatePlace()));
             return;
         }
     }
@@ -382,10 +391,11 @@ void SavedState::createNewList()
 QCoro::Task<> SavedState::removeFromHistory(QString name)
 {
     const QPointer<SavedState> self(this);
-    const auto &texts = m_host.locale().translations().dialog.delete_;
     bool confirmed = false;
     try {
-        confirmed = co_await m_prompts.confirm(texts.title(name), texts.content);
+        confirmed
+            = co_await m_prompts.confirm(tr("Delete \"%1\"?", "dialog.delete.title").arg(name),
+                tr("Are you sure you want to delete this timer list?", "dialog.delete.content"));
     } catch (const std::exception &e) {
         qCWarning(lcSavedState).noquote()
             << u"Cannot ask before removing a list: "_s + QString::fromUtf8(e.what());
@@ -398,8 +408,8 @@ QCoro::Task<> SavedState::removeFromHistory(QString name)
 
 void SavedState::removeHistoryEntries(const QString &name)
 {
-    const auto removed = std::erase_if(
-        m_history, [&name](const TimerList &list) { return list.name == name; });
+    const auto removed
+        = std::erase_if(m_history, [&name](const TimerList &list) { return list.name == name; });
     if (removed > 0)
         Q_EMIT historyChanged();
 }

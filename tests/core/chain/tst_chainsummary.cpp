@@ -1,8 +1,8 @@
 #include "chainsummary.h"
-#include "timerrow.h"
 #include "fakeservices.h"
+#include "localesettings.h"
 #include "timerchain.h"
-#include "translations.h"
+#include "timerrow.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -172,7 +172,7 @@ private Q_SLOTS:
         addRow(4h);
         addRow(2h + 30min, false);
         addRow(100min);
-        ChainSummary summary(*chain, services->clock, services->locale);
+        ChainSummary summary(*chain, services->clock);
         summary.setZoneSource(utc);
         summary.setLocaleSource([] { return QLocale(u"en_GB"_s); });
         QCOMPARE(summary.totalText(), u"Total 490:00"_s);
@@ -188,7 +188,10 @@ private Q_SLOTS:
         QCOMPARE(summary.totalText(), u"Total 250:00"_s);
         QCOMPARE(summary.endText(), u"+ waiting"_s);
 
-        services->locale.setLocale(AppLocale::ja);
+        // The controller refreshes the summary when the language changes.
+        LocaleSettings language;
+        language.setLocale(AppLocale::ja);
+        summary.refresh();
         QCOMPARE(summary.totalText(), u"合計 250:00"_s);
         QCOMPARE(summary.endText(), u"+ 待機中"_s);
 
@@ -238,8 +241,7 @@ private Q_SLOTS:
             << Action([](TimerChain &c) { c.rowAt(1)->setPauseAfter(true); }) << QString();
         QTest::newRow("row added") << Action([](TimerChain &c) { c.addTimer(); }) << QString();
         QTest::newRow("row removed") << Action([](TimerChain &c) { c.removeRow(0); }) << QString();
-        QTest::newRow("rows moved")
-            << Action([](TimerChain &c) { c.moveRow(1, 0); }) << QString();
+        QTest::newRow("rows moved") << Action([](TimerChain &c) { c.moveRow(1, 0); }) << QString();
     }
     void finishedUntilTheNextStartResetOrChange()
     {
@@ -247,16 +249,19 @@ private Q_SLOTS:
         QFETCH(QString, endText);
         addRow(1min, false);
         addRow(2min, false);
-        ChainSummary summary(*chain, services->clock, services->locale);
+        ChainSummary summary(*chain, services->clock);
         summary.setZoneSource(utc);
         summary.setLocaleSource([] { return QLocale(u"en_GB"_s); });
         chain->toggleChain();
         services->scheduler.advance(3min);
         QCOMPARE(summary.totalText(), u"Total 00:00"_s);
         QCOMPARE(summary.endText(), u"Finished 18:03"_s);
-        services->locale.setLocale(AppLocale::ja);
+        LocaleSettings language;
+        language.setLocale(AppLocale::ja);
+        summary.refresh();
         QCOMPARE(summary.endText(), u"完了 18:03"_s);
-        services->locale.setLocale(AppLocale::en);
+        language.setLocale(AppLocale::en);
+        summary.refresh();
 
         services->scheduler.advance(1h);
         action(*chain);
@@ -269,7 +274,7 @@ private Q_SLOTS:
         addRow(1min, false);
         addRow(1min, true);
         addRow(1min, true);
-        ChainSummary summary(*chain, services->clock, services->locale);
+        ChainSummary summary(*chain, services->clock);
         chain->rowAt(2)->startTimer();
         services->scheduler.advance(1min);
         QVERIFY(summary.endText().startsWith(u"Finished "_s));
@@ -284,7 +289,7 @@ private Q_SLOTS:
     {
         for (int i = 0; i < TimerChain::maxRows; ++i)
             addRow(90s);
-        ChainSummary summary(*chain, services->clock, services->locale);
+        ChainSummary summary(*chain, services->clock);
         QSignalSpy changed(&summary, &ChainSummary::textChanged);
         QCOMPARE(summary.totalText(), u"Total 37:30"_s);
         services->scheduler.advance(60s);
@@ -300,7 +305,7 @@ private Q_SLOTS:
     void onceASecondWhileRunning()
     {
         addRow(90s);
-        ChainSummary summary(*chain, services->clock, services->locale);
+        ChainSummary summary(*chain, services->clock);
         summary.setZoneSource(utc);
         summary.setLocaleSource([] { return QLocale(u"en_GB"_s); });
         QSignalSpy changed(&summary, &ChainSummary::textChanged);
@@ -322,7 +327,7 @@ private Q_SLOTS:
     void zoneChangeMovesOnlyTheEnd()
     {
         TimerRow *row = addRow(30min);
-        ChainSummary summary(*chain, services->clock, services->locale);
+        ChainSummary summary(*chain, services->clock);
         QTimeZone zone = utc();
         summary.setZoneSource([&zone] { return zone; });
         summary.setLocaleSource([] { return QLocale(u"en_GB"_s); });
@@ -355,7 +360,7 @@ private Q_SLOTS:
         QFETCH(QString, endsAfterStep);
         TimerRow *first = addRow(5min, false);
         TimerRow *second = addRow(5min);
-        ChainSummary summary(*chain, services->clock, services->locale);
+        ChainSummary summary(*chain, services->clock);
         summary.setZoneSource(utc);
         summary.setLocaleSource([] { return QLocale(u"en_GB"_s); });
         QSignalSpy completed(first, &TimerRow::completed);

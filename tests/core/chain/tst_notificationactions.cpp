@@ -1,6 +1,7 @@
-#include "timerrow.h"
 #include "fakeservices.h"
+#include "localesettings.h"
 #include "maincontroller.h"
+#include "timerrow.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -79,8 +80,9 @@ private Q_SLOTS:
         QFETCH(QList<bool>, pauseFlags);
         QFETCH(bool, japanese);
         QFETCH(QStringList, expected);
+        LocaleSettings language;
         if (japanese)
-            services->locale.setLocale(AppLocale::ja);
+            language.setLocale(AppLocale::ja);
         makeChain(pauseFlags);
         runInTheBackground();
         QCOMPARE(offered(0), expected);
@@ -187,7 +189,8 @@ private Q_SLOTS:
 
     void lastRowInJapanese()
     {
-        services->locale.setLocale(AppLocale::ja);
+        LocaleSettings language;
+        language.setLocale(AppLocale::ja);
         makeChain({ true });
         runInTheBackground();
         QCOMPARE(services->notifications.pending.at(0).body, u"タイマー 1\nリストが終了しました"_s);

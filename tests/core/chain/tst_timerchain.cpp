@@ -49,8 +49,8 @@ private Q_SLOTS:
     {
         services = std::make_unique<FakeServices>();
         chain = std::make_unique<TimerChain>(services->timers());
-        policy = std::make_unique<ChainPolicy>(
-            *chain, services->locale, &services->wakeLock, &services->notifications);
+        policy
+            = std::make_unique<ChainPolicy>(*chain, &services->wakeLock, &services->notifications);
     }
     void cleanup()
     {

@@ -1,4 +1,5 @@
 #include "fakeservices.h"
+#include "localesettings.h"
 #include "maincontroller.h"
 #include "timerrow.h"
 #include "timerrowmodel.h"
@@ -158,7 +159,11 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(services->sound.plays, 2);
         QCOMPARE(changes.count(), 1);
-        services->locale.setLocale(AppLocale::ja);
+        // The shell has the controller's texts made again when the
+        // language changes.
+        LocaleSettings language;
+        language.setLocale(AppLocale::ja);
+        state->retranslate();
         QCOMPARE(state->alertTrouble(), japanese);
         QCOMPARE(changes.count(), 2);
 
@@ -168,7 +173,8 @@ private Q_SLOTS:
         QCOMPARE(state->alertTrouble(), QString());
         QCOMPARE(changes.count(), 3);
         // A change of language with nothing to tell says nothing.
-        services->locale.setLocale(AppLocale::en);
+        language.setLocale(AppLocale::en);
+        state->retranslate();
         QCOMPARE(changes.count(), 3);
     }
 

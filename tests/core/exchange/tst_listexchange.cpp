@@ -1,4 +1,3 @@
-#include "sharetext.h"
 #include "exportmodel.h"
 #include "fakecurrentlist.h"
 #include "fakeprompts.h"
@@ -9,7 +8,7 @@
 #include "preferencesstore.h"
 #include "recordingclipboard.h"
 #include "savedstate.h"
-#include "translations.h"
+#include "sharetext.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,13 +36,6 @@ QString noise(qsizetype size)
         c = QChar(u'!' + (seed >> 16) % 94);
     }
     return text;
-}
-
-// The texts a locale that nobody has set speaks.
-const Translations &english()
-{
-    static const LocaleSettings locale;
-    return locale.translations();
 }
 
 // A fake main screen with a loaded saved state (current list "Current" with
@@ -109,9 +101,7 @@ struct Fixture
 
     [[nodiscard]] Json stored() const
     {
-        return ShareText::decode(
-            store.getString(SavedState::stateKey).value_or(QString()))
-            .value();
+        return ShareText::decode(store.getString(SavedState::stateKey).value_or(QString())).value();
     }
 
     // The current list as it was before any import.
@@ -189,10 +179,9 @@ private Q_SLOTS:
     {
         RecordingClipboard clipboard;
         FakePrompts prompts;
-        const LocaleSettings locale;
         const auto dialogFor = [&](qsizetype length) {
-            return std::make_unique<ExportModel>(QString(length, u'a'), u"L"_s, u"t"_s,
-                clipboard, prompts, locale, [](const QString &) {});
+            return std::make_unique<ExportModel>(
+                QString(length, u'a'), u"L"_s, u"t"_s, clipboard, prompts, [](const QString &) {});
         };
         QVERIFY(dialogFor(ExportModel::maxQrLinkLength)->showsQrArea());
         QVERIFY(!dialogFor(ExportModel::maxQrLinkLength + 1)->showsQrArea());
@@ -323,7 +312,7 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         Fixture f;
         const QString path = f.writeFile(content);
-        const Result<Json> read = ListExchange::readImportFile(path, english());
+        const Result<Json> read = ListExchange::readImportFile(path);
         QCOMPARE(read.hasValue(), accepted);
         if (accepted)
             QCOMPARE(read->dump(), Json::parse(listA).dump());
@@ -341,7 +330,7 @@ private Q_SLOTS:
         large.close();
         for (const QString &path :
             { tooLarge, f.dir.path(), f.dir.filePath(u"missing.txt"_s), u"/dev/zero"_s }) {
-            const Result<Json> read = ListExchange::readImportFile(path, english());
+            const Result<Json> read = ListExchange::readImportFile(path);
             QVERIFY2(!read, qPrintable(path));
             QCOMPARE(read.error().message, u"Cannot open file"_s);
         }
@@ -379,7 +368,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, pasted);
         QFETCH(bool, accepted);
-        const Result<Json> read = ListExchange::readImportText(pasted, english());
+        const Result<Json> read = ListExchange::readImportText(pasted);
         QCOMPARE(read.hasValue(), accepted);
         if (accepted)
             QCOMPARE(read->dump(), Json::parse(listA).dump());
@@ -501,9 +490,9 @@ private Q_SLOTS:
         QFETCH(QStringList, history);
         Fixture f({ u"H1"_s, u"H2"_s });
         f.prompts.confirmAnswers = { ok };
-        f.importText(ShareText::encode(
-            { { "listName", name.toStdString() }, { "timers", Json::array() } })
-                         .value());
+        f.importText(
+            ShareText::encode({ { "listName", name.toStdString() }, { "timers", Json::array() } })
+                .value());
         QCOMPARE(f.prompts.asked.filter(u"confirm"_s),
             QStringList { u"confirm: Update \"%1\"? / A timer list with the same name already "
                           u"exists. Do you want to update it?"_s.arg(name) });
@@ -609,8 +598,9 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
+        LocaleSettings japanese;
+        japanese.setLocale(AppLocale::ja);
         Fixture f;
-        f.host.language->setLocale(AppLocale::ja);
         if (source == u"file")
             f.importFile(content);
         else

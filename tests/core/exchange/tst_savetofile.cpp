@@ -2,7 +2,6 @@
 #include "fakeprompts.h"
 #include "localesettings.h"
 #include "recordingclipboard.h"
-#include "translations.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +35,7 @@ class TestSaveToFile : public QObject
         RecordingClipboard clipboard;
         QStringList messages;
         ExportModel state { u"link"_s, u"Morning"_s, u"H4sIAAAAshare"_s, clipboard, prompts,
-            locale, [this](const QString &text) { messages.append(text); } };
+            [this](const QString &text) { messages.append(text); } };
 
         explicit Dialog(AppLocale language = AppLocale::en) { locale.setLocale(language); }
 
@@ -278,10 +277,9 @@ private Q_SLOTS:
         QFETCH(QString, japanese);
         const QString path = m_home.filePath(u"Documents/list.txt"_s);
         LocaleSettings locale;
-        QCOMPARE(ExportModel::writeFailure(path, code, locale.translations(AppLocale::en)),
-            english.arg(path));
-        QCOMPARE(ExportModel::writeFailure(path, code, locale.translations(AppLocale::ja)),
-            japanese.arg(path));
+        QCOMPARE(ExportModel::writeFailure(path, code), english.arg(path));
+        locale.setLocale(AppLocale::ja);
+        QCOMPARE(ExportModel::writeFailure(path, code), japanese.arg(path));
     }
 };
 

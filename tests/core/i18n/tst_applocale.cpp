@@ -1,5 +1,4 @@
 #include "applocale.h"
-#include "translations.h"
 
 #include <QTest>
 
@@ -15,7 +14,6 @@ private Q_SLOTS:
     void onlyTheFirstPreferredLanguageCounts_data();
     void onlyTheFirstPreferredLanguageCounts();
     void languageCodes();
-    void buildsTheTableOfTheLocale();
 };
 
 void TestAppLocale::fromLanguageTag_data()
@@ -73,20 +71,9 @@ void TestAppLocale::onlyTheFirstPreferredLanguageCounts()
 void TestAppLocale::languageCodes()
 {
     QCOMPARE(AppLocales::baseLocale, AppLocale::en);
-    QCOMPARE(
-        AppLocales::supportedLocales(), (QList<AppLocale> { AppLocale::en, AppLocale::ja }));
+    QCOMPARE(AppLocales::supportedLocales(), (QList<AppLocale> { AppLocale::en, AppLocale::ja }));
     QCOMPARE(AppLocales::languageCode(AppLocale::en), u"en"_s);
     QCOMPARE(AppLocales::languageCode(AppLocale::ja), u"ja"_s);
-}
-
-void TestAppLocale::buildsTheTableOfTheLocale()
-{
-    const auto english = AppLocales::buildSync(AppLocale::en);
-    const auto japanese = AppLocales::buildSync(AppLocale::ja);
-    QCOMPARE(english->locale, AppLocale::en);
-    QCOMPARE(english->timer.add, u"Add Timer"_s);
-    QCOMPARE(japanese->locale, AppLocale::ja);
-    QCOMPARE(japanese->timer.add, u"タイマーを追加"_s);
 }
 
 QTEST_GUILESS_MAIN(TestAppLocale)

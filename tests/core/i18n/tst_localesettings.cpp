@@ -1,5 +1,4 @@
 #include "localesettings.h"
-#include "translations.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,6 +6,16 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A text of the program as the installed catalogue gives it.
+QString defaultName()
+{
+    return QCoreApplication::translate("TimerRow", "Timer %1", "timer.defaultName");
+}
+
+} // namespace
 
 class TestLocaleSettings : public QObject
 {
@@ -20,39 +29,38 @@ private Q_SLOTS:
     void followsTheDeviceOnLocaleChange();
     void aLocaleSetByTheCallerStaysOnDeviceChange();
     void readsTheSystemWithoutAnInjectedSource();
+    void aGoneLocaleTakesItsCatalogue();
 };
 
 void TestLocaleSettings::englishBeforeAnyChoice()
 {
     const LocaleSettings settings;
     QVERIFY(!settings.currentLocale());
-    const Translations &texts = settings.translations();
-    QCOMPARE(texts.locale, AppLocale::en);
-    QCOMPARE(texts.timer.setting.title, u"Set Timer"_s);
-    QCOMPARE(texts.timer.defaultName(3), u"Timer 3"_s);
+    QCOMPARE(settings.locale(), AppLocale::en);
+    QCOMPARE(defaultName(), u"Timer %1"_s);
 }
 
 void TestLocaleSettings::choosesFromTheDevice_data()
 {
     QTest::addColumn<QStringList>("languages");
     QTest::addColumn<AppLocale>("expected");
-    QTest::addColumn<QString>("addTimer");
+    QTest::addColumn<QString>("name");
 
     QTest::newRow("ja-JP") << QStringList { u"ja-JP"_s, u"en-US"_s } << AppLocale::ja
-                           << u"タイマーを追加"_s;
-    QTest::newRow("en-GB") << QStringList { u"en-GB"_s } << AppLocale::en << u"Add Timer"_s;
+                           << u"タイマー %1"_s;
+    QTest::newRow("en-GB") << QStringList { u"en-GB"_s } << AppLocale::en << u"Timer %1"_s;
     QTest::newRow("ja-Jpan-JP") << QStringList { u"ja-Jpan-JP"_s } << AppLocale::ja
-                                << u"タイマーを追加"_s;
+                                << u"タイマー %1"_s;
     QTest::newRow("zh-Hans-CN") << QStringList { u"zh-Hans-CN"_s } << AppLocale::en
-                                << u"Add Timer"_s;
-    QTest::newRow("empty list") << QStringList() << AppLocale::en << u"Add Timer"_s;
+                                << u"Timer %1"_s;
+    QTest::newRow("empty list") << QStringList() << AppLocale::en << u"Timer %1"_s;
 }
 
 void TestLocaleSettings::choosesFromTheDevice()
 {
     QFETCH(QStringList, languages);
     QFETCH(AppLocale, expected);
-    QFETCH(QString, addTimer);
+    QFETCH(QString, name);
 
     LocaleSettings settings;
     settings.setLanguageSource([&] { return languages; });
@@ -61,8 +69,8 @@ void TestLocaleSettings::choosesFromTheDevice()
     QCOMPARE(settings.useDeviceLocale(), expected);
     QCOMPARE(settings.currentLocale(), expected);
     QVERIFY(settings.followsDevice());
-    QCOMPARE(settings.translations().locale, expected);
-    QCOMPARE(settings.translations().timer.add, addTimer);
+    QCOMPARE(settings.locale(), expected);
+    QCOMPARE(defaultName(), name);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).value<AppLocale>(), expected);
 
@@ -78,7 +86,6 @@ void TestLocaleSettings::followsTheDeviceOnLocaleChange()
     settings.setLanguageSource([&] { return device; });
     QCOMPARE(settings.useDeviceLocale(), AppLocale::en);
     settings.watch(*QCoreApplication::instance());
-    const Translations *english = &settings.translations();
     QSignalSpy changed(&settings, &LocaleSettings::localeChanged);
 
     // A locale change of some other object is not the device's.
@@ -91,16 +98,13 @@ void TestLocaleSettings::followsTheDeviceOnLocaleChange()
     QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::LocaleChange));
     QTRY_COMPARE(changed.size(), 1);
     QCOMPARE(settings.currentLocale(), AppLocale::ja);
-    QCOMPARE(settings.translations().timer.reset, u"タイマーをリセット"_s);
-    QCOMPARE(settings.translations().dialog.delete_.title(u"x"_s), u"「x」を削除"_s);
-    // A table taken earlier is still the English one.
-    QCOMPARE(english->timer.reset, u"Reset Timers"_s);
+    QCOMPARE(defaultName(), u"タイマー %1"_s);
 
     device = { u"fr-FR"_s, u"ja-JP"_s };
     QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::LocaleChange));
     QTRY_COMPARE(changed.size(), 2);
     QCOMPARE(settings.currentLocale(), AppLocale::en);
-    QCOMPARE(&settings.translations(), english); // the cached table, not a new one
+    QCOMPARE(defaultName(), u"Timer %1"_s);
 
     settings.setLanguageSource({});
 }
@@ -114,7 +118,7 @@ void TestLocaleSettings::aLocaleSetByTheCallerStaysOnDeviceChange()
 
     settings.setLocale(AppLocale::ja);
     QVERIFY(!settings.followsDevice());
-    QCOMPARE(settings.translations().common.cancel, u"キャンセル"_s);
+    QCOMPARE(defaultName(), u"タイマー %1"_s);
 
     device = { u"en-US"_s };
     QEvent change(QEvent::LocaleChange);
@@ -130,6 +134,16 @@ void TestLocaleSettings::readsTheSystemWithoutAnInjectedSource()
     QVERIFY(!system.isEmpty());
     LocaleSettings settings;
     QCOMPARE(settings.useDeviceLocale(), AppLocales::fromLanguageTag(system.constFirst()));
+}
+
+void TestLocaleSettings::aGoneLocaleTakesItsCatalogue()
+{
+    {
+        LocaleSettings settings;
+        settings.setLocale(AppLocale::ja);
+        QCOMPARE(defaultName(), u"タイマー %1"_s);
+    }
+    QCOMPARE(defaultName(), u"Timer %1"_s);
 }
 
 QTEST_GUILESS_MAIN(TestLocaleSettings)

@@ -1,24 +1,68 @@
-#include "applocale.h"
-#include "translations.h"
+// The program's texts as the catalogue gives them: English as written in the
+// sources, Japanese through the catalogue embedded in the program.
 
+#include "applocale.h"
+#include "localesettings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTranslator>
+#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 
-// Reaches one text through the typed tree, as the screens do.
-using TypedText = std::function<QString(const Translations &)>;
-Q_DECLARE_METATYPE(TypedText)
-
 namespace {
 
-const Translations &table(AppLocale locale)
+// One text of the catalogue, with its argument filled in as the code does.
+QString shown(const QByteArray &context, const QByteArray &source, const QByteArray &key,
+    const QVariant &argument)
 {
-    static const auto english = AppLocales::buildSync(AppLocale::en);
-    static const auto japanese = AppLocales::buildSync(AppLocale::ja);
-    return locale == AppLocale::ja ? *japanese : *english;
+    const QString text = QCoreApplication::translate(context, source, key);
+    if (!argument.isValid())
+        return text;
+    if (argument.typeId() == QMetaType::Int)
+        return text.arg(argument.toInt());
+    return text.contains(u"%1"_s) ? text.arg(argument.toString()) : text;
+}
+
+struct CatalogueEntry
+{
+    QString context;
+    QString source;
+    QString key;
+    QString translation;
+    bool finished = true;
+};
+
+QList<CatalogueEntry> readCatalogue(const QString &path)
+{
+    QList<CatalogueEntry> entries;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    QXmlStreamReader xml(&file);
+    QString context;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == "name"_L1) {
+            context = xml.readElementText();
+        } else if (xml.name() == "message"_L1) {
+            entries.append({ context, {}, {}, {} });
+        } else if (xml.name() == "source"_L1) {
+            entries.last().source = xml.readElementText();
+        } else if (xml.name() == "comment"_L1) {
+            entries.last().key = xml.readElementText();
+        } else if (xml.name() == "translation"_L1) {
+            entries.last().finished = xml.attributes().value("type"_L1).isEmpty();
+            entries.last().translation = xml.readElementText();
+        }
+    }
+    return xml.hasError() ? QList<CatalogueEntry>() : entries;
 }
 
 } // namespace
@@ -28,230 +72,138 @@ class TestTranslations : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void plainTexts_data();
-    void plainTexts();
-    void parameterisedTexts_data();
-    void parameterisedTexts();
-    void bothTablesHaveEveryText();
+    void texts_data();
+    void texts();
+    void everyEntryIsTranslated();
     void withoutCatalogueTextsStayEnglish();
-    void flatMapFunction_data();
-    void flatMapFunction();
 };
 
 // Texts where a slip is easy: full-width punctuation, the texts that are the
-// same in both languages, members renamed around C++ keywords, and the
-// application's name, which differs between the tables.
-void TestTranslations::plainTexts_data()
+// same in both languages, one English word with two meanings, the
+// application's name, which differs between the languages, and the texts
+// with a name, a number or a time in them.
+void TestTranslations::texts_data()
 {
-    QTest::addColumn<AppLocale>("locale");
-    QTest::addColumn<TypedText>("typed");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("expected");
-
-    const auto row = [](const char *name, AppLocale locale, TypedText typed, const QString &key,
-                         const QString &expected) {
-        QTest::newRow(name) << locale << typed << key << expected;
-    };
-    using enum AppLocale;
-
-    row(
-        "ja update content", ja, [](auto &tr) { return tr.dialog.update.content; },
-        u"dialog.update.content"_s,
-        u"同じ名前のタイマーリストが既に存在します\u3002更新しますか\uFF1F"_s);
-    row(
-        "ja delete content", ja, [](auto &tr) { return tr.dialog.delete_.content; },
-        u"dialog.delete.content"_s, u"このタイマーリストを削除してもよろしいですか\uFF1F"_s);
-    row(
-        "ja export description", ja, [](auto &tr) { return tr.export_.description; },
-        u"export.description"_s, u"このテキストをコピーするか\u3001ファイルに保存してください"_s);
-    row(
-        "en update content", en, [](auto &tr) { return tr.dialog.update.content; },
-        u"dialog.update.content"_s,
-        u"A timer list with the same name already exists. Do you want to update it?"_s);
-    row(
-        "en ok", en, [](auto &tr) { return tr.common.ok; }, u"common.ok"_s, u"OK"_s);
-    row(
-        "ja ok", ja, [](auto &tr) { return tr.common.ok; }, u"common.ok"_s, u"OK"_s);
-    row(
-        "en start", en, [](auto &tr) { return tr.tutorial.start; }, u"tutorial.start"_s,
-        u"START!"_s);
-    row(
-        "ja start", ja, [](auto &tr) { return tr.tutorial.start; }, u"tutorial.start"_s,
-        u"START!"_s);
-    row(
-        "en appName", en, [](auto &tr) { return tr.appName; }, u"appName"_s, u"Vuzozaz"_s);
-    row(
-        "ja appName", ja, [](auto &tr) { return tr.appName; }, u"appName"_s, u"Rudozu"_s);
-    row(
-        "en list new", en, [](auto &tr) { return tr.list.new_; }, u"list.new_"_s,
-        u"Create New List"_s);
-    row(
-        "en timer delete", en, [](auto &tr) { return tr.timer.delete_; }, u"timer.delete"_s,
-        u"Delete"_s);
-    row(
-        "ja timer delete", ja, [](auto &tr) { return tr.timer.delete_; }, u"timer.delete"_s,
-        u"削除"_s);
-    row(
-        "en import title", en, [](auto &tr) { return tr.import_.title; }, u"import.title"_s,
-        u"Load Timer List"_s);
-    row(
-        "en common import", en, [](auto &tr) { return tr.common.import_; }, u"common.import"_s,
-        u"Import"_s);
-    row(
-        "ja common export", ja, [](auto &tr) { return tr.common.export_; }, u"common.export"_s,
-        u"保存する"_s);
-    row(
-        "en import error", en, [](auto &tr) { return tr.import_.error.cannotReadText; },
-        u"import.error.cannotReadText"_s, u"Cannot read text"_s);
-    row(
-        "en notification", en, [](auto &tr) { return tr.notification.timerComplete; },
-        u"notification.timerComplete"_s, u"Timer Complete"_s);
-}
-
-void TestTranslations::plainTexts()
-{
-    QFETCH(AppLocale, locale);
-    QFETCH(TypedText, typed);
-    QFETCH(QString, key);
-    QFETCH(QString, expected);
-
-    const Translations &tr = table(locale);
-    QCOMPARE(typed(tr), expected);
-    const auto byKey = tr.flatMapFunction(key);
-    QVERIFY(byKey);
-    QCOMPARE(std::get<QString>(*byKey), expected);
-}
-
-void TestTranslations::parameterisedTexts_data()
-{
-    QTest::addColumn<AppLocale>("locale");
-    QTest::addColumn<TypedText>("typed");
-    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("context");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QVariant>("argument");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("japanese");
 
-    const auto row = [](const char *name, AppLocale locale, TypedText typed, const QString &key,
-                         const QVariant &argument, const QString &expected) {
-        QTest::newRow(name) << locale << typed << key << argument << expected;
-    };
-    using enum AppLocale;
+    const auto row
+        = [](const char *name, const char *context, const char *source, const char *key,
+              const QVariant &argument, const QString &english, const QString &japanese) {
+              QTest::newRow(name) << QByteArray(context) << QByteArray(source) << QByteArray(key)
+                                  << argument << english << japanese;
+          };
+    const QVariant none;
 
-    row(
-        "en default name", en, [](auto &tr) { return tr.timer.defaultName(12); },
-        u"timer.defaultName"_s, QVariant(12), u"Timer 12"_s);
-    row(
-        "ja default name, ordinary space", ja, [](auto &tr) { return tr.timer.defaultName(12); },
-        u"timer.defaultName"_s, QVariant(12), u"タイマー 12"_s);
-    row(
-        "en timer name too long", en, [](auto &tr) { return tr.timer.name.error.tooLong(50); },
-        u"timer.name.error.tooLong"_s, QVariant(50), u"Exceeds 50 characters"_s);
-    row(
-        "ja timer name too long", ja, [](auto &tr) { return tr.timer.name.error.tooLong(50); },
-        u"timer.name.error.tooLong"_s, QVariant(50), u"50文字を超えています"_s);
-    row(
-        "en list name too long", en, [](auto &tr) { return tr.list.nameError.tooLong(16); },
-        u"list.nameError.tooLong"_s, QVariant(16), u"Exceeds 16 characters"_s);
-    row(
-        "ja list name too long", ja, [](auto &tr) { return tr.list.nameError.tooLong(16); },
-        u"list.nameError.tooLong"_s, QVariant(16), u"16文字を超えています"_s);
-    row(
-        "en update title", en, [](auto &tr) { return tr.dialog.update.title(u"Morning"_s); },
-        u"dialog.update.title"_s, QVariant(u"Morning"_s), u"Update \"Morning\"?"_s);
-    row(
-        "ja update title", ja, [](auto &tr) { return tr.dialog.update.title(u"朝"_s); },
-        u"dialog.update.title"_s, QVariant(u"朝"_s), u"\u300C朝\u300Dを更新"_s);
+    row("update content", "ListExchange",
+        "A timer list with the same name already exists. Do you want to update it?",
+        "dialog.update.content", none,
+        u"A timer list with the same name already exists. Do you want to update it?"_s,
+        u"同じ名前のタイマーリストが既に存在します\u3002更新しますか\uFF1F"_s);
+    row("delete content", "SavedState", "Are you sure you want to delete this timer list?",
+        "dialog.delete.content", none, u"Are you sure you want to delete this timer list?"_s,
+        u"このタイマーリストを削除してもよろしいですか\uFF1F"_s);
+    row("export description", "ExportDialog", "Copy this text or save it to a file",
+        "export.description", none, u"Copy this text or save it to a file"_s,
+        u"このテキストをコピーするか\u3001ファイルに保存してください"_s);
+    row("ok", "ConfirmDialog", "OK", "common.ok", none, u"OK"_s, u"OK"_s);
+    row("tutorial start", "TutorialOverlay", "START!", "tutorial.start", none, u"START!"_s,
+        u"START!"_s);
+    row("window title", "MainApp", "Vuzozaz", "appName", none, u"Vuzozaz"_s, u"Rudozu"_s);
+    row("drawer title", "AppDrawer", "Vuzozaz", "appName", none, u"Vuzozaz"_s, u"Rudozu"_s);
+    row("list new", "AppDrawer", "Create New List", "list.new_", none, u"Create New List"_s,
+        u"新規リストを作成"_s);
+    row("timer delete", "TimerRowDelegate", "Delete", "timer.delete", none, u"Delete"_s, u"削除"_s);
+    row("import title", "DialogPrompts", "Load Timer List", "import.title", none,
+        u"Load Timer List"_s, u"タイマーリストを読み込む"_s);
+    row("common import", "AppDrawer", "Import", "common.import", none, u"Import"_s, u"読み込む"_s);
+    row("common export", "AppDrawer", "Export", "common.export", none, u"Export"_s, u"保存する"_s);
+    row("import error", "ListExchange", "Cannot read text", "import.error.cannotReadText", none,
+        u"Cannot read text"_s, u"テキストが読み取れません"_s);
+    row("notification", "ChainPolicy", "Timer Complete", "notification.timerComplete", none,
+        u"Timer Complete"_s, u"タイマー完了"_s);
+    // "Stop" on the start button and on a notification are two entries.
+    row("stop, button", "StartButton", "Stop", "timer.stop", none, u"Stop"_s, u"停止"_s);
+    row("stop, notification", "ChainPolicy", "Stop", "notification.stop", none, u"Stop"_s,
+        u"停止"_s);
 
+    row("default name, ordinary space", "TimerRow", "Timer %1", "timer.defaultName", 12,
+        u"Timer 12"_s, u"タイマー 12"_s);
+    row("timer name too long", "NameModel", "Exceeds %1 characters", "timer.name.error.tooLong", 50,
+        u"Exceeds 50 characters"_s, u"50文字を超えています"_s);
+    row("list name too long", "NameModel", "Exceeds %1 characters", "list.nameError.tooLong", 16,
+        u"Exceeds 16 characters"_s, u"16文字を超えています"_s);
+    row("update title", "ListExchange", "Update \"%1\"?", "dialog.update.title", u"朝"_s,
+        u"Update \"朝\"?"_s, u"\u300C朝\u300Dを更新"_s);
     // The name goes in unchanged: no escaping of quotes or brackets, and a
     // "%1" in it is not a placeholder.
-    const QString tricky = u"a \"b\" 「c」 %1"_s;
-    row(
-        "en delete title, tricky name", en,
-        [tricky](auto &tr) { return tr.dialog.delete_.title(tricky); }, u"dialog.delete.title"_s,
-        QVariant(tricky), u"Delete \"a \"b\" 「c」 %1\"?"_s);
-    row(
-        "ja delete title, tricky name", ja,
-        [tricky](auto &tr) { return tr.dialog.delete_.title(tricky); }, u"dialog.delete.title"_s,
-        QVariant(tricky), u"「a \"b\" 「c」 %1」を削除"_s);
-    row(
-        "en delete title, empty name", en,
-        [](auto &tr) { return tr.dialog.delete_.title(QString()); }, u"dialog.delete.title"_s,
-        QVariant(QString()), u"Delete \"\"?"_s);
-    row(
-        "en history entry's delete button", en,
-        [](auto &tr) { return tr.list.deleteNamed(u"Morning"_s); }, u"list.deleteNamed"_s,
-        QVariant(u"Morning"_s), u"Delete \"Morning\""_s);
-    row(
-        "ja history entry's delete button", ja,
-        [](auto &tr) { return tr.list.deleteNamed(u"朝"_s); }, u"list.deleteNamed"_s,
-        QVariant(u"朝"_s), u"\u300C朝\u300Dを削除"_s);
-    row(
-        "en removed, named", en, [](auto &tr) { return tr.messages.namedTimerRemoved(u"Tea"_s); },
-        u"messages.namedTimerRemoved"_s, QVariant(u"Tea"_s), u"\u201cTea\u201d removed"_s);
-    row(
-        "ja removed, named", ja, [](auto &tr) { return tr.messages.namedTimerRemoved(u"Tea"_s); },
-        u"messages.namedTimerRemoved"_s, QVariant(u"Tea"_s), u"\u300CTea\u300Dを削除しました"_s);
-    row(
-        "en left the history", en, [](auto &tr) { return tr.messages.leftHistory(u"Morning"_s); },
-        u"messages.leftHistory"_s, QVariant(u"Morning"_s),
-        u"\u201cMorning\u201d left the history"_s);
-    row(
-        "ja left the history", ja, [](auto &tr) { return tr.messages.leftHistory(u"朝"_s); },
-        u"messages.leftHistory"_s, QVariant(u"朝"_s), u"\u300C朝\u300Dが履歴から外れました"_s);
-    row(
-        "en listName not a text", en,
-        [](auto &tr) { return tr.import_.error.listNameNotText(u"number"_s); },
-        u"import.error.listNameNotText"_s, QVariant(u"number"_s),
-        uR"(The list's "listName" must be a text, got number)"_s);
-    row(
-        "ja listName not a text", ja,
-        [](auto &tr) { return tr.import_.error.listNameNotText(u"number"_s); },
-        u"import.error.listNameNotText"_s, QVariant(u"number"_s),
+    row("delete title, tricky name", "SavedState", "Delete \"%1\"?", "dialog.delete.title",
+        u"a \"b\" 「c」 %1"_s, u"Delete \"a \"b\" 「c」 %1\"?"_s, u"「a \"b\" 「c」 %1」を削除"_s);
+    row("delete title, empty name", "SavedState", "Delete \"%1\"?", "dialog.delete.title",
+        QString(u""_s), u"Delete \"\"?"_s, u"「」を削除"_s);
+    row("history entry's delete button", "AppDrawer", "Delete \"%1\"", "list.deleteNamed", u"朝"_s,
+        u"Delete \"朝\""_s, u"\u300C朝\u300Dを削除"_s);
+    row("removed, named", "RowRemoval", "“%1” removed", "messages.namedTimerRemoved", u"Tea"_s,
+        u"\u201cTea\u201d removed"_s, u"\u300CTea\u300Dを削除しました"_s);
+    row("left the history", "MainController", "“%1” left the history", "messages.leftHistory",
+        u"朝"_s, u"\u201c朝\u201d left the history"_s, u"\u300C朝\u300Dが履歴から外れました"_s);
+    // The Japanese text names no type.
+    row("listName not a text", "ListExchange", "The list's \"listName\" must be a text, got %1",
+        "import.error.listNameNotText", u"number"_s,
+        uR"(The list's "listName" must be a text, got number)"_s,
         u"リスト名（listName）がテキストではありません"_s);
-    row(
-        "en finished", en, [](auto &tr) { return tr.totals.finished(u"14:32"_s); },
-        u"totals.finished"_s, QVariant(u"14:32"_s), u"Finished 14:32"_s);
-    row(
-        "ja finished", ja, [](auto &tr) { return tr.totals.finished(u"14:32"_s); },
-        u"totals.finished"_s, QVariant(u"14:32"_s), u"完了 14:32"_s);
+    row("finished", "ChainSummary", "Finished %1", "totals.finished", u"14:32"_s,
+        u"Finished 14:32"_s, u"完了 14:32"_s);
 }
 
-void TestTranslations::parameterisedTexts()
+void TestTranslations::texts()
 {
-    QFETCH(AppLocale, locale);
-    QFETCH(TypedText, typed);
-    QFETCH(QString, key);
+    QFETCH(QByteArray, context);
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, key);
     QFETCH(QVariant, argument);
-    QFETCH(QString, expected);
+    QFETCH(QString, english);
+    QFETCH(QString, japanese);
 
-    const Translations &tr = table(locale);
-    QCOMPARE(typed(tr), expected);
-    const auto byKey = tr.flatMapFunction(key);
-    QVERIFY(byKey);
-    const auto *make = std::get_if<Translations::TextFunction>(&*byKey);
-    QVERIFY(make);
-    QCOMPARE((*make)(argument), expected);
+    LocaleSettings locale;
+    locale.setLocale(AppLocale::en);
+    QCOMPARE(shown(context, source, key, argument), english);
+    locale.setLocale(AppLocale::ja);
+    QCOMPARE(shown(context, source, key, argument), japanese);
+    locale.setLocale(AppLocale::en);
+    QCOMPARE(shown(context, source, key, argument), english);
 }
 
-// Guards against a key missing from the by-key list and against a Japanese
-// text left as (or copied from) English.
-void TestTranslations::bothTablesHaveEveryText()
+// Guards against a Japanese text left as (or copied from) English, and
+// against a translation that lost the place of a name, a number or a time.
+void TestTranslations::everyEntryIsTranslated()
 {
-    const QStringList &keys = Translations::keys();
-    QCOMPARE(keys.size(), 104);
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
-
-    const QSet<QString> sameInBoth { u"common.ok"_s, u"tutorial.start"_s };
-    const Translations &english = table(AppLocale::en);
-    const Translations &japanese = table(AppLocale::ja);
-    for (const QString &key : keys) {
-        const auto en = english.flatMapFunction(key);
-        const auto ja = japanese.flatMapFunction(key);
-        QVERIFY2(en && ja, qPrintable(key));
-        QCOMPARE(en->index(), ja->index());
-        if (const auto *enText = std::get_if<QString>(&*en)) {
-            const QString &jaText = std::get<QString>(*ja);
-            QVERIFY2(!enText->isEmpty() && !jaText.isEmpty(), qPrintable(key));
-            QVERIFY2((*enText == jaText) == sameInBoth.contains(key), qPrintable(key));
+    const QList<CatalogueEntry> entries = readCatalogue(QStringLiteral(RUDOZU_TS_JA));
+    QVERIFY(entries.size() > 100);
+    const QSet<QString> sameInBoth { u"common.ok"_s, u"tutorial.start"_s, u"tutorial.skip"_s,
+        u"tutorial.step"_s, u"settings.copyright"_s };
+    const QSet<QString> withoutArgument { u"import.error.listNameNotText"_s };
+    static const QRegularExpression placeholder(u"%\\d"_s);
+    const auto placeholders = [](const QString &text) {
+        QStringList found;
+        for (auto match = placeholder.globalMatch(text); match.hasNext();)
+            found.append(match.next().captured());
+        found.sort();
+        return found;
+    };
+    for (const CatalogueEntry &entry : entries) {
+        const QString where = entry.context + u' ' + entry.key;
+        QVERIFY2(!entry.key.isEmpty(), qPrintable(where + u' ' + entry.source));
+        QVERIFY2(entry.finished && !entry.translation.isEmpty(), qPrintable(where));
+        QVERIFY2((entry.translation == entry.source) == sameInBoth.contains(entry.key),
+            qPrintable(where));
+        if (!withoutArgument.contains(entry.key)) {
+            QVERIFY2(
+                placeholders(entry.translation) == placeholders(entry.source), qPrintable(where));
         }
     }
 }
@@ -260,8 +212,8 @@ void TestTranslations::bothTablesHaveEveryText()
 // shows the English source texts rather than empty labels.
 void TestTranslations::withoutCatalogueTextsStayEnglish()
 {
-    QVERIFY(loadCatalogue(AppLocale::ja));
-    QVERIFY(!loadCatalogue(AppLocale::en));
+    QVERIFY(LocaleSettings::loadCatalogue(AppLocale::ja));
+    QVERIFY(!LocaleSettings::loadCatalogue(AppLocale::en));
 
     QTemporaryFile damaged;
     QVERIFY(damaged.open());
@@ -270,50 +222,15 @@ void TestTranslations::withoutCatalogueTextsStayEnglish()
     auto unreadable = std::make_shared<QTranslator>();
     QVERIFY(!unreadable->load(damaged.fileName()));
 
-    const Translations &english = table(AppLocale::en);
-    for (const auto &catalogue :
-        { std::shared_ptr<const QTranslator>(), std::shared_ptr<const QTranslator>(unreadable) }) {
-        const Translations texts = makeTranslations(AppLocale::ja, catalogue);
-        for (const QString &key : Translations::keys()) {
-            const auto en = english.flatMapFunction(key);
-            const auto fallback = texts.flatMapFunction(key);
-            QVERIFY2(en && fallback, qPrintable(key));
-            if (const auto *enText = std::get_if<QString>(&*en))
-                QCOMPARE(std::get<QString>(*fallback), *enText);
-        }
-        QCOMPARE(texts.timer.defaultName(3), u"Timer 3"_s);
-        QCOMPARE(texts.dialog.update.title(u"Tea"_s), u"Update \"Tea\"?"_s);
+    LocaleSettings::replaceCatalogue(AppLocale::ja, unreadable);
+    {
+        LocaleSettings locale;
+        locale.setLocale(AppLocale::ja);
+        QCOMPARE(shown("TimerRow", "Timer %1", "timer.defaultName", 3), u"Timer 3"_s);
+        QCOMPARE(shown("ListExchange", "Update \"%1\"?", "dialog.update.title", u"Tea"_s),
+            u"Update \"Tea\"?"_s);
     }
-}
-
-void TestTranslations::flatMapFunction_data()
-{
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("expected"); // null: the key is not in the table
-
-    QTest::newRow("list.new_") << u"list.new_"_s << u"Create New List"_s;
-    QTest::newRow("list.new") << u"list.new"_s << QString();
-    QTest::newRow("member name, not key") << u"dialog.delete_.content"_s << QString();
-    QTest::newRow("group") << u"timer.setting"_s << QString();
-    QTest::newRow("past a text") << u"timer.setting.title.x"_s << QString();
-    QTest::newRow("case differs") << u"Timer.Setting.Title"_s << QString();
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("keyword key") << u"dialog.delete.content"_s
-                                 << u"Are you sure you want to delete this timer list?"_s;
-}
-
-void TestTranslations::flatMapFunction()
-{
-    QFETCH(QString, key);
-    QFETCH(QString, expected);
-
-    const auto found = table(AppLocale::en).flatMapFunction(key);
-    if (expected.isNull()) {
-        QVERIFY(!found);
-    } else {
-        QVERIFY(found);
-        QCOMPARE(std::get<QString>(*found), expected);
-    }
+    LocaleSettings::replaceCatalogue(AppLocale::ja, nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestTranslations)

@@ -1,11 +1,10 @@
-#include "sharetext.h"
 #include "fakecurrentlist.h"
 #include "fakeprompts.h"
 #include "forgedsharetext.h"
 #include "listtesting.h"
 #include "preferencesstore.h"
 #include "savedstate.h"
-#include "translations.h"
+#include "sharetext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,11 +104,26 @@ struct Fixture
 
     [[nodiscard]] Json stored() const
     {
-        return ShareText::decode(
-            store->getString(SavedState::stateKey).value_or(QString()))
+        return ShareText::decode(store->getString(SavedState::stateKey).value_or(QString()))
             .value();
     }
 };
+
+// What the user is told, in English.
+QString stateUnreadable(const QString &place)
+{
+    return u"Saved timer lists could not be read. Their data is kept in %1"_s.arg(place);
+}
+
+QString preferencesKeptAside(const QString &place)
+{
+    return u"The preferences file could not be read in full. A copy is kept in %1"_s.arg(place);
+}
+
+QString preferencesNotAFile(const QString &path)
+{
+    return u"%1 is not a regular file. Timer lists are not saved in this run"_s.arg(path);
+}
 
 } // namespace
 
@@ -224,7 +238,7 @@ private Q_SLOTS:
         host.onSave = [&state] { state.saveState(); };
         state.loadState();
         QSignalSpy failing(&state, &SavedState::savesFailingChanged);
-        const QString failed = host.locale().translations().messages.saveFailed;
+        const QString failed = u"Timer lists cannot be saved"_s;
         // The load's own save, then a change while saves keep failing.
         for (int i = 0; i < 2; ++i) {
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^cannot write"_s));
@@ -281,8 +295,7 @@ private Q_SLOTS:
         f.state->loadState();
         endEvent();
         QCOMPARE(written.size(), 1);
-        QCOMPARE(f.host.messages,
-            QStringList { f.host.locale().translations().messages.stateUnreadable(aside) });
+        QCOMPARE(f.host.messages, QStringList { stateUnreadable(aside) });
         QFile kept(aside);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), garbage);
@@ -396,7 +409,6 @@ private Q_SLOTS:
         f.state->saveState();
         endEvent();
         endEvent();
-        const auto &messages = f.host.locale().translations().messages;
         const QStringList folder
             = QDir(f.dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
 
@@ -411,14 +423,14 @@ private Q_SLOTS:
             QCOMPARE(kept.readAll(), content);
             QCOMPARE(folder, (QStringList { u"prefs.ini"_s, QFileInfo(aside).fileName() }));
             QCOMPARE(f.host.messages,
-                QStringList { loadedName == u"Rudozu"_s ? messages.stateUnreadable(aside)
-                                                        : messages.preferencesKeptAside(aside) });
+                QStringList { loadedName == u"Rudozu"_s ? stateUnreadable(aside)
+                                                        : preferencesKeptAside(aside) });
             QVERIFY(written.size() >= 1);
             PreferencesStore reread(path);
             QCOMPARE(reread.readStatus(), PreferencesStore::ReadStatus::Read);
-            QCOMPARE(text(ShareText::decode(
-                         reread.getString(SavedState::stateKey).value_or(QString()))
-                              .value()["current"]["name"]),
+            QCOMPARE(
+                text(ShareText::decode(reread.getString(SavedState::stateKey).value_or(QString()))
+                         .value()["current"]["name"]),
                 u"Changed"_s);
             if (kind != BadFile::RandomBytes)
                 QCOMPARE(reread.getBool(u"soundEnabled"_s),
@@ -430,7 +442,7 @@ private Q_SLOTS:
             // in memory and the user learns why they are not saved.
             QCOMPARE(written.size(), 0);
             QVERIFY(f.state->savesFailing());
-            QCOMPARE(f.host.messages, QStringList { messages.preferencesNotAFile(path) });
+            QCOMPARE(f.host.messages, QStringList { preferencesNotAFile(path) });
             QCOMPARE(folder, QStringList { u"prefs.ini"_s });
             if (kind == BadFile::Fifo)
                 QVERIFY(QFileInfo(path).isFile() == false && QFileInfo(path).exists());
@@ -455,9 +467,9 @@ private Q_SLOTS:
                 QStringList { u"prefs.ini"_s });
             QCOMPARE(text(f.stored()["current"]["name"]), u"Changed"_s);
             PreferencesStore reread(f.dir.filePath(u"dotfiles/prefs.ini"_s));
-            QCOMPARE(text(ShareText::decode(
-                         reread.getString(SavedState::stateKey).value_or(QString()))
-                              .value()["current"]["name"]),
+            QCOMPARE(
+                text(ShareText::decode(reread.getString(SavedState::stateKey).value_or(QString()))
+                         .value()["current"]["name"]),
                 u"Changed"_s);
             break;
         }
@@ -561,7 +573,7 @@ private Q_SLOTS:
         QCOMPARE(int(f.stored()["current"]["timers"].size()), 1);
         QCOMPARE(f.store->getString(SavedState::unreadableStateKey), text);
         QCOMPARE(f.host.messages,
-            QStringList { f.host.locale().translations().messages.stateUnreadable(
+            QStringList { stateUnreadable(
                 f.dir.filePath(u"prefs.ini"_s) + u" (\"rudozu_state_unreadable\")"_s) });
     }
 
@@ -695,8 +707,7 @@ private Q_SLOTS:
         f.state->restoreTimerList(f.state->history().front());
         QCOMPARE(left.count(), 0);
         QCOMPARE(f.host.name, u"Now"_s);
-        QCOMPARE(f.state->historyNames(),
-            (QStringList { u"B"_s, u"A"_s, u"C"_s, u"Morning"_s }));
+        QCOMPARE(f.state->historyNames(), (QStringList { u"B"_s, u"A"_s, u"C"_s, u"Morning"_s }));
 
         f.state->createNewList();
         QCOMPARE(left.count(), 1);

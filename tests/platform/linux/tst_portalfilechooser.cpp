@@ -63,9 +63,8 @@ private Q_SLOTS:
         chooser.settle();
         QVERIFY(!chooser.isAvailable());
 
-        LocaleSettings locale;
         DialogPrompts prompts;
-        prompts.setFileChooser(&chooser, &locale);
+        prompts.setFileChooser(&chooser);
         QSignalSpy asked(&prompts, &DialogPrompts::asked);
         connect(&prompts, &DialogPrompts::asked, &prompts, [](Question *question) {
             QCOMPARE(question->kind(), Question::Kind::OpenFile);
@@ -115,7 +114,7 @@ private Q_SLOTS:
         LocaleSettings locale;
         locale.setLocale(language);
         DialogPrompts prompts;
-        prompts.setFileChooser(&chooser, &locale);
+        prompts.setFileChooser(&chooser);
         // The toolkit's dialog is not asked.
         QSignalSpy fallback(&prompts, &DialogPrompts::asked);
 
@@ -152,9 +151,8 @@ private Q_SLOTS:
         QVERIFY(setAnswer("cancel"));
         PortalFileChooser chooser;
         chooser.settle();
-        LocaleSettings locale;
         DialogPrompts prompts;
-        prompts.setFileChooser(&chooser, &locale);
+        prompts.setFileChooser(&chooser);
         auto task = prompts.chooseFileToSave(u"Save to File"_s, u"x.txt"_s, { u"txt"_s });
         QCOMPARE(wait(task), std::nullopt);
         QCOMPARE(takeRequest()[u"method"_s].toString(), u"SaveFile"_s);
