@@ -17,8 +17,8 @@ class CurrentList;
 class Prompts;
 class SavedState;
 
-// Why an import failed: what the user is shown, from the string tables in
-// the user's language, and the line the log gets.
+// Why an import failed: what the user is shown, in the user's language, and
+// the line the log gets, in English.
 struct ImportFailure
 {
     QString message;
