@@ -24,9 +24,11 @@ class QTranslator;
 // useDeviceLocale() before the first screen and watch() with the application
 // object; from then on the choice follows the device: when that object
 // receives QEvent::LocaleChange, the device's preferred languages are read
-// again and the locale is chosen anew. Texts made before a switch keep their
-// language; whoever shows one for long listens to localeChanged() and makes
-// it again.
+// again and the locale is chosen anew. (A Linux session delivers no such
+// event while the program runs: a new desktop language applies from the next
+// login, so there the language is the one chosen at start.) Texts made
+// before a switch keep their language; whoever shows one for long listens to
+// localeChanged() and makes it again.
 class LocaleSettings : public QObject
 {
     Q_OBJECT
