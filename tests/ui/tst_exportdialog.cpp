@@ -534,6 +534,63 @@ private Q_SLOTS:
         QCOMPARE(messages.takeLast().at(0).toString(), u"Saved to file"_s);
     }
 
+    // Qt Quick's own save dialog takes a file that is there without a word:
+    // the program asks before replacing it, as a desktop's chooser would.
+    // Cancel goes back to the file dialog, in the file's folder, with its
+    // name; OK writes over it.
+    void builtInSaveDialogAsksBeforeReplacing()
+    {
+        const QByteArray home = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
+        qputenv("HOME", QFile::encodeName(dir->path()));
+        QVERIFY(QDir(dir->path()).mkpath(u"Documents"_s));
+        const QString path = dir->filePath(u"Documents/kept.txt"_s);
+        {
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("old") == 3);
+        }
+        const auto contents = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        QVERIFY(show());
+        ui->key(Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(exportDialog()->property("opened").toBool());
+        const QString shareText = item(u"shareText"_s)->property("text").toString();
+        ui->click(item(u"saveButton"_s));
+        QObject *save = nullptr;
+        QQuickItem *name = nullptr;
+        QTRY_VERIFY((save = fileDialog("save")) && save->property("visible").toBool()
+            && (name = item(u"fileNameTextField"_s)));
+        name->forceActiveFocus();
+        ui->key(Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : u"kept.txt"_s)
+            QTest::keyClick(ui->window.get(), c.toLatin1());
+        ui->key(Qt::Key_Return);
+
+        QObject *replace = nullptr;
+        QTRY_VERIFY(
+            (replace = ui->named(u"replaceFileDialog"_s)) && replace->property("opened").toBool());
+        QCOMPARE(replace->property("title").toString(), u"Replace \"kept.txt\"?"_s);
+        QVERIFY(!save->property("visible").toBool());
+        ui->key(Qt::Key_Escape);
+        QTRY_VERIFY(save->property("visible").toBool());
+        QCOMPARE(save->property("currentFolder").toUrl(),
+            QUrl::fromLocalFile(dir->filePath(u"Documents"_s)));
+        QTRY_VERIFY((name = item(u"fileNameTextField"_s)));
+        QCOMPARE(name->property("text").toString(), u"kept.txt"_s);
+        QCOMPARE(contents(), QByteArray("old"));
+        QVERIFY(exportDialog()->property("opened").toBool());
+
+        name->forceActiveFocus();
+        ui->key(Qt::Key_Return);
+        QTRY_VERIFY(replace->property("opened").toBool());
+        ui->click(item(u"okButton"_s));
+        QTRY_VERIFY(!exportDialog()->property("visible").toBool());
+        QCOMPARE(contents(), shareText.toUtf8());
+    }
+
     // Qt Quick's own file dialog, where the desktop has none, shows on a
     // surface of its own: the test's software renderer drew the style's
     // surface not at all, and what lay behind showed through.

@@ -39,17 +39,61 @@ FileDialog {
     fileMode: saving ? FileDialog.SaveFile : FileDialog.OpenFile
     title: qsTr("Load Timer List", "import.title")
     acceptLabel: saving ? qsTr("Save", "common.save") : ""
-    onAccepted: dialog.question?.chooseFile(selectedFile, currentFolder)
+    onAccepted: {
+        // The toolkit's own dialog picks a file that is there without a
+        // word, where a desktop's chooser asks first: asked here.
+        const existing = dialog.saving && dialog.question
+            ? dialog.question.fileToReplace(selectedFile, currentFolder).toString() : ""
+        if (existing.length > 0) {
+            dialog.replacing = true
+            dialog.fileToReplace = existing
+            const name = decodeURIComponent(existing.slice(existing.lastIndexOf("/") + 1))
+            replaceQuestion.title = qsTr("Replace \"%1\"?", "dialog.replace.title").arg(name)
+            replaceQuestion.open()
+            return
+        }
+        dialog.question?.chooseFile(selectedFile, currentFolder)
+    }
     onRejected: dialog.question?.cancel()
     // The toolkit's dialog hides before it tells accepted or rejected: the
-    // question is finished after that.
+    // question is finished after that, unless the replace question holds it.
     onVisibleChanged: {
         if (!visible)
             Qt.callLater(dialog.finishQuestion)
     }
 
+    // The replace question shows: the file question waits for its answer.
+    property bool replacing: false
+    // The file it asks about, as a URL.
+    property string fileToReplace
+
     function finishQuestion() {
-        dialog.question?.finish()
+        if (!dialog.replacing)
+            dialog.question?.finish()
+    }
+
+    // OK saves over the file; Cancel goes back to the file dialog, as it
+    // was, for another name.
+    ConfirmDialog {
+        id: replaceQuestion
+        objectName: "replaceFileDialog"
+        parent: dialog.overlay
+        content: qsTr("A file with this name already exists. Do you want to replace it?",
+                      "dialog.replace.content")
+        onAccepted: {
+            dialog.replacing = false
+            dialog.question?.chooseFile(dialog.selectedFile, dialog.currentFolder)
+            dialog.finishQuestion()
+        }
+        onClosed: {
+            if (!dialog.replacing)
+                return
+            dialog.replacing = false
+            dialog.currentFolder = dialog.fileToReplace.slice(0, dialog.fileToReplace.lastIndexOf("/"))
+            dialog.selectedFile = dialog.fileToReplace
+            dialog.open()
+            dialog.mendToolkitDialogs()
+        }
     }
 
     // Mends each of the toolkit's file dialogs in the overlay that is not
