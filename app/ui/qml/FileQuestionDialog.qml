@@ -11,7 +11,8 @@ import Rudozu
 // it shows: its surface, which the style draws through a shader effect that
 // the software renderer leaves out (the window behind would show through
 // it), gets this program's surface; and Enter in its file-name field presses
-// the accept button, as a click on it would.
+// the accept button, as a click on it would. Saving over a file that is
+// there is asked about first, as a desktop's chooser asks.
 FileDialog {
     id: dialog
 
@@ -20,6 +21,10 @@ FileDialog {
     property Question question
     // The window's popup layer, where the toolkit's own dialog shows.
     property Item overlay
+    // The replace question shows: the file question waits for its answer.
+    property bool replacing: false
+    // The file it asks about, as a URL.
+    property string fileToReplace
 
     function ask(question) {
         dialog.question = question
@@ -40,8 +45,8 @@ FileDialog {
     title: qsTr("Load Timer List", "import.title")
     acceptLabel: saving ? qsTr("Save", "common.save") : ""
     onAccepted: {
-        // The toolkit's own dialog picks a file that is there without a
-        // word, where a desktop's chooser asks first: asked here.
+        // The toolkit's own dialog takes a file that is there without a
+        // word.
         const existing = dialog.saving && dialog.question
             ? dialog.question.fileToReplace(selectedFile, currentFolder).toString() : ""
         if (existing.length > 0) {
@@ -61,11 +66,6 @@ FileDialog {
         if (!visible)
             Qt.callLater(dialog.finishQuestion)
     }
-
-    // The replace question shows: the file question waits for its answer.
-    property bool replacing: false
-    // The file it asks about, as a URL.
-    property string fileToReplace
 
     function finishQuestion() {
         if (!dialog.replacing)
