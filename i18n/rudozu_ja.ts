@@ -328,6 +328,16 @@
         <comment>common.save</comment>
         <translation>保存</translation>
     </message>
+    <message>
+        <source>Replace &quot;%1&quot;?</source>
+        <comment>dialog.replace.title</comment>
+        <translation>「%1」を置き換え</translation>
+    </message>
+    <message>
+        <source>A file with this name already exists. Do you want to replace it?</source>
+        <comment>dialog.replace.content</comment>
+        <translation>同じ名前のファイルが既に存在します。置き換えますか？</translation>
+    </message>
 </context>
 <context>
     <name>ImportSourceDialog</name>

@@ -89,6 +89,16 @@ void Question::chooseFile(const QUrl &url, const QUrl &folder)
     give(path.isEmpty() ? Answer() : Answer::of(path));
 }
 
+QUrl Question::fileToReplace(const QUrl &url, const QUrl &folder)
+{
+    const QString path = DialogPrompts::localPath(url, folder);
+    if (path.isEmpty())
+        return {};
+    // "~" expanded as the save expands it; the name as chosen.
+    const QFileInfo info(ExportModel::savePath(path, ExportModel::suggestedFolder(), {}));
+    return info.exists() && !info.isDir() ? QUrl::fromLocalFile(info.absoluteFilePath()) : QUrl();
+}
+
 void Question::fail(const QString &description)
 {
     if (takes(Kind::SaveFile, "fail()"))

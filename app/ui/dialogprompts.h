@@ -71,6 +71,10 @@ public:
     // A file dialog's answer: the local path of `url` (see
     // DialogPrompts::localPath()), none for an empty one.
     Q_INVOKABLE void chooseFile(const QUrl &url, const QUrl &folder = {});
+    // The file that a save dialog's answer `url` (taken as by chooseFile())
+    // names, as a local URL, if one is there: for the dialog to ask before
+    // it is replaced. Empty when none is (a folder is none).
+    [[nodiscard]] Q_INVOKABLE static QUrl fileToReplace(const QUrl &url, const QUrl &folder = {});
     Q_INVOKABLE void fail(const QString &description);
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void finish();

@@ -3,7 +3,11 @@
 #include "recordingclipboard.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -133,6 +137,47 @@ private Q_SLOTS:
         QFETCH(QUrl, url);
         QFETCH(QString, path);
         QCOMPARE(DialogPrompts::localPath(url, QUrl(u"file:///home/u/Documents"_s)), path);
+    }
+
+    // Which file a save answer would replace, in a home folder of the
+    // test's own: the name as chosen (an extension added later is the
+    // saver's to check), "~" as home, a folder never.
+    void fileToReplace_data()
+    {
+        QTest::addColumn<QString>("typed"); // H: the home folder
+        QTest::addColumn<QString>("replaced"); // relative to home; empty: none
+        QTest::newRow("name there") << u"kept.txt"_s << u"Documents/kept.txt"_s;
+        QTest::newRow("name not there") << u"other.txt"_s << QString();
+        QTest::newRow("there only with the extension") << u"kept"_s << QString();
+        QTest::newRow("a folder") << u"sub"_s << QString();
+        QTest::newRow("from home") << u"~/top.txt"_s << u"top.txt"_s;
+        QTest::newRow("whole path") << u"H/top.txt"_s << u"top.txt"_s;
+        QTest::newRow("nothing") << QString() << QString();
+    }
+
+    void fileToReplace()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, replaced);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray homeBefore = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&homeBefore] { qputenv("HOME", homeBefore); });
+        qputenv("HOME", QFile::encodeName(home.path()));
+        QVERIFY(QDir(home.path()).mkpath(u"Documents/sub"_s));
+        for (const QString &name : { u"Documents/kept.txt"_s, u"top.txt"_s }) {
+            QFile file(home.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+        }
+        if (typed.startsWith(u'H'))
+            typed = home.path() + typed.mid(1);
+        // As Qt Quick's dialog hands back a typed name: its folder joined to
+        // it, without scheme.
+        const QString folder = home.filePath(u"Documents"_s);
+        const QUrl url = typed.isEmpty() ? QUrl() : QUrl(folder + u'/' + typed);
+        const QUrl expected
+            = replaced.isEmpty() ? QUrl() : QUrl::fromLocalFile(home.filePath(replaced));
+        QCOMPARE(Question::fileToReplace(url, QUrl::fromLocalFile(folder)), expected);
     }
 
     // The text question starts from the text to correct; an empty text is

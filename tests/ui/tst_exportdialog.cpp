@@ -58,6 +58,17 @@ class TestExportDialog : public QObject
         return nullptr;
     }
 
+    // The popup of Qt Quick's own file dialog that shows now, if any: the
+    // window holds it while it is shown.
+    QObject *toolkitFileDialog() const
+    {
+        for (QObject *o : ui->window->findChildren<QObject *>()) {
+            if (o->inherits("QQuickFileDialogImpl") && o->property("visible").toBool())
+                return o;
+        }
+        return nullptr;
+    }
+
     // The code's square as the window shows it, in device pixels.
     QImage grabCode(const QQuickItem *code) const
     {
@@ -405,16 +416,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed"); // H: the home folder
         QTest::addColumn<QString>("written"); // relative to home
-        QTest::newRow("bare name") << u"morning.txt"_s << u"Documents/morning.txt"_s;
-        QTest::newRow("without extension") << u"evening"_s << u"Documents/evening.txt"_s;
-        QTest::newRow("whole path") << u"H/whole.txt"_s << u"whole.txt"_s;
-        QTest::newRow("from home") << u"~/tilde"_s << u"tilde.txt"_s;
+        // Enter in the name field instead of a click on Save.
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("bare name") << u"morning.txt"_s << u"Documents/morning.txt"_s << false;
+        QTest::newRow("without extension") << u"evening"_s << u"Documents/evening.txt"_s << false;
+        QTest::newRow("whole path") << u"H/whole.txt"_s << u"whole.txt"_s << false;
+        QTest::newRow("from home") << u"~/tilde"_s << u"tilde.txt"_s << false;
+        QTest::newRow("bare name, Enter") << u"noon"_s << u"Documents/noon.txt"_s << true;
+        QTest::newRow("whole path, Enter") << u"H/entered.txt"_s << u"entered.txt"_s << true;
     }
 
     void typedNamesAreSavedWhereTheySay()
     {
         QFETCH(QString, typed);
         QFETCH(QString, written);
+        QFETCH(bool, enter);
         const QByteArray home = qgetenv("HOME");
         const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
         qputenv("HOME", QFile::encodeName(dir->path()));
@@ -439,13 +455,168 @@ private Q_SLOTS:
             QTest::keyClick(ui->window.get(), c.toLatin1());
         ui->settle();
         QCOMPARE(name->property("text").toString(), typed);
-        QQuickItem *accept = buttonWithText(ui->window->contentItem(), u"Save"_s);
-        QVERIFY(accept);
-        ui->click(accept);
+        if (enter) {
+            ui->key(Qt::Key_Return);
+        } else {
+            QQuickItem *accept = buttonWithText(ui->window->contentItem(), u"Save"_s);
+            QVERIFY(accept);
+            ui->click(accept);
+        }
         QTRY_VERIFY(!exportDialog()->property("visible").toBool());
         QFile file(dir->filePath(written));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         QCOMPARE(file.readAll(), shareText.toUtf8());
+    }
+
+    // Enter in the name field goes through the same checks as Save: a name
+    // that gets its extension added and then names a file that is there is
+    // replaced only once the user says so. Escape closes the file dialog
+    // alone, with nothing written.
+    void enterInTheNameFieldAsksBeforeReplacingEscapeCancels()
+    {
+        const QByteArray home = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
+        qputenv("HOME", QFile::encodeName(dir->path()));
+        QVERIFY(QDir(dir->path()).mkpath(u"Documents"_s));
+        const QString path = dir->filePath(u"Documents/kept.txt"_s);
+        {
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("old") == 3);
+        }
+        const auto contents = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        QVERIFY(show());
+        QSignalSpy messages(ui->state.get(), &MainController::message);
+        ui->key(Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(exportDialog()->property("opened").toBool());
+        const QString shareText = item(u"shareText"_s)->property("text").toString();
+
+        const auto typeIntoSaveDialog = [this](const QString &typed) {
+            ui->click(item(u"saveButton"_s));
+            QObject *save = nullptr;
+            QQuickItem *name = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        return (save = fileDialog("save")) && save->property("visible").toBool()
+                            && (name = item(u"fileNameTextField"_s));
+                    },
+                    5000))
+                return false;
+            name->forceActiveFocus();
+            ui->key(Qt::Key_A, Qt::ControlModifier);
+            for (const QChar c : typed)
+                QTest::keyClick(ui->window.get(), c.toLatin1());
+            ui->settle();
+            return name->property("text").toString() == typed;
+        };
+
+        QVERIFY(typeIntoSaveDialog(u"kept"_s));
+        ui->key(Qt::Key_Escape);
+        QTRY_VERIFY(!fileDialog("save")->property("visible").toBool());
+        ui->settle();
+        QVERIFY(exportDialog()->property("opened").toBool());
+        QCOMPARE(contents(), QByteArray("old"));
+        QCOMPARE(messages.count(), 0);
+
+        QVERIFY(typeIntoSaveDialog(u"kept"_s));
+        ui->key(Qt::Key_Return);
+        QQuickItem *ok = nullptr;
+        QTRY_VERIFY((ok = item(u"okButton"_s)));
+        QCOMPARE(contents(), QByteArray("old"));
+        ui->click(ok);
+        QTRY_VERIFY(!exportDialog()->property("visible").toBool());
+        QCOMPARE(contents(), shareText.toUtf8());
+        QCOMPARE(messages.takeLast().at(0).toString(), u"Saved to file"_s);
+    }
+
+    // Qt Quick's own save dialog takes a file that is there without a word:
+    // the program asks before replacing it, as a desktop's chooser would.
+    // Cancel goes back to the file dialog, in the file's folder, with its
+    // name; OK writes over it.
+    void builtInSaveDialogAsksBeforeReplacing()
+    {
+        const QByteArray home = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
+        qputenv("HOME", QFile::encodeName(dir->path()));
+        QVERIFY(QDir(dir->path()).mkpath(u"Documents"_s));
+        const QString path = dir->filePath(u"Documents/kept.txt"_s);
+        {
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("old") == 3);
+        }
+        const auto contents = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        QVERIFY(show());
+        ui->key(Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(exportDialog()->property("opened").toBool());
+        const QString shareText = item(u"shareText"_s)->property("text").toString();
+        ui->click(item(u"saveButton"_s));
+        QObject *save = nullptr;
+        QQuickItem *name = nullptr;
+        QTRY_VERIFY((save = fileDialog("save")) && save->property("visible").toBool()
+            && (name = item(u"fileNameTextField"_s)));
+        name->forceActiveFocus();
+        ui->key(Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : u"kept.txt"_s)
+            QTest::keyClick(ui->window.get(), c.toLatin1());
+        ui->key(Qt::Key_Return);
+
+        QObject *replace = nullptr;
+        QTRY_VERIFY(
+            (replace = ui->named(u"replaceFileDialog"_s)) && replace->property("opened").toBool());
+        QCOMPARE(replace->property("title").toString(), u"Replace \"kept.txt\"?"_s);
+        QVERIFY(!save->property("visible").toBool());
+        ui->key(Qt::Key_Escape);
+        QTRY_VERIFY(save->property("visible").toBool());
+        QCOMPARE(save->property("currentFolder").toUrl(),
+            QUrl::fromLocalFile(dir->filePath(u"Documents"_s)));
+        QTRY_VERIFY((name = item(u"fileNameTextField"_s)));
+        QCOMPARE(name->property("text").toString(), u"kept.txt"_s);
+        QCOMPARE(contents(), QByteArray("old"));
+        QVERIFY(exportDialog()->property("opened").toBool());
+
+        name->forceActiveFocus();
+        ui->key(Qt::Key_Return);
+        QTRY_VERIFY(replace->property("opened").toBool());
+        ui->click(item(u"okButton"_s));
+        QTRY_VERIFY(!exportDialog()->property("visible").toBool());
+        QCOMPARE(contents(), shareText.toUtf8());
+    }
+
+    // Qt Quick's own file dialog, where the desktop has none, shows on a
+    // surface of its own: the test's software renderer drew the style's
+    // surface not at all, and what lay behind showed through.
+    void builtInFileDialogHasAnOpaqueSurface()
+    {
+        QVERIFY(show());
+        ui->key(Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(exportDialog()->property("opened").toBool());
+        // The surface colour, from the export dialog's own surface.
+        auto *exportSurface = exportDialog()->property("background").value<QQuickItem *>();
+        QVERIFY(exportSurface && !exportSurface->childItems().isEmpty());
+        const QColor surface
+            = exportSurface->childItems().last()->property("color").value<QColor>();
+        QVERIFY(surface.isValid());
+
+        ui->click(item(u"saveButton"_s));
+        QObject *popup = nullptr;
+        QTRY_VERIFY((popup = toolkitFileDialog()) && popup->property("opened").toBool());
+        ui->settle();
+        auto *background = popup->property("background").value<QQuickItem *>();
+        QVERIFY(background && background->isVisible());
+        // Inside its left padding, clear of the corners: nothing but surface.
+        const QRectF area
+            = background->mapRectToScene(QRectF(0, 0, background->width(), background->height()));
+        const qreal ratio = ui->window->effectiveDevicePixelRatio();
+        const QPoint at(qRound((area.left() + 6) * ratio), qRound(area.center().y() * ratio));
+        const QImage window = ui->window->grabWindow();
+        QCOMPARE(window.pixelColor(at).rgb(), surface.rgb());
     }
 };
 

@@ -2,7 +2,8 @@
 // in [! !] and made about 40 % longer): any shown text without the markers
 // escaped the catalogue, user data (list and timer names, durations, times
 // of day) aside, and a text cut off here but not in English has no room for
-// a longer translation.
+// a longer translation. The window is as narrow as it gets, where a dialog's
+// buttons must still lie on its surface.
 
 #include "appharness.h"
 #include "appstrings.h"
@@ -35,6 +36,11 @@ QString pathOf(QQuickItem *item)
         steps.prepend(QString::fromUtf8(at->metaObject()->className()) + u'#'
             + QString::number(at->parentItem()->childItems().indexOf(at)));
     return steps.join(u'/');
+}
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
 } // namespace
@@ -110,6 +116,23 @@ class TestPseudoLocale : public QObject
         auto *content = popup->property("contentItem").value<QQuickItem *>();
         QVERIFY(content && content->parentItem());
         check(content->parentItem(), scene);
+        // Longer texts in a window as narrow as it gets: no button sticks
+        // out at a side of the dialog's surface.
+        auto *surface = popup->property("background").value<QQuickItem *>();
+        QVERIFY2(surface, qPrintable(scene));
+        const QRectF area = sceneRect(surface);
+        const std::function<void(QQuickItem *)> buttonsInside = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            const QRectF at = sceneRect(item);
+            if (item->inherits("QQuickAbstractButton")
+                && (at.left() < area.left() - 0.5 || at.right() > area.right() + 0.5))
+                faults << scene + u": button \""_s + item->property("text").toString()
+                        + u"\" sticks out of the dialog"_s;
+            for (QQuickItem *child : item->childItems())
+                buttonsInside(child);
+        };
+        buttonsInside(content->parentItem());
         const QPointer<QObject> open(popup);
         ui->key(Qt::Key_Escape);
         QTRY_VERIFY2(!open || !open->property("visible").toBool(), qPrintable(scene));

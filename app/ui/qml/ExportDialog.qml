@@ -105,34 +105,74 @@ RoundedDialog {
         }
     }
 
-    // Close first, then the actions, which keep the dialog open: in this
-    // layout the apply role follows the reject role.
-    footer: DialogButtons {
-        buttonLayout: DialogButtonBox.WinLayout
+    // Close first, then the actions, which keep the dialog open; at the right
+    // end, on the dialog's surface. Where one row is too wide for them (a
+    // narrow window, longer texts), they go in two rows of two, or else one
+    // a row, each as wide as its column: in the same order, so that Tab goes
+    // as one reads.
+    footer: Item {
+        id: footerArea
+        objectName: "exportActions"
 
-        TextButton {
-            objectName: "closeButton"
-            text: qsTr("Close", "common.close")
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        readonly property list<Item> buttons: [closeButton, copyButton, copyLinkButton, saveButton]
+        readonly property real room: width - leftPadding - rightPadding
+        readonly property real leftPadding: Theme.spacingLarge
+        readonly property real rightPadding: Theme.spacingLarge
+
+        // The width the buttons take in `columns` columns.
+        function widthIn(columns) {
+            let total = (columns - 1) * actions.columnSpacing
+            for (let column = 0; column < columns; ++column) {
+                let widest = 0
+                for (let i = column; i < buttons.length; i += columns)
+                    widest = Math.max(widest, buttons[i].implicitWidth)
+                total += widest
+            }
+            return total
         }
-        TextButton {
-            id: copyButton
-            objectName: "copyButton"
-            DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
-            text: qsTr("Copy", "common.copy")
-            onClicked: dialog.exportState.copy()
-        }
-        TextButton {
-            objectName: "copyLinkButton"
-            DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
-            text: qsTr("Copy Link", "common.copyLink")
-            onClicked: dialog.exportState.copyLink()
-        }
-        TextButton {
-            objectName: "saveButton"
-            DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
-            text: qsTr("Save to File", "common.saveToFile")
-            onClicked: dialog.exportState.saveToFile()
+
+        implicitWidth: widthIn(buttons.length) + leftPadding + rightPadding
+        implicitHeight: actions.implicitHeight + Theme.spacingLarge
+
+        GridLayout {
+            id: actions
+            readonly property bool oneRow: columns === footerArea.buttons.length
+
+            anchors.right: parent.right
+            anchors.rightMargin: footerArea.rightPadding
+            columns: footerArea.widthIn(4) <= footerArea.room ? 4
+                   : footerArea.widthIn(2) <= footerArea.room ? 2 : 1
+            columnSpacing: Theme.spacingSmall
+            rowSpacing: 0
+
+            TextButton {
+                id: closeButton
+                objectName: "closeButton"
+                Layout.fillWidth: !actions.oneRow
+                text: qsTr("Close", "common.close")
+                onClicked: dialog.reject()
+            }
+            TextButton {
+                id: copyButton
+                objectName: "copyButton"
+                Layout.fillWidth: !actions.oneRow
+                text: qsTr("Copy", "common.copy")
+                onClicked: dialog.exportState.copy()
+            }
+            TextButton {
+                id: copyLinkButton
+                objectName: "copyLinkButton"
+                Layout.fillWidth: !actions.oneRow
+                text: qsTr("Copy Link", "common.copyLink")
+                onClicked: dialog.exportState.copyLink()
+            }
+            TextButton {
+                id: saveButton
+                objectName: "saveButton"
+                Layout.fillWidth: !actions.oneRow
+                text: qsTr("Save to File", "common.saveToFile")
+                onClicked: dialog.exportState.saveToFile()
+            }
         }
     }
 }

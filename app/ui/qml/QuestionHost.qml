@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Rudozu
 
 // Shows each question of the list flows in the dialog of its kind: the one
@@ -57,13 +58,13 @@ Item {
         id: openHolder
         source: "FileQuestionDialog.qml"
         initialProperties: ({ objectName: "openFileDialog", saving: false,
-                              parentWindow: host.Window.window })
+                              parentWindow: host.Window.window, overlay: host.Overlay.overlay })
     }
     OnDemand {
         id: saveHolder
         source: "FileQuestionDialog.qml"
         initialProperties: ({ objectName: "saveFileDialog", saving: true,
-                              parentWindow: host.Window.window })
+                              parentWindow: host.Window.window, overlay: host.Overlay.overlay })
     }
     OnDemand {
         id: exportHolder
