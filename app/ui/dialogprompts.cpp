@@ -89,13 +89,16 @@ void Question::chooseFile(const QUrl &url, const QUrl &folder)
     give(path.isEmpty() ? Answer() : Answer::of(path));
 }
 
-QUrl Question::fileToReplace(const QUrl &url, const QUrl &folder)
+QUrl Question::fileToReplace(const QUrl &url, const QUrl &folder, const QString &extension)
 {
     const QString path = DialogPrompts::localPath(url, folder);
     if (path.isEmpty())
         return {};
-    // "~" expanded as the save expands it; the name as chosen.
-    const QFileInfo info(ExportModel::savePath(path, ExportModel::suggestedFolder(), {}));
+    // "~" expanded as the save expands it.
+    const QString named = ExportModel::savePath(path, ExportModel::suggestedFolder(), {});
+    if (ExportModel::savePath(path, ExportModel::suggestedFolder(), extension) != named)
+        return {};
+    const QFileInfo info(named);
     return info.exists() && !info.isDir() ? QUrl::fromLocalFile(info.absoluteFilePath()) : QUrl();
 }
 

@@ -72,9 +72,12 @@ public:
     // DialogPrompts::localPath()), none for an empty one.
     Q_INVOKABLE void chooseFile(const QUrl &url, const QUrl &folder = {});
     // The file that a save dialog's answer `url` (taken as by chooseFile())
-    // names, as a local URL, if one is there: for the dialog to ask before
-    // it is replaced. Empty when none is (a folder is none).
-    [[nodiscard]] Q_INVOKABLE static QUrl fileToReplace(const QUrl &url, const QUrl &folder = {});
+    // names, as a local URL, if one is there and the save writes it as
+    // named: for the dialog to ask before it is replaced. Empty when none is
+    // (a folder is none), and when the save adds `extension` to the name
+    // (the saver asks about that file itself).
+    [[nodiscard]] Q_INVOKABLE static QUrl fileToReplace(
+        const QUrl &url, const QUrl &folder = {}, const QString &extension = {});
     Q_INVOKABLE void fail(const QString &description);
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void finish();

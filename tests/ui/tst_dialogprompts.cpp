@@ -140,8 +140,9 @@ private Q_SLOTS:
     }
 
     // Which file a save answer would replace, in a home folder of the
-    // test's own: the name as chosen (an extension added later is the
-    // saver's to check), "~" as home, a folder never.
+    // test's own: the name as chosen when the save keeps it (a name that
+    // gets the extension is the saver's to check), "~" as home, a folder
+    // never.
     void fileToReplace_data()
     {
         QTest::addColumn<QString>("typed"); // H: the home folder
@@ -149,6 +150,7 @@ private Q_SLOTS:
         QTest::newRow("name there") << u"kept.txt"_s << u"Documents/kept.txt"_s;
         QTest::newRow("name not there") << u"other.txt"_s << QString();
         QTest::newRow("there only with the extension") << u"kept"_s << QString();
+        QTest::newRow("there, but saved with the extension") << u"bare"_s << QString();
         QTest::newRow("a folder") << u"sub"_s << QString();
         QTest::newRow("from home") << u"~/top.txt"_s << u"top.txt"_s;
         QTest::newRow("whole path") << u"H/top.txt"_s << u"top.txt"_s;
@@ -165,7 +167,7 @@ private Q_SLOTS:
         const auto restoreHome = qScopeGuard([&homeBefore] { qputenv("HOME", homeBefore); });
         qputenv("HOME", QFile::encodeName(home.path()));
         QVERIFY(QDir(home.path()).mkpath(u"Documents/sub"_s));
-        for (const QString &name : { u"Documents/kept.txt"_s, u"top.txt"_s }) {
+        for (const QString &name : { u"Documents/kept.txt"_s, u"Documents/bare"_s, u"top.txt"_s }) {
             QFile file(home.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
         }
@@ -177,7 +179,7 @@ private Q_SLOTS:
         const QUrl url = typed.isEmpty() ? QUrl() : QUrl(folder + u'/' + typed);
         const QUrl expected
             = replaced.isEmpty() ? QUrl() : QUrl::fromLocalFile(home.filePath(replaced));
-        QCOMPARE(Question::fileToReplace(url, QUrl::fromLocalFile(folder)), expected);
+        QCOMPARE(Question::fileToReplace(url, QUrl::fromLocalFile(folder), u"txt"_s), expected);
     }
 
     // The text question starts from the text to correct; an empty text is

@@ -48,7 +48,9 @@ FileDialog {
         // The toolkit's own dialog takes a file that is there without a
         // word.
         const existing = dialog.saving && dialog.question
-            ? dialog.question.fileToReplace(selectedFile, currentFolder).toString() : ""
+            ? dialog.question.fileToReplace(selectedFile, currentFolder,
+                                            dialog.question.extensions[0] ?? "").toString()
+            : ""
         if (existing.length > 0) {
             dialog.replacing = true
             dialog.fileToReplace = existing
