@@ -127,6 +127,55 @@ class TestExportDialog : public QObject
         return text;
     }
 
+    // The test's folder as the home folder while it lives, with
+    // Documents/kept.txt in it holding "old".
+    struct KeptFileAtHome
+    {
+        explicit KeptFileAtHome(const QString &home)
+            : path(home + u"/Documents/kept.txt"_s)
+            , realHome(qgetenv("HOME"))
+        {
+            qputenv("HOME", QFile::encodeName(home));
+            QFile kept(path);
+            ready = QDir(home).mkpath(u"Documents"_s) && kept.open(QIODevice::WriteOnly)
+                && kept.write("old") == 3;
+        }
+        ~KeptFileAtHome() { qputenv("HOME", realHome); }
+        Q_DISABLE_COPY_MOVE(KeptFileAtHome)
+
+        [[nodiscard]] QByteArray contents() const
+        {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }
+
+        const QString path;
+        const QByteArray realHome;
+        bool ready = false;
+    };
+
+    // Opens the save dialog from the export dialog and types `typed` into
+    // its file-name field; true once the field holds it.
+    bool typeIntoSaveDialog(const QString &typed)
+    {
+        ui->click(item(u"saveButton"_s));
+        QObject *save = nullptr;
+        QQuickItem *name = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    return (save = fileDialog("save")) && save->property("visible").toBool()
+                        && (name = item(u"fileNameTextField"_s));
+                },
+                5000))
+            return false;
+        name->forceActiveFocus();
+        ui->key(Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : typed)
+            QTest::keyClick(ui->window.get(), c.toLatin1());
+        ui->settle();
+        return name->property("text").toString() == typed;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -474,61 +523,30 @@ private Q_SLOTS:
     // alone, with nothing written.
     void enterInTheNameFieldAsksBeforeReplacingEscapeCancels()
     {
-        const QByteArray home = qgetenv("HOME");
-        const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
-        qputenv("HOME", QFile::encodeName(dir->path()));
-        QVERIFY(QDir(dir->path()).mkpath(u"Documents"_s));
-        const QString path = dir->filePath(u"Documents/kept.txt"_s);
-        {
-            QFile kept(path);
-            QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("old") == 3);
-        }
-        const auto contents = [&path] {
-            QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
-
+        const KeptFileAtHome kept(dir->path());
+        QVERIFY(kept.ready);
         QVERIFY(show());
         QSignalSpy messages(ui->state.get(), &MainController::message);
         ui->key(Qt::Key_E, Qt::ControlModifier);
         QTRY_VERIFY(exportDialog()->property("opened").toBool());
         const QString shareText = item(u"shareText"_s)->property("text").toString();
 
-        const auto typeIntoSaveDialog = [this](const QString &typed) {
-            ui->click(item(u"saveButton"_s));
-            QObject *save = nullptr;
-            QQuickItem *name = nullptr;
-            if (!QTest::qWaitFor(
-                    [&] {
-                        return (save = fileDialog("save")) && save->property("visible").toBool()
-                            && (name = item(u"fileNameTextField"_s));
-                    },
-                    5000))
-                return false;
-            name->forceActiveFocus();
-            ui->key(Qt::Key_A, Qt::ControlModifier);
-            for (const QChar c : typed)
-                QTest::keyClick(ui->window.get(), c.toLatin1());
-            ui->settle();
-            return name->property("text").toString() == typed;
-        };
-
         QVERIFY(typeIntoSaveDialog(u"kept"_s));
         ui->key(Qt::Key_Escape);
         QTRY_VERIFY(!fileDialog("save")->property("visible").toBool());
         ui->settle();
         QVERIFY(exportDialog()->property("opened").toBool());
-        QCOMPARE(contents(), QByteArray("old"));
+        QCOMPARE(kept.contents(), QByteArray("old"));
         QCOMPARE(messages.count(), 0);
 
         QVERIFY(typeIntoSaveDialog(u"kept"_s));
         ui->key(Qt::Key_Return);
         QQuickItem *ok = nullptr;
         QTRY_VERIFY((ok = item(u"okButton"_s)));
-        QCOMPARE(contents(), QByteArray("old"));
+        QCOMPARE(kept.contents(), QByteArray("old"));
         ui->click(ok);
         QTRY_VERIFY(!exportDialog()->property("visible").toBool());
-        QCOMPARE(contents(), shareText.toUtf8());
+        QCOMPARE(kept.contents(), shareText.toUtf8());
         QCOMPARE(messages.takeLast().at(0).toString(), u"Saved to file"_s);
     }
 
@@ -538,33 +556,14 @@ private Q_SLOTS:
     // name; OK writes over it.
     void builtInSaveDialogAsksBeforeReplacing()
     {
-        const QByteArray home = qgetenv("HOME");
-        const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
-        qputenv("HOME", QFile::encodeName(dir->path()));
-        QVERIFY(QDir(dir->path()).mkpath(u"Documents"_s));
-        const QString path = dir->filePath(u"Documents/kept.txt"_s);
-        {
-            QFile kept(path);
-            QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("old") == 3);
-        }
-        const auto contents = [&path] {
-            QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
-
+        const KeptFileAtHome kept(dir->path());
+        QVERIFY(kept.ready);
         QVERIFY(show());
         ui->key(Qt::Key_E, Qt::ControlModifier);
         QTRY_VERIFY(exportDialog()->property("opened").toBool());
         const QString shareText = item(u"shareText"_s)->property("text").toString();
-        ui->click(item(u"saveButton"_s));
-        QObject *save = nullptr;
-        QQuickItem *name = nullptr;
-        QTRY_VERIFY((save = fileDialog("save")) && save->property("visible").toBool()
-            && (name = item(u"fileNameTextField"_s)));
-        name->forceActiveFocus();
-        ui->key(Qt::Key_A, Qt::ControlModifier);
-        for (const QChar c : u"kept.txt"_s)
-            QTest::keyClick(ui->window.get(), c.toLatin1());
+        QVERIFY(typeIntoSaveDialog(u"kept.txt"_s));
+        QObject *save = fileDialog("save");
         ui->key(Qt::Key_Return);
 
         QObject *replace = nullptr;
@@ -576,9 +575,10 @@ private Q_SLOTS:
         QTRY_VERIFY(save->property("visible").toBool());
         QCOMPARE(save->property("currentFolder").toUrl(),
             QUrl::fromLocalFile(dir->filePath(u"Documents"_s)));
+        QQuickItem *name = nullptr;
         QTRY_VERIFY((name = item(u"fileNameTextField"_s)));
         QCOMPARE(name->property("text").toString(), u"kept.txt"_s);
-        QCOMPARE(contents(), QByteArray("old"));
+        QCOMPARE(kept.contents(), QByteArray("old"));
         QVERIFY(exportDialog()->property("opened").toBool());
 
         name->forceActiveFocus();
@@ -586,7 +586,7 @@ private Q_SLOTS:
         QTRY_VERIFY(replace->property("opened").toBool());
         ui->click(item(u"okButton"_s));
         QTRY_VERIFY(!exportDialog()->property("visible").toBool());
-        QCOMPARE(contents(), shareText.toUtf8());
+        QCOMPARE(kept.contents(), shareText.toUtf8());
     }
 
     // Qt Quick's own file dialog, where the desktop has none, shows on a
