@@ -3,7 +3,6 @@
 
 #include "fuzzcheck.h"
 #include "listexchange.h"
-#include "translations.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,14 +25,13 @@ const QString &scratchFile()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static const Translations texts = makeEnglishTranslations();
     const QByteArray bytes = fuzzcheck::bytes(data, size);
     {
         QFile file(scratchFile());
         fuzzcheck::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "scratch file");
         fuzzcheck::require(file.write(bytes) == bytes.size(), "scratch file written");
     }
-    const Result<nlohmann::ordered_json> asFile = ListExchange::readImportFile(scratchFile(), texts);
+    const Result<nlohmann::ordered_json> asFile = ListExchange::readImportFile(scratchFile());
     if (asFile)
         fuzzcheck::require(asFile->is_object(), "a file gives an object");
 
@@ -41,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!bytes.isValidUtf8())
         return 0;
     const Result<nlohmann::ordered_json> asText
-        = ListExchange::readImportText(QString::fromUtf8(bytes), texts);
+        = ListExchange::readImportText(QString::fromUtf8(bytes));
     if (asText) {
         fuzzcheck::require(asFile.hasValue(), "accepted as text, accepted as a file");
         fuzzcheck::require(*asFile == *asText, "text and file give the same list");

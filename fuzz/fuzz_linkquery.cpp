@@ -2,11 +2,10 @@
 // program's own links encode it, decodes to the same text; a whole link goes
 // through the link service and the paste reader without harm.
 
-#include "incominglinks.h"
 #include "fuzzcheck.h"
+#include "incominglinks.h"
 #include "listexchange.h"
 #include "pastedlist.h"
-#include "translations.h"
 
 #include <QUrl>
 
@@ -16,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static const int quiet = (fuzzcheck::silenceLog(), 0);
     (void)quiet;
-    static const Translations texts = makeEnglishTranslations();
     const QString input = fuzzcheck::text(data, size);
 
     const Result<std::optional<QString>> value = IncomingLinks::queryParameter(input, u"data");
@@ -31,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     service.handleAppLink(QUrl(u"https://rudozu.example/rudozu?"_s + input, QUrl::StrictMode));
     service.handleAppLink(QUrl(input, QUrl::StrictMode));
 
-    const Result<nlohmann::ordered_json> pasted = PastedList::read(input, texts);
+    const Result<nlohmann::ordered_json> pasted = PastedList::read(input);
     if (pasted)
         fuzzcheck::require(pasted->is_object(), "a pasted list is an object");
     return 0;
