@@ -22,10 +22,7 @@ Everything runs on a virtual display of its own (xvfb-run) with openbox and a
 private session bus. Python's standard library, xdotool and libX11 only.
 """
 import argparse
-import base64
 import ctypes
-import gzip
-import json
 import os
 import shutil
 import subprocess
@@ -33,21 +30,12 @@ import sys
 import tempfile
 import threading
 import time
-import urllib.parse
+
+from storedstate import preferences_path, read_state, share_link, write_state
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
-
-
-def share_text(document):
-    raw = json.dumps(document, separators=(",", ":"), ensure_ascii=False).encode()
-    return base64.b64encode(gzip.compress(raw, mtime=0)).decode()
-
-
-def share_link(name, timers):
-    text = share_text({"listName": name, "timers": timers})
-    return "https://rudozu.example/rudozu?data=" + urllib.parse.quote(text, safe="-_.!~*'()")
 
 
 def timers(count, prefix):
@@ -56,27 +44,16 @@ def timers(count, prefix):
 
 
 def seed(config):
-    folder = os.path.join(config, "rudozu")
-    os.makedirs(folder, exist_ok=True)
-    document = {"current": {"name": "Before", "timers": timers(5, "Before")}, "history": []}
-    with open(os.path.join(folder, "preferences.ini"), "w", encoding="utf-8") as f:
-        f.write(f"[General]\nrudozu_state={share_text(document)}\nhas_shown_tutorial=true\n")
+    write_state(config, {"current": {"name": "Before", "timers": timers(5, "Before")},
+                         "history": []})
 
 
 def stored_state(config):
     """(current name, row count) of the saved file; ("unreadable", -1) when it does not decode."""
-    path = os.path.join(config, "rudozu", "preferences.ini")
-    try:
-        with open(path, encoding="utf-8") as f:
-            lines = f.read().splitlines()
-    except FileNotFoundError:
+    document = read_state(preferences_path(config))
+    if document is None:
         return None
-    values = dict(line.split("=", 1) for line in lines if "=" in line)
-    text = values.get("rudozu_state")
-    if text is None or "rudozu_state_unreadable" in values:
-        return ("unreadable", -1)
     try:
-        document = json.loads(gzip.decompress(base64.b64decode(text.strip().strip('"'))))
         return (document["current"]["name"], len(document["current"]["timers"]))
     except Exception:
         return ("unreadable", -1)

@@ -22,9 +22,6 @@ killed at a random moment of that second. The next start is the check:
 Python's standard library only.
 """
 import argparse
-import base64
-import gzip
-import json
 import os
 import random
 import shutil
@@ -33,36 +30,10 @@ import subprocess
 import sys
 import tempfile
 import time
-import urllib.parse
+
+from storedstate import read_state, share_link
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def share_link(name, timers):
-    payload = {"listName": name, "timers": timers}
-    raw = json.dumps(payload, separators=(",", ":"), ensure_ascii=False).encode()
-    text = base64.b64encode(gzip.compress(raw, mtime=0)).decode()
-    return "https://rudozu.example/rudozu?data=" + urllib.parse.quote(text, safe="-_.!~*'()")
-
-
-def stored_state(path):
-    """The stored document: None when there is none, "unreadable" when it does not decode."""
-    try:
-        with open(path, encoding="utf-8") as f:
-            lines = f.read().splitlines()
-    except FileNotFoundError:
-        return None
-    values = dict(line.split("=", 1) for line in lines if "=" in line)
-    if "rudozu_state_unreadable" in values:
-        return "unreadable"
-    text = values.get("rudozu_state")
-    if text is None:
-        return None
-    text = text.strip().strip('"')
-    try:
-        return json.loads(gzip.decompress(base64.b64decode(text, validate=True)))
-    except Exception:
-        return "unreadable"
 
 
 def names(document):
@@ -125,7 +96,7 @@ def main():
                 {"duration": 60 + serial, "step": True, "name": f"t{serial}"}]))
         t0 = time.monotonic()
         process, log = start(binary, env, links, log_path)
-        while f"Soak {serial}" not in names(stored_state(prefs)) and time.monotonic() - t0 < 20:
+        while f"Soak {serial}" not in names(read_state(prefs)) and time.monotonic() - t0 < 20:
             time.sleep(0.01)
         window = max(0.3, (time.monotonic() - t0) * 1.2)
         process.send_signal(signal.SIGTERM)
@@ -134,7 +105,7 @@ def main():
         print(f"saves of one start end after {window / 1.2:.2f} s; kills fall in 0..{window:.2f} s")
 
         while kills < args.kills and not stopped:
-            before = stored_state(prefs)
+            before = read_state(prefs)
             seen = names(before)
             links = []
             for _ in range(3):
@@ -151,7 +122,7 @@ def main():
             newest = None
             deadline = time.monotonic() + rng.uniform(0, window)
             while time.monotonic() < deadline:
-                names_now = names(stored_state(prefs))
+                names_now = names(read_state(prefs))
                 for n in range(serial, serial - 3, -1):
                     if f"Soak {n}" in names_now:
                         newest = f"Soak {n}"
@@ -162,7 +133,7 @@ def main():
             log.close()
             kills += 1
 
-            after = stored_state(prefs)
+            after = read_state(prefs)
             if after == "unreadable":
                 unreadable += 1
             elif after is not None:
