@@ -517,6 +517,33 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(), shareText.toUtf8());
     }
 
+    // From the keyboard alone: Space on Save to File opens the save dialog
+    // with its name field focused and the name before ".txt" selected, so
+    // that typing a name and Enter saves under it, each time it opens.
+    void keyboardAloneNamesTheFile()
+    {
+        const QByteArray home = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
+        qputenv("HOME", QFile::encodeName(dir->path()));
+        QVERIFY(QDir(dir->path()).mkpath(u"Documents"_s));
+        QVERIFY(show());
+        for (const QString &typed : { u"first"_s, u"second"_s }) {
+            ui->key(Qt::Key_E, Qt::ControlModifier);
+            QTRY_VERIFY(exportDialog()->property("opened").toBool());
+            QQuickItem *save = item(u"saveButton"_s);
+            save->forceActiveFocus(Qt::TabFocusReason);
+            ui->key(Qt::Key_Space);
+            QQuickItem *name = nullptr;
+            QTRY_VERIFY((name = item(u"fileNameTextField"_s)) && name->hasActiveFocus());
+            QCOMPARE(name->property("selectedText").toString(), u"rudozu_Rudozu"_s);
+            for (const QChar c : typed)
+                QTest::keyClick(ui->window.get(), c.toLatin1());
+            ui->key(Qt::Key_Return);
+            QTRY_VERIFY(!exportDialog()->property("visible").toBool());
+            QVERIFY(QFile::exists(dir->filePath(u"Documents/"_s + typed + u".txt"_s)));
+        }
+    }
+
     // Enter in the name field goes through the same checks as Save: a name
     // that gets its extension added and then names a file that is there is
     // replaced only once the user says so. Escape closes the file dialog

@@ -10,8 +10,9 @@ import Rudozu
 // as a popup in the window's overlay, and two things of it are mended once
 // it shows: its surface, which the style draws through a shader effect that
 // the software renderer leaves out (the window behind would show through
-// it), gets this program's surface; and Enter in its file-name field presses
-// the accept button, as a click on it would. Saving over a file that is
+// it), gets this program's surface; its file-name field has the focus when
+// it opens; and Enter in that field presses the accept button, as a click on
+// it would. Saving over a file that is
 // there is asked about first, as a desktop's chooser asks.
 FileDialog {
     id: dialog
@@ -123,7 +124,24 @@ FileDialog {
                 // it has.
                 field.accepted.connect(() => Qt.callLater(dialog.pressAccept, popupItem, buttons))
             }
+            if (field) {
+                // The name is where typing goes, as in a desktop's chooser.
+                popupItem.visibleChanged.connect(() => {
+                    if (popupItem.visible)
+                        Qt.callLater(dialog.focusName, field)
+                })
+                if (popupItem.visible)
+                    Qt.callLater(dialog.focusName, field)
+            }
         }
+    }
+
+    // Focuses the file-name field with the name up to its extension
+    // selected, so that typing replaces it and keeps ".txt".
+    function focusName(field) {
+        field.forceActiveFocus(Qt.PopupFocusReason)
+        const dot = field.text.lastIndexOf(".")
+        field.select(0, dot > 0 ? dot : field.text.length)
     }
 
     function pressAccept(popupItem, buttons) {
