@@ -16,9 +16,13 @@ struct RudozuAppContext
     // What the hand-over entry gave back for this run (its claim on the
     // session), or null when it was not called; the entry point takes it over.
     void *handOver;
+    // The window is the content of a top-level window that the host made and
+    // owns (Windows): the host places, sizes and titles that one, the
+    // application leaves the window's place and size alone.
+    bool framedByHost;
 };
 
-inline constexpr int kRudozuAppAbiVersion = 2;
+inline constexpr int kRudozuAppAbiVersion = 3;
 inline constexpr const char *kRudozuAppEntryPoint = "rudozu_main";
 
 // Returns true once the root is in the window; false with a one-line reason.

@@ -1,11 +1,10 @@
 #include "engine.h"
 
-#include "appentry.h"
+#include "applibrary.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -197,32 +196,12 @@ public:
     bool start(
         const EngineStartConfig &config, const WindowSpec &wanted, std::string &error) override
     {
-        const QString libraryPath
-            = QDir(QString::fromStdString(config.dataPath)).filePath(QStringLiteral("app.so"));
-        m_library.setFileName(libraryPath);
-        m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        if (!m_library.load()) {
-            error = "cannot load the application library: " + m_library.errorString().toStdString();
+        m_library.emplace(config.arguments);
+        if (!m_library->load(config.dataPath, error))
             return false;
-        }
-        const auto entry
-            = reinterpret_cast<RudozuAppEntry>(m_library.resolve(kRudozuAppEntryPoint));
-        if (!entry) {
-            error = "the application library " + libraryPath.toStdString() + " has no entry point "
-                + kRudozuAppEntryPoint;
-            return false;
-        }
-
-        std::vector<const char *> argv;
-        argv.reserve(config.arguments.size());
-        for (const auto &argument : config.arguments)
-            argv.push_back(argument.c_str());
         // Before anything costly: a start whose arguments go to the running
         // instance ends here.
-        const auto handOver
-            = reinterpret_cast<RudozuHandOver>(m_library.resolve(kRudozuHandOverEntryPoint));
-        void *kept = nullptr;
-        if (handOver && handOver(int(argv.size()), argv.data(), &kept)) {
+        if (m_library->handOver()) {
             m_handedOver = true;
             return true;
         }
@@ -241,13 +220,8 @@ public:
         QObject::connect(
             m_qml.get(), &QQmlEngine::quit, &m_app, &QCoreApplication::quit, Qt::QueuedConnection);
 
-        const RudozuAppContext context { kRudozuAppAbiVersion, m_qml.get(), m_window.get(),
-            int(argv.size()), argv.data(), kept };
-        QString reason;
-        if (!entry(&context, &reason)) {
-            error = "the application failed to start: " + reason.toStdString();
+        if (!m_library->start(*m_qml, *m_window, false, error))
             return false;
-        }
 
         QObject::connect(
             m_window.get(), &QQuickWindow::frameSwapped, m_window.get(),
@@ -269,7 +243,7 @@ private:
     bool m_handedOver = false;
     QGuiApplication m_app;
     QuitOnSignals m_quitOnSignals;
-    QLibrary m_library;
+    std::optional<AppLibrary> m_library;
     std::unique_ptr<QQmlEngine> m_qml;
     std::unique_ptr<QQuickWindow> m_window;
 };

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Windows side with MinGW-w64 and runs its tests under Wine, in a
-# fresh Wine prefix inside one virtual display. Arguments go to ctest.
+# Builds the Windows program with MinGW-w64 against Qt for Windows
+# (scripts/build-qt-windows.sh: unpacked from RUDOZU_QT_WINDOWS_ARCHIVE, or
+# built from Debian's sources) into build-windows/, and runs its tests under
+# Wine in a fresh Wine prefix inside one virtual display: core's Qt tests,
+# the host's against its stand-in engine, and the program folder as a user
+# unpacks it. Arguments go to ctest.
 #
 # Exit status 77 means the tests were skipped (no cross compiler or no Wine);
 # scripts/test.sh reports that as skipped.
@@ -15,15 +19,17 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null || skip "x86_64-w64-mingw32-g
 command -v wine >/dev/null || skip "wine not found"
 command -v xvfb-run >/dev/null || skip "xvfb-run not found"
 
+qt=$(scripts/build-qt-windows.sh | tail -n 1)
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-build=build-win32
-cmake -S host/win32 -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DRUDOZU_WERROR=$werror >/dev/null
-cmake --build "$build" -j 2
+build=build-windows
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DRUDOZU_QT_WINDOWS_PREFIX="$qt" \
+    -DRUDOZU_WERROR=$werror >/dev/null
+cmake --build "$build"
 
 prefix=$(mktemp -d)
-trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$prefix"' EXIT
+trap 'WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true; rm -rf "$prefix"' EXIT
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8
 
@@ -37,6 +43,8 @@ xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 2560x1600x24 -noreset" bash
     wineboot -u >/dev/null 2>&1
     # Without a window manager, closing a managed window stalls for seconds.
     wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f >/dev/null
+    # A crash ends the program; Wine'"'"'s dialog would wait for a click.
+    wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
     status=0
     ctest --test-dir "$0" --output-on-failure "${@}" || status=$?
     wineserver -k

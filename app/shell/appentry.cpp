@@ -119,7 +119,8 @@ extern "C" Q_DECL_EXPORT bool rudozu_main(const RudozuAppContext *context, QStri
     // the window and the QML engine that show it.
     auto *const root = new MainApp(*context->engine, *context->window,
         static_cast<SingleInstance *>(context->handOver),
-        incomingFromArguments(context->argc, context->argv, false), QCoreApplication::instance());
+        incomingFromArguments(context->argc, context->argv, false), context->framedByHost,
+        QCoreApplication::instance());
     QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
     QQuickWindow *const window = context->window;
     MaterialTheme *const theme = &root->theme();

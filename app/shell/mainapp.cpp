@@ -13,7 +13,6 @@
 #include "materialtheme.h"
 #include "notificationservice.h"
 #include "pasteanddrop.h"
-#include "portalfilechooser.h"
 #include "preferencesstore.h"
 #include "savedstate.h"
 #include "singleinstance.h"
@@ -29,7 +28,7 @@
 #include <QQuickWindow>
 
 MainApp::MainApp(QQmlEngine &engine, QQuickWindow &window, SingleInstance *instance,
-    const QList<QUrl> &incoming, QObject *parent)
+    const QList<QUrl> &incoming, bool framedByHost, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
     , m_window(window)
@@ -38,7 +37,7 @@ MainApp::MainApp(QQmlEngine &engine, QQuickWindow &window, SingleInstance *insta
     auto *const application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
 
     // The services of this platform, for the whole run.
-    m_platform.registerAll(this);
+    m_platform.registerAll(this, window);
     // Links and files given on the command line, or by a later start, reach
     // the main screen once it listens.
     // The hand-over has read them already and logged what it could not.
@@ -59,8 +58,10 @@ MainApp::MainApp(QQmlEngine &engine, QQuickWindow &window, SingleInstance *insta
     // Preferences store: one object for the whole run.
     m_preferences = std::make_unique<PreferencesStore>(PreferencesStore::defaultFilePath());
     // Where the window was last time, when that still fits a screen.
-    m_placement = std::make_unique<WindowPlacement>(window, *m_preferences);
-    m_placement->restore();
+    if (!framedByHost) {
+        m_placement = std::make_unique<WindowPlacement>(window, *m_preferences);
+        m_placement->restore();
+    }
 
     m_platform.notifications->initialize();
 
@@ -69,8 +70,6 @@ MainApp::MainApp(QQmlEngine &engine, QQuickWindow &window, SingleInstance *insta
     m_theme = std::make_unique<MaterialTheme>(nullptr);
     MaterialTheme::provide(engine, m_theme.get());
     m_theme->follow(m_platform.appearance);
-    if (auto *chooser = qobject_cast<PortalFileChooser *>(m_platform.fileChooser.data()))
-        chooser->setParentWindow(&window);
     const auto paintBackground = [this] { m_window.setColor(m_theme->surface()); };
     paintBackground();
     connect(m_theme.get(), &MaterialTheme::colorsChanged, &window, paintBackground);

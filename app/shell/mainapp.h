@@ -54,9 +54,10 @@ public:
     // `instance` is this run's claim on the session (null when it runs
     // unguarded); it is taken over and serves the window and the links.
     // `incoming` are the links and files of the command line, handled once
-    // the saved list has been loaded.
+    // the saved list has been loaded. A window `framedByHost` is placed and
+    // sized by the host's own top-level window, not by this run.
     MainApp(QQmlEngine &engine, QQuickWindow &window, SingleInstance *instance,
-        const QList<QUrl> &incoming, QObject *parent = nullptr);
+        const QList<QUrl> &incoming, bool framedByHost = false, QObject *parent = nullptr);
     ~MainApp() override;
 
     [[nodiscard]] QString title() const;

@@ -1,19 +1,11 @@
 #include "platformservices.h"
 
-#include "lazysoundplayer.h"
 #include "appearance.h"
-#include "dbusnotificationservice.h"
 #include "linksource.h"
-#include "logindsleepmonitor.h"
 #include "notificationservice.h"
-#include "portalappearance.h"
-#include "portalfilechooser.h"
-#include "screensaverwakelock.h"
 #include "sleepmonitor.h"
 #include "soundplayer.h"
-#include "systemclipboard.h"
 #include "taskbarprogress.h"
-#include "unitylauncherentry.h"
 #include "wakelock.h"
 
 #include <QLoggingCategory>
@@ -47,27 +39,19 @@ std::optional<bool> PlatformServices::appearanceOverride(const QByteArray &value
     return std::nullopt;
 }
 
-void PlatformServices::registerAll(QObject *owner)
+void PlatformServices::registerAll(QObject *owner, QWindow &window)
 {
-    registerGuarded("appearance", [&] {
-        if (const auto dark = appearanceOverride(qgetenv("RUDOZU_APPEARANCE"))) {
-            auto *fixed = new FixedAppearance(owner);
-            fixed->setPrefersDark(*dark);
-            appearance = fixed;
-        } else {
-            appearance = new PortalAppearance(owner);
-        }
-    });
-    registerGuarded("notifications", [&] { notifications = new DBusNotificationService(owner); });
-    registerGuarded("sound", [&] { soundPlayer = new LazySoundPlayer(owner); });
-    registerGuarded("wake lock", [&] { wakeLock = new ScreenSaverWakeLock(owner); });
-    registerGuarded("launcher entry", [&] { taskbar = new UnityLauncherEntry(owner); });
-    registerGuarded("clipboard", [&] { clipboard = new SystemClipboard(owner); });
-    registerGuarded("file chooser", [&] { fileChooser = new PortalFileChooser(owner); });
-    registerGuarded("app links", [&] { appLinks = new LinkSource(owner); });
-    registerGuarded("sleep monitor", [&] { sleep = new LogindSleepMonitor(owner); });
+    if (const auto dark = appearanceOverride(qgetenv("RUDOZU_APPEARANCE"))) {
+        auto *fixed = new FixedAppearance(owner);
+        fixed->setPrefersDark(*dark);
+        appearance = fixed;
+    }
+    registerPlatform(owner, window);
+    fillGaps(owner);
+}
 
-    // Stand-ins for whatever failed, so callers never meet a null service.
+void PlatformServices::fillGaps(QObject *owner)
+{
     if (!appearance)
         appearance = new FixedAppearance(owner);
     if (!notifications)

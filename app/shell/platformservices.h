@@ -16,6 +16,7 @@ class SleepMonitor;
 class SoundPlayer;
 class TaskbarProgress;
 class WakeLock;
+class QWindow;
 
 // The platform's side of the services the application uses. Each is
 // registered on its own; a failed registration is logged and the others go
@@ -23,8 +24,9 @@ class WakeLock;
 class PlatformServices
 {
 public:
-    // Registers the implementations of this platform, owned by `owner`.
-    void registerAll(QObject *owner);
+    // Registers the implementations of this platform, owned by `owner`, for
+    // the program's `window`.
+    void registerAll(QObject *owner, QWindow &window);
 
     // The value of RUDOZU_APPEARANCE: "dark" or "light" fixes the appearance
     // instead of following the desktop (screenshots, demonstrations); any
@@ -47,4 +49,10 @@ public:
     QPointer<LinkSource> appLinks;
     // The machine's resumes from a suspend.
     QPointer<SleepMonitor> sleep;
+
+private:
+    // platformservices_linux.cpp or platformservices_windows.cpp.
+    void registerPlatform(QObject *owner, QWindow &window);
+    // Stand-ins for whatever failed, so callers never meet a null service.
+    void fillGaps(QObject *owner);
 };

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds alert.mp3, the chime played when a timer finishes, next to this script.
+# Builds alert.mp3, the chime played when a timer finishes, next to this script,
+# and alert.wav, the same samples as 16-bit PCM before encoding, which Windows
+# plays without a decoder.
 #
 # Three soft bell strikes rising through an E major triad (E5, G#5, B5). Each
 # strike has a 6 ms raised-cosine attack and a set of partials that decay
@@ -77,4 +79,5 @@ sox -D "$work/alert.dat" -b 16 "$work/alert.wav" gain -n -3
 lame --quiet --noreplaygain -m m -b 128 --cbr -q 2 "$work/alert.wav" "$work/alert.mp3"
 
 mv -f "$work/alert.mp3" "$out"
-echo "wrote $out"
+cp -f "$work/alert.wav" "$here/alert.wav"
+echo "wrote $out and $here/alert.wav"

@@ -48,10 +48,11 @@ public:
     [[nodiscard]] virtual PluginRegistrar *RegistrarForPlugin(const char *name) = 0;
 };
 
-// Starts an engine and its view; none when either cannot be created (the
+// Starts an engine and its view, a child window of `parent` (which the host
+// then attaches as its content); none when either cannot be created (the
 // engine writes the reason to standard error).
 [[nodiscard]] std::unique_ptr<ViewController> CreateViewController(
-    const EngineStartConfig &config, int width, int height);
+    const EngineStartConfig &config, HWND parent, int width, int height);
 [[nodiscard]] UINT EngineDpiForMonitor(HMONITOR monitor);
 // Points the engine's own output streams at the process's standard streams.
 void EngineResyncOutputStreams();

@@ -31,8 +31,8 @@ bool EngineWindow::AfterCreate()
 
     const RECT frame = ClientRect();
     viewController.reset();
-    viewController
-        = CreateViewController(startConfig, frame.right - frame.left, frame.bottom - frame.top);
+    viewController = CreateViewController(
+        startConfig, WindowHandle(), frame.right - frame.left, frame.bottom - frame.top);
     if (!viewController || !viewController->HasEngine() || !viewController->ViewWindow())
         return false;
 

@@ -11,6 +11,26 @@ namespace rudozu::win32 {
 
 namespace {
 
+// The folder of the running executable, with a backslash at its end; empty
+// when the system cannot tell.
+std::wstring ExecutableFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return path.substr(0, path.rfind(L'\\') + 1);
+}
+
+// The data folder beside the executable, whatever the working folder is (a
+// shortcut, the shell opening a link, another program starting this one).
 EngineStartConfig StartConfig(const std::wstring &dataFolder)
 {
     EngineStartConfig config;
@@ -34,7 +54,7 @@ int RunHostProcess()
     AttachOrCreateConsole();
     (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
-    EngineStartConfig config = StartConfig(L"data");
+    EngineStartConfig config = StartConfig(ExecutableFolder() + L"data");
     config.entrypointArguments = CommandLineArgumentsUtf8();
 
     int exitCode = 0;

@@ -2,6 +2,7 @@
 #include "platformservices.h"
 
 #include <QTest>
+#include <QWindow>
 
 class TestPlatformServices : public QObject
 {
@@ -31,13 +32,14 @@ private Q_SLOTS:
     {
         qputenv("RUDOZU_APPEARANCE", "dark");
         QObject owner;
+        QWindow window;
         PlatformServices services;
-        services.registerAll(&owner);
+        services.registerAll(&owner, window);
         QVERIFY(services.appearance);
         QVERIFY(services.appearance->prefersDark());
         qunsetenv("RUDOZU_APPEARANCE");
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlatformServices)
+QTEST_MAIN(TestPlatformServices)
 #include "tst_platformservices.moc"

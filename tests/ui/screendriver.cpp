@@ -156,7 +156,8 @@ int main(int argc, char **argv)
     QQmlEngine engine;
     QQuickWindow window;
     window.setGeometry(0, 0, size.value(0).toInt(), size.value(1).toInt());
-    const RudozuAppContext context { kRudozuAppAbiVersion, &engine, &window, 0, nullptr, nullptr };
+    const RudozuAppContext context { kRudozuAppAbiVersion, &engine, &window, 0, nullptr, nullptr,
+        false };
     QString error;
     if (!rudozu_main(&context, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

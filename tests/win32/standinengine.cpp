@@ -189,7 +189,7 @@ void ConfigureFromEnvironment()
 } // namespace standin
 
 std::unique_ptr<ViewController> CreateViewController(
-    const EngineStartConfig &config, int width, int height)
+    const EngineStartConfig &config, HWND, int width, int height)
 {
     // A program run by a test is told through its environment.
     standin::ConfigureFromEnvironment();

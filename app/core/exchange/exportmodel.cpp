@@ -15,7 +15,56 @@
 #include <exception>
 #include <string_view>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Why the last file call failed, as an errno value. Qt's files on Windows
+// are Win32 handles, whose calls leave errno alone and set the thread's last
+// error instead.
+void clearFileError()
+{
+    errno = 0;
+#ifdef Q_OS_WIN
+    SetLastError(ERROR_SUCCESS);
+#endif
+}
+
+int lastFileError()
+{
+#ifdef Q_OS_WIN
+    switch (GetLastError()) {
+    case ERROR_SUCCESS:
+        return errno;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_PATH_NOT_FOUND:
+        return ENOTDIR;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+        return EINVAL;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    default:
+        return EIO;
+    }
+#else
+    return errno;
+#endif
+}
+
+} // namespace
 
 ExportModel::ExportModel(QString shareLink, QString listName, QString shareText,
     Clipboard &clipboard, Prompts &prompts, MessageSink showMessage, QObject *parent)
@@ -76,17 +125,18 @@ QString ExportModel::writeTextFile(const QString &path, const QString &text)
         return writeFailure(path, EISDIR);
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
-    errno = 0;
+    clearFileError();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return writeFailure(path, errno);
-    errno = 0;
+        return writeFailure(path, lastFileError());
+    clearFileError();
     if (file.write(bytes) != bytes.size()) {
-        const int code = errno;
+        const int code = lastFileError();
         file.cancelWriting();
         return writeFailure(path, code);
     }
+    clearFileError();
     if (!file.commit() || file.error() != QFileDevice::NoError)
-        return writeFailure(path, errno);
+        return writeFailure(path, lastFileError());
     return {};
 }
 
@@ -97,7 +147,11 @@ QString ExportModel::writeFailure(const QString &path, int errorCode)
     const QFileInfo folder(info.absolutePath());
     if (errorCode == EISDIR || info.isDir())
         return tr("Cannot save \"%1\": a folder has this name", "export.error.isFolder").arg(shown);
-    if (errorCode == ENOSPC || errorCode == EDQUOT)
+#ifdef EDQUOT
+    if (errorCode == EDQUOT)
+        errorCode = ENOSPC;
+#endif
+    if (errorCode == ENOSPC)
         return tr("Cannot save \"%1\": the disk is full", "export.error.diskFull").arg(shown);
     if (!folder.exists() || errorCode == ENOTDIR)
         return tr("Cannot save \"%1\": the folder does not exist", "export.error.noFolder")

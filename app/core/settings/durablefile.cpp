@@ -1,11 +1,8 @@
 #include "durablefile.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -94,12 +91,7 @@ QString writeAll(int fd, const QByteArray &data)
 int createSibling(const QString &target, QString *name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString candidate = target + u'.';
-        for (int i = 0; i < 6; ++i) {
-            static constexpr char16_t letters[]
-                = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-            candidate += QChar(letters[QRandomGenerator::global()->bounded(62)]);
-        }
+        const QString candidate = DurableFile::siblingName(target);
         const int fd = ::open(QFile::encodeName(candidate).constData(),
             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0 || errno != EEXIST) {
@@ -285,22 +277,10 @@ QString replace(const QString &path, const QByteArray &data)
     return syncFolder(target.path);
 }
 
-void removeUnfinished(const QString &path, qint64 ageSeconds)
+bool hardLink(const QString &existing, const QString &link)
 {
-    const Target target = resolve(path);
-    if (target.kind != Target::Kind::Regular && target.kind != Target::Kind::Missing)
-        return;
-    const QFileInfo file(target.path);
-    const QDir folder = file.absoluteDir();
-    static const QRegularExpression suffix(u"^\\.[A-Za-z0-9]{6}$"_s);
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-ageSeconds);
-    for (const QFileInfo &candidate : folder.entryInfoList(
-             { file.fileName() + u".??????"_s }, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (!suffix.match(candidate.fileName().mid(file.fileName().size())).hasMatch())
-            continue;
-        if (candidate.lastModified().toUTC() < before)
-            QFile::remove(candidate.absoluteFilePath());
-    }
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(link).constData())
+        == 0;
 }
 
 QString create(const QString &path, const QByteArray &data)

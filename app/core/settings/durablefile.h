@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <sys/types.h>
-
 // Files that hold the user's data: read without ever blocking, replaced
 // whole or not at all.
 namespace DurableFile {
@@ -53,5 +51,13 @@ void removeUnfinished(const QString &path, qint64 ageSeconds);
 // A new file `path` with `data` (written and synced under another name
 // first). Fails when `path` exists.
 [[nodiscard]] QString create(const QString &path, const QByteArray &data);
+
+// A second name `link` for the file `existing`; false when the file system
+// or the names do not allow it.
+[[nodiscard]] bool hardLink(const QString &existing, const QString &link);
+
+// A name beside `target` for a new file: its name, a dot and six random
+// letters or digits (which removeUnfinished recognises).
+[[nodiscard]] QString siblingName(const QString &target);
 
 } // namespace DurableFile

@@ -8,7 +8,13 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
-#include <unistd.h>
+#ifdef Q_OS_WIN
+#include <QDir>
+
+#include <windows.h>
+
+#include <shlobj.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -74,8 +80,24 @@ PreferencesStore::~PreferencesStore() = default;
 
 QString PreferencesStore::defaultFilePath()
 {
+#ifdef Q_OS_WIN
+    // The user's roaming application data, which follows the user from one
+    // machine to the next: %APPDATA%\Rudozu\preferences.ini.
+    PWSTR folder = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder))) {
+        const QString roaming = QDir::fromNativeSeparators(QString::fromWCharArray(folder));
+        CoTaskMemFree(folder);
+        return roaming + u"/Rudozu/preferences.ini"_s;
+    }
+    CoTaskMemFree(folder);
+    qCWarning(lcStorage) << "the roaming application data folder is unknown;"
+                            " the preferences go to the one Qt names";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + u"/Rudozu/preferences.ini"_s;
+#else
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + u"/rudozu/preferences.ini"_s;
+#endif
 }
 
 void PreferencesStore::read()
@@ -119,9 +141,7 @@ bool PreferencesStore::keepAside()
         const DurableFile::Target target = DurableFile::resolve(m_filePath);
         if (target.kind != DurableFile::Target::Kind::Regular)
             failure = u"it is no longer a regular file"_s;
-        else if (::link(QFile::encodeName(target.path).constData(),
-                     QFile::encodeName(m_keptAsidePath).constData())
-                != 0
+        else if (!DurableFile::hardLink(target.path, m_keptAsidePath)
             && !QFile::copy(target.path, m_keptAsidePath))
             failure = u"it cannot be copied"_s;
     } else {

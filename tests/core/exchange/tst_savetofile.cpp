@@ -11,8 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "superuser.h"
+
 #include <cerrno>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -194,8 +195,8 @@ private Q_SLOTS:
         QVERIFY(folder.mkdir(u"locked"_s));
         QVERIFY(QFile::setPermissions(
             folder.filePath(u"locked"_s), QFile::ReadOwner | QFile::ExeOwner));
-        if (typed.startsWith("locked/"_L1) && geteuid() == 0)
-            QSKIP("the superuser writes in any folder");
+        if (typed.startsWith("locked/"_L1) && !permissionBitsHold())
+            QSKIP("the superuser writes in any folder, and Windows folders are not locked by these bits");
 
         Dialog dialog(language);
         dialog.save(typed);
@@ -227,7 +228,7 @@ private Q_SLOTS:
     {
         QTemporaryDir mountPoint;
         QVERIFY(mountPoint.isValid());
-        if (geteuid() != 0
+        if (!isSuperuser()
             || QProcess::execute(u"mount"_s,
                    { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=12k"_s, u"tmpfs"_s, mountPoint.path() })
                 != 0)
@@ -257,8 +258,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("japanese");
         QTest::newRow("disk full") << ENOSPC << u"Cannot save \"%1\": the disk is full"_s
                                    << u"「%1」を保存できません：ディスクに空きがありません"_s;
+#ifdef EDQUOT
         QTest::newRow("quota") << EDQUOT << u"Cannot save \"%1\": the disk is full"_s
                                << u"「%1」を保存できません：ディスクに空きがありません"_s;
+#endif
         QTest::newRow("refused name")
             << EINVAL << u"Cannot save \"%1\": the file system does not accept this name"_s
             << u"「%1」を保存できません：この名前はファイルシステムで使えません"_s;

@@ -22,8 +22,10 @@
 #include <memory>
 #include <optional>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -53,6 +55,7 @@ struct SaveRun
 SaveRun saveLargerList(const QString &path, std::optional<qint64> limit)
 {
     QProcess child;
+#ifdef Q_OS_UNIX
     child.setChildProcessModifier([limit] {
         // Writes past the limit fail with EFBIG instead of ending the process.
         ::signal(SIGXFSZ, SIG_IGN);
@@ -61,6 +64,10 @@ SaveRun saveLargerList(const QString &path, std::optional<qint64> limit)
             ::setrlimit(RLIMIT_FSIZE, &size);
         }
     });
+#else
+    // Windows sets no limit on a process's file sizes.
+    Q_UNUSED(limit)
+#endif
     child.start(QCoreApplication::applicationFilePath(), { u"--save-larger-list"_s, path });
     if (!child.waitForFinished(30000))
         return {};
@@ -328,12 +335,15 @@ private Q_SLOTS:
             << BadFile::LineWithoutEquals << PreferencesStore::ReadStatus::Malformed << u"Mine"_s;
         QTest::newRow("not UTF-8")
             << BadFile::NotUtf8 << PreferencesStore::ReadStatus::Malformed << u"Mine"_s;
+#ifdef Q_OS_UNIX
         QTest::newRow("a pipe") << BadFile::Fifo << PreferencesStore::ReadStatus::NotAFile
                                 << u"Rudozu"_s;
         QTest::newRow("a link to /dev/null")
             << BadFile::LinkToDevNull << PreferencesStore::ReadStatus::NotAFile << u"Rudozu"_s;
+        // QFile::link makes a shell shortcut on Windows, which is a file.
         QTest::newRow("a link to a file")
             << BadFile::LinkToFile << PreferencesStore::ReadStatus::Read << u"Mine"_s;
+#endif
         QTest::newRow("a folder") << BadFile::Folder << PreferencesStore::ReadStatus::NotAFile
                                   << u"Rudozu"_s;
     }
@@ -373,7 +383,9 @@ private Q_SLOTS:
             content = "[General]\nsoundEnabled=false\nnote=caf\xe9\n" + stateLine("Mine");
             break;
         case BadFile::Fifo:
+#ifdef Q_OS_UNIX
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
             break;
         case BadFile::LinkToDevNull:
             QVERIFY(QFile::link(u"/dev/null"_s, path));
@@ -446,6 +458,7 @@ private Q_SLOTS:
             QCOMPARE(folder, QStringList { u"prefs.ini"_s });
             if (kind == BadFile::Fifo)
                 QVERIFY(QFileInfo(path).isFile() == false && QFileInfo(path).exists());
+#ifdef Q_OS_UNIX
             if (kind == BadFile::LinkToDevNull) {
                 QVERIFY(QFileInfo(path).isSymLink());
                 struct stat device
@@ -454,6 +467,7 @@ private Q_SLOTS:
                 QCOMPARE(::stat("/dev/null", &device), 0);
                 QVERIFY(S_ISCHR(device.st_mode));
             }
+#endif
             if (kind == BadFile::Folder)
                 QVERIFY(QFileInfo(path).isDir());
             break;
@@ -484,6 +498,9 @@ private Q_SLOTS:
     // log and the screen.
     void writeFailingPartWayKeepsTheOldFile_data()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("Windows sets no limit on a process's file sizes");
+#endif
         QTest::addColumn<qint64>("limit");
         const qint64 full = savedSizeWithoutLimit();
         QVERIFY(full > 8192);
@@ -668,8 +685,10 @@ private Q_SLOTS:
         QCOMPARE(f.host.name, u"Rudozu 2"_s);
         QCOMPARE(f.state->historyNames(),
             (QStringList { u"Rudozu"_s, u"Rudozu 1"_s, u"rudozu"_s, u"Rudozu "_s }));
-        QCOMPARE(f.state->history().front().timers,
-            std::vector<Json> { Json::parse(R"({"duration":150,"step":false,"name":"a"})") });
+        // QVERIFY: Qt Test cannot print a vector of JSON values where QDebug
+        // knows a Windows MSG, which JSON would try to be built from.
+        QVERIFY(f.state->history().front().timers
+            == std::vector<Json> { Json::parse(R"({"duration":150,"step":false,"name":"a"})") });
         // No row to copy a duration from.
         QCOMPARE(f.host.rows, std::vector { row(180, true, u"Timer 1"_s) });
         endEvent();

@@ -9,8 +9,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <csignal>
-
 using namespace Qt::StringLiterals;
 
 // A program that saves in a loop is killed at pseudo-random moments; each
@@ -40,7 +38,8 @@ private Q_SLOTS:
                 output += saver.readAllStandardOutput();
             }
             QThread::usleep(random.bounded(25000));
-            ::kill(pid_t(saver.processId()), SIGKILL);
+            // SIGKILL, or TerminateProcess on Windows.
+            saver.kill();
             QVERIFY(saver.waitForFinished());
             QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
             output += saver.readAllStandardOutput();

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
+#include "superuser.h"
 
 using namespace Qt::StringLiterals;
 
@@ -206,8 +206,8 @@ private Q_SLOTS:
     // Root reads any file; a file that nobody can read needs another user.
     void fileWithoutReadPermissionIsNeverWritten()
     {
-        if (::geteuid() == 0)
-            QSKIP("root reads every file");
+        if (!permissionBitsHold())
+            QSKIP("the superuser reads every file, and Windows files are not locked by these bits");
         QTemporaryDir dir;
         const QString path = dir.filePath(u"prefs.ini"_s);
         {

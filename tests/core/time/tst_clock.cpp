@@ -31,6 +31,9 @@ private Q_SLOTS:
     // never behind CLOCK_MONOTONIC, which stops, and moving at its pace.
     void monotonicClockCountsTheTimeAsleep()
     {
+#ifndef Q_OS_LINUX
+        QSKIP("the clocks compared are Linux's; the Windows tests check the interrupt time");
+#else
         const auto read = [](clockid_t id) {
             timespec ts {};
             clock_gettime(id, &ts);
@@ -47,6 +50,7 @@ private Q_SLOTS:
         const microseconds awakePassed = read(CLOCK_MONOTONIC) - awake;
         QVERIFY(passed >= 5ms);
         QVERIFY(passed <= awakePassed);
+#endif
     }
 
     void wakeUpsComeOnceNotEarlyAndInOrder()
