@@ -43,6 +43,10 @@ xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 2560x1600x24 -noreset" bash
     wineboot -u >/dev/null 2>&1
     # Without a window manager, closing a managed window stalls for seconds.
     wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f >/dev/null
+    # Qt writes its logs and its tests'"'"' results to a console only, and
+    # Wine drops every QT_* variable of the caller: a piped run would show
+    # nothing. Windows'"'"' own environment of the prefix carries it.
+    wine reg add "HKCU\\Environment" /v QT_FORCE_STDERR_LOGGING /t REG_SZ /d 1 /f >/dev/null
     # A crash ends the program; Wine'"'"'s dialog would wait for a click.
     wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
     status=0

@@ -334,7 +334,8 @@ private Q_SLOTS:
         chain->toggleChain();
         services->scheduler.advance(5s);
         QCOMPARE(summary.endText(), u"Ends 18:30"_s);
-        zone = QTimeZone(QByteArrayLiteral("Asia/Kolkata"));
+        // India's offset, without asking the system's zone database.
+        zone = QTimeZone(5 * 3600 + 30 * 60);
         services->scheduler.advance(1s);
         QCOMPARE(summary.endText(), u"Ends 00:00"_s);
         QCOMPARE(row->remainingSeconds(), 30min - 6s);

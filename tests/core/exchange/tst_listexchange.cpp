@@ -11,6 +11,7 @@
 #include "sharetext.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -238,9 +239,12 @@ private Q_SLOTS:
         QTest::newRow("dialog failed")
             << FakePrompts::SaveAnswer { {}, u"Exception: portal unavailable"_s }
             << u"The file dialog could not be shown"_s;
+        // The message names the file as the system writes its paths.
+        const QString missing = QDir::rootPath() + u"nonexistent-folder/list.txt"_s;
         QTest::newRow("write failed")
-            << FakePrompts::SaveAnswer { u"/nonexistent-folder/list.txt"_s, {} }
-            << u"Cannot save \"/nonexistent-folder/list.txt\": the folder does not exist"_s;
+            << FakePrompts::SaveAnswer { missing, {} }
+            << u"Cannot save \"%1\": the folder does not exist"_s.arg(
+                   QDir::toNativeSeparators(missing));
     }
 
     void cancelledOrFailedSaveKeepsTheDialogOpen()

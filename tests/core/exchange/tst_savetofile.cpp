@@ -58,6 +58,10 @@ class TestSaveToFile : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows names the documents folder by its known-folder id, which a test "
+              "cannot move into a folder of its own");
+#endif
         QVERIFY(m_home.isValid());
         qputenv("HOME", QFile::encodeName(home()));
         qunsetenv("XDG_CONFIG_HOME");
