@@ -582,12 +582,14 @@ private Q_SLOTS:
     {
         QVERIFY(show(800, 600, 2));
         ui->window->setTitle(u"rudozu"_s);
+        ui->state.setApplicationName(u"Vuzozaz"_s);
+        QCOMPARE(ui->window->title(), u"Vuzozaz"_s);
         row(1)->rename(u"Two\nlines"_s);
         row(1)->startTimer();
         ui->services.scheduler.advance(1s);
-        QCOMPARE(ui->window->title(), u"02:59 Two lines"_s);
+        QCOMPARE(ui->window->title(), u"02:59 Two lines \u2014 Vuzozaz"_s);
         row(1)->stopTimer();
-        QCOMPARE(ui->window->title(), u"rudozu"_s);
+        QCOMPARE(ui->window->title(), u"Vuzozaz"_s);
     }
 
     void startedRowIsBroughtIntoTheMiddle()

@@ -69,7 +69,7 @@ Item {
 
     Binding {
         target: screen.Window.window
-        // While nothing runs the window keeps the title the program gave it.
+        // Without a title of the controller's the window keeps its own.
         when: screen.Window.window !== null && screen.mainController.windowTitle !== ""
         property: "title"
         value: ScreenRules.singleLine(screen.mainController.windowTitle)
