@@ -1,4 +1,6 @@
 #include "appharness.h"
+#include "contrast.h"
+#include "materialtheme.h"
 #include "savedstate.h"
 #include "timerrow.h"
 
@@ -379,6 +381,58 @@ private Q_SLOTS:
         QCOMPARE(ui->services.sound.plays, 1);
         ui->click(item(u"closeButton"_s));
         QTRY_VERIFY(!isOpen(settings));
+    }
+
+    // Off, the switch still stands out from the dialog's surface (its ring
+    // and its handle at 3:1 at least), in both themes; with the keyboard's
+    // focus it has the 2 px ring of the other controls and no halo.
+    void soundSwitchOffStandsOutWithTheUsualRing_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void soundSwitchOffStandsOutWithTheUsualRing()
+    {
+        QFETCH(bool, dark);
+        {
+            PreferencesStore store(preferencesFile());
+            QVERIFY(store.setBool(SavedState::tutorialShownKey, true));
+            QVERIFY(store.setBool(AppSettings::soundKey, false));
+        }
+        MaterialTheme theme(nullptr);
+        theme.setDark(dark, false);
+        ui = std::make_unique<AppHarness>(preferencesFile());
+        MaterialTheme::provide(ui->engine, &theme);
+        QVERIFY(ui->show(900, 700));
+        ui->key(Qt::Key_Comma, Qt::ControlModifier);
+        QTRY_VERIFY(isOpen(popup("settingsDialog")));
+        QQuickItem *const sound = item(u"soundSwitch"_s);
+        QVERIFY(!sound->property("checked").toBool());
+        QQuickItem *const track = sound->findChild<QQuickItem *>(u"switchTrack"_s);
+        QQuickItem *const handle = sound->findChild<QQuickItem *>(u"switchHandle"_s);
+        QVERIFY(track && handle);
+        const QObject *border = track->property("border").value<QObject *>();
+        QVERIFY(border->property("width").toReal() >= 1);
+        for (const QColor &part : { border->property("color").value<QColor>(),
+                 handle->property("color").value<QColor>() }) {
+            const double ratio = contrastRatio(part, theme.surface());
+            QVERIFY2(ratio >= 3, qPrintable(part.name() + u' ' + QString::number(ratio)));
+        }
+
+        // Away and back with the keyboard, the pointer elsewhere.
+        QTest::mouseMove(ui->window.get(), QPoint(5, 695));
+        ui->key(Qt::Key_Tab);
+        ui->key(Qt::Key_Backtab);
+        QVERIFY(sound->hasActiveFocus());
+        const QQuickItem *ring = sound->findChild<QQuickItem *>(u"focusRing"_s);
+        QVERIFY(ring && ring->isVisible());
+        QCOMPARE(ring->property("border").value<QObject *>()->property("width").toReal(), 2.0);
+        QCOMPARE(ring->property("border").value<QObject *>()->property("color").value<QColor>(),
+            theme.primary());
+        const QQuickItem *layer = sound->findChild<QQuickItem *>(u"switchStateLayer"_s);
+        QVERIFY(layer);
+        QCOMPARE(layer->opacity(), 0.0);
     }
 
     void firstRunShowsTheTutorialUntilSkipped()
