@@ -723,7 +723,7 @@
     <message>
         <source>SKIP</source>
         <comment>tutorial.skip</comment>
-        <translation>SKIP</translation>
+        <translation>スキップ</translation>
     </message>
 </context>
 </TS>
