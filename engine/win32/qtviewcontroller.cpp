@@ -139,7 +139,7 @@ public:
 
     ~QtViewController() override
     {
-        m_tearingDown = true;
+        m_bridge.reset();
         // The window's scene and the QML engine hold objects and code of the
         // application library: they go first, then what they left to be
         // deleted later, then the application object with the application's
@@ -189,23 +189,26 @@ public:
         SetWindowPos(reinterpret_cast<HWND>(m_window->winId()), nullptr, 0, 0, width, height,
             SWP_NOZORDER | SWP_NOACTIVATE);
 
-        const auto showTitle = [this] {
-            SetWindowTextW(m_parent, reinterpret_cast<const wchar_t *>(
-                                         windowTitle(m_window->title()).utf16()));
+        // Everything the window tells the host goes through m_bridge, which
+        // goes first when the engine stops: the window's last changes (its
+        // title given back by the screens it held) reach nobody.
+        m_bridge = std::make_unique<QObject>();
+        const auto showTitle = [parent = m_parent, window = m_window.get()] {
+            SetWindowTextW(parent, reinterpret_cast<const wchar_t *>(
+                                       windowTitle(window->title()).utf16()));
         };
-        QObject::connect(m_window.get(), &QWindow::windowTitleChanged, m_window.get(), showTitle);
+        QObject::connect(m_window.get(), &QWindow::windowTitleChanged, m_bridge.get(), showTitle);
         QObject::connect(m_application.get(), &QGuiApplication::applicationDisplayNameChanged,
-            m_window.get(), showTitle);
+            m_bridge.get(), showTitle);
         // A close that the screens accepted (Ctrl+Q, "Close anyway") ends
         // the window's surface; the host's window goes with it.
-        QObject::connect(m_window.get(), &QWindow::visibleChanged, m_window.get(), [this](bool visible) {
-            qCDebug(lcEngine) << "view visible:" << visible;
-            if (!visible && !m_tearingDown && !m_closingHost) {
+        QObject::connect(m_window.get(), &QWindow::visibleChanged, m_bridge.get(), [this](bool visible) {
+            if (!visible && !m_closingHost) {
                 m_closingHost = true;
                 PostMessageW(m_parent, WM_CLOSE, 0, 0);
             }
         });
-        QObject::connect(m_qml.get(), &QQmlEngine::quit, m_window.get(),
+        QObject::connect(m_qml.get(), &QQmlEngine::quit, m_bridge.get(),
             [this] { PostMessageW(m_parent, WM_CLOSE, 0, 0); }, Qt::QueuedConnection);
 
         if (!m_library.start(*m_qml, *m_window, true, error)) {
@@ -244,7 +247,6 @@ public:
         }
         switch (message) {
         case WM_CLOSE:
-            qCDebug(lcEngine) << "close asked";
             // The screens may answer with a question and keep the window.
             if (m_window && !m_closingHost) {
                 m_closingHost = true;
@@ -274,7 +276,7 @@ public:
         // Frames may be swapped on the render thread; the callback runs on
         // this one.
         QObject::connect(
-            m_window.get(), &QQuickWindow::frameSwapped, m_window.get(),
+            m_window.get(), &QQuickWindow::frameSwapped, m_bridge.get(),
             [callback = std::move(callback)] { callback(); },
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
@@ -309,10 +311,10 @@ private:
     std::unique_ptr<QGuiApplication> m_application;
     std::unique_ptr<QQmlEngine> m_qml;
     std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QObject> m_bridge;
     std::map<std::string, PluginRegistrar> m_registrars;
     bool m_started = false;
     bool m_closingHost = false;
-    bool m_tearingDown = false;
 };
 
 } // namespace

@@ -125,10 +125,11 @@ Item {
         onActivated: root.startTutorial()
     }
 
-    // The usual way to end a program from the keyboard; it closes the
-    // window as the window manager does.
+    // The usual way to end a program from the keyboard on Linux desktops; it
+    // closes the window as the window manager does. Windows has no standard
+    // key for it (Alt+F4 closes the window there): named, not looked up.
     Shortcut {
-        sequence: StandardKey.Quit
+        sequence: "Ctrl+Q"
         context: Qt.ApplicationShortcut
         onActivated: root.Window.window?.close()
     }
