@@ -33,8 +33,7 @@ add_custom_target(windows_folder ALL
     COMMENT "Filling the Windows program folder"
     VERBATIM)
 
-set(RUDOZU_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/rudozu-${PROJECT_VERSION}-windows-x86_64.zip)
-add_custom_target(windows_zip
+add_custom_target(windows_zip ALL
     COMMAND ${CMAKE_COMMAND} -E rm -f ${RUDOZU_WINDOWS_ZIP}
     COMMAND ${CMAKE_COMMAND} -E tar cf ${RUDOZU_WINDOWS_ZIP} --format=zip .
     WORKING_DIRECTORY ${RUDOZU_WINDOWS_DIR}
