@@ -14,9 +14,6 @@
 // build/). Uses the playwright-core that scripts/deps.sh installs for the
 // site's tests.
 
-import { spawnSync } from 'node:child_process';
-import { readFile, stat } from 'node:fs/promises';
-import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -34,33 +31,14 @@ const presses = Number(option('presses', 20));
 const site = path.resolve(option('site', path.join(source, 'web')));
 const build = path.resolve(option('build', path.join(source, 'build')));
 
-const list = { listName: 'Bench', timers: Array.from({ length: rows }, (_, i) => ({ duration: 1, step: false, name: `Row ${i + 1}` })) };
-const written = spawnSync(path.join(build, 'tests/web/sharetexttool'), ['link'], { input: JSON.stringify(list), encoding: 'utf8', maxBuffer: 1 << 26 });
-if (written.status !== 0) throw new Error(`sharetexttool: ${written.stderr || written.error}`);
-const link = new URL(written.stdout);
+// The site's tests' server and the program's codec.
+process.env.RUDOZU_SHARETEXT_TOOL = path.join(build, 'tests/web/sharetexttool');
+const { programWrites, startServer } = await import('../tests/web/harness.mjs');
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml' };
-const server = http.createServer({ maxHeaderSize: 4 << 20 }, async (request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
-    let file = path.join(site, path.normalize(decodeURIComponent(url.pathname)));
-    try {
-        if ((await stat(file)).isDirectory()) {
-            if (!url.pathname.endsWith('/')) {
-                response.writeHead(301, { Location: `${url.pathname}/${url.search}` });
-                response.end();
-                return;
-            }
-            file = path.join(file, 'index.html');
-        }
-        response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-        response.end(await readFile(file));
-    } catch {
-        response.writeHead(404);
-        response.end();
-    }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const list = { listName: 'Bench', timers: Array.from({ length: rows }, (_, i) => ({ duration: 1, step: false, name: `Row ${i + 1}` })) };
+const written = programWrites('link', list);
+const link = new URL(written);
+const { server, origin } = await startServer(site);
 
 const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -115,12 +93,13 @@ try {
     const { answers, longest, changes } = await page.evaluate(() => ({ answers: window.answers, longest: window.longest, changes: window.changes }));
     answers.sort((a, b) => a - b);
     const at = (q) => answers[Math.min(answers.length - 1, Math.floor(q * answers.length))];
-    console.log(`site ${site}, ${rows} rows, link ${written.stdout.length} bytes`);
+    console.log(`site ${site}, ${rows} rows, link ${written.length} bytes`);
     console.log(`load to the list shown: ${loaded} ms; "Run here" to running: ${started} ms`);
     console.log(`press to answer (${answers.length} of ${presses} presses): median ${at(0.5).toFixed(1)} ms, `
         + `90% ${at(0.9).toFixed(1)} ms, max ${answers[answers.length - 1].toFixed(1)} ms`);
     console.log(`longest task while running and pressed: ${longest.toFixed(0)} ms; page changes: ${(changes / seconds).toFixed(0)} a second`);
 } finally {
     await browser.close();
+    server.closeAllConnections();
     server.close();
 }

@@ -50,6 +50,16 @@ function localLink(payload, base = origin) {
 }
 
 const entry = (duration, step, name) => ({ duration, step, name });
+
+// A page that shows the list of a real export's link, on the browser's
+// virtual clock with `clock`.
+async function openList(payload, { clock = false, ...options } = {}) {
+    const { context, page } = await newPage(options);
+    if (clock) await page.clock.install();
+    await page.goto(localLink(payload));
+    await page.locator('#list').waitFor();
+    return { context, page };
+}
 const exported = {
     listName: 'お茶 <b>a/b</b>',
     timers: [entry(125, true, 'Timer 1'), entry(3725, false, 'Steep <img src=x onerror="window.pwned=1">'), entry(59, true, '抽出 ☕')],
@@ -75,9 +85,7 @@ const text = (page, selector) => page.textContent(selector);
 
 describe('the share link of a real export', () => {
     test('shows exactly the list, names as text, and what "Pause" does', async () => {
-        const { context, page } = await newPage();
-        await page.goto(localLink(exported));
-        await page.locator('#list').waitFor();
+        const { context, page } = await openList(exported);
         assert.ok(page.url().startsWith(`${origin}/rudozu/?data=`), 'redirected with the query kept');
         assert.deepEqual(await shownList(page), {
             name: 'お茶 <b>a/b</b>',
@@ -101,9 +109,7 @@ describe('the share link of a real export', () => {
     });
 
     test('Japanese from the browser\'s languages', async () => {
-        const { context, page } = await newPage({ locale: 'ja-JP' });
-        await page.goto(localLink(exported));
-        await page.locator('#list').waitFor();
+        const { context, page } = await openList(exported, { locale: 'ja-JP' });
         const list = await shownList(page);
         assert.deepEqual(list.rows[0], ['Timer 1', '02:05', '終了後に待機']);
         assert.equal(list.total, '合計 65:09');
@@ -179,10 +185,7 @@ describe('the share link of a real export', () => {
 
 describe('"Open in Rudozu"', () => {
     test('says after 2 s that Rudozu does not seem to be installed, with the way to get it and "Run here"', async () => {
-        const { context, page } = await newPage();
-        await page.clock.install();
-        await page.goto(localLink(exported));
-        await page.locator('#list').waitFor();
+        const { context, page } = await openList(exported, { clock: true });
         // Space, as on a button (the link has no handler here).
         await page.focus('#open');
         await page.keyboard.press('Space');
@@ -198,10 +201,7 @@ describe('"Open in Rudozu"', () => {
     });
 
     test('says nothing when the page lost the focus to the program', async () => {
-        const { context, page } = await newPage({ locale: 'ja-JP' });
-        await page.clock.install();
-        await page.goto(localLink(exported));
-        await page.locator('#list').waitFor();
+        const { context, page } = await openList(exported, { clock: true, locale: 'ja-JP' });
         await page.click('#open');
         await page.evaluate(() => window.dispatchEvent(new Event('blur')));
         await page.clock.runFor(5000);
@@ -381,10 +381,7 @@ function visibility(page) {
 for (const [colorScheme, locale] of [['light', 'en-US'], ['dark', 'ja-JP'], ['dark', 'en-US'], ['light', 'ja-JP']]) {
     const language = locale.slice(0, 2);
     test(`a phone, ${colorScheme}, ${language}: "Run here" first, and the running timer in view at every moment`, async () => {
-        const { context, page } = await newPage({ colorScheme, locale, width: 360, height: 740, phone: true });
-        await page.clock.install();
-        await page.goto(localLink(workout));
-        await page.locator('#list').waitFor();
+        const { context, page } = await openList(workout, { clock: true, colorScheme, locale, width: 360, height: 740, phone: true });
         assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 360, 'no sideways scrolling');
         // The program cannot be here: running the list is the main action.
         assert.deepEqual(await page.$$eval('#actions > *', (items) => items.slice(0, 2).map((item) => [item.id, item.classList.contains('primary')])),
@@ -436,10 +433,7 @@ describe('a reload', () => {
     const list = { listName: 'Reload', timers: [entry(60, false, 'one'), entry(30, true, 'two'), entry(20, false, 'three')] };
 
     test('in the middle of a row resumes it from the clock, and the chain goes on', async () => {
-        const { context, page } = await newPage();
-        await page.clock.install();
-        await page.goto(localLink(list));
-        await page.locator('#list').waitFor();
+        const { context, page } = await openList(list, { clock: true });
         await page.click('#run');
         await page.clock.runFor(10_500);
         await page.reload();
@@ -463,10 +457,7 @@ describe('a reload', () => {
     });
 
     test('after the run\'s end shows it finished; one waiting shows it waiting', async () => {
-        const { context, page } = await newPage();
-        await page.clock.install();
-        await page.goto(localLink(list));
-        await page.locator('#list').waitFor();
+        const { context, page } = await openList(list, { clock: true });
         await page.click('#run');
         await page.clock.runFor(5000);
         // The tab is closed and opened again after the chain reached its step.
@@ -592,9 +583,7 @@ describe('a link without a readable list', () => {
     }
 
     test('in Japanese, with the last list offered by its name, not as the sender\'s', async () => {
-        const { context, page } = await newPage({ locale: 'ja' });
-        await page.goto(localLink(exported));
-        await page.locator('#list').waitFor();
+        const { context, page } = await openList(exported, { locale: 'ja' });
         await page.goto(`${origin}/rudozu/`);
         await page.locator('#error').waitFor();
         assert.equal(await text(page, '#error'), 'このリンクには読み取れるタイマーリストがありません。');
@@ -671,9 +660,7 @@ test('the home page in both languages, each leading to the other, to its policy 
 
 test('outline buttons\' borders stand out 3:1 from the page, light and dark', async () => {
     for (const colorScheme of ['light', 'dark']) {
-        const { context, page } = await newPage({ colorScheme });
-        await page.goto(localLink(exported));
-        await page.locator('#list').waitFor();
+        const { context, page } = await openList(exported, { colorScheme });
         const ratio = await page.evaluate(() => {
             const rgb = (value) => value.match(/[\d.]+/g).slice(0, 3).map(Number);
             const luminance = (value) => {
