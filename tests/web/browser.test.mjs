@@ -378,18 +378,26 @@ function visibility(page) {
     });
 }
 
-for (const [colorScheme, locale] of [['light', 'en-US'], ['dark', 'ja-JP'], ['dark', 'en-US'], ['light', 'ja-JP']]) {
+for (const [colorScheme, locale, scale] of [['light', 'en-US', 1], ['dark', 'ja-JP', 1], ['dark', 'en-US', 1], ['light', 'ja-JP', 1], ['light', 'en-US', 2]]) {
     const language = locale.slice(0, 2);
-    test(`a phone, ${colorScheme}, ${language}: "Run here" first, and the running timer in view at every moment`, async () => {
-        const { context, page } = await openList(workout, { clock: true, colorScheme, locale, width: 360, height: 740, phone: true });
-        assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 360, 'no sideways scrolling');
+    const shot = (what) => path.join(shotsDir, `phone-${what}-${colorScheme}-${language}${scale === 1 ? '' : `-${scale * 100}`}.png`);
+    test(`a phone at ${scale * 100} %, ${colorScheme}, ${language}: "Run here" first, and the running timer in view at every moment`, async () => {
+        const { context, page } = await openList(workout, { clock: true, colorScheme, locale, width: 360, height: 740, phone: true, scale });
+        const width = 360 / scale;
+        assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), width, 'no sideways scrolling');
         // The program cannot be here: running the list is the main action.
         assert.deepEqual(await page.$$eval('#actions > *', (items) => items.slice(0, 2).map((item) => [item.id, item.classList.contains('primary')])),
             [['run', true], ['open', false]]);
-        await page.screenshot({ path: path.join(shotsDir, `phone-list-${colorScheme}-${language}.png`) });
+        await page.screenshot({ path: shot('list') });
 
         await page.tap('#run');
         assert.equal(await text(page, '#start'), language === 'ja' ? '停止' : 'Stop');
+        // The panel's buttons are in view: the keyboard's focus moves between
+        // them without scrolling the page away.
+        const scrolled = await page.evaluate(() => scrollY);
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Shift+Tab');
+        assert.deepEqual(await page.evaluate(() => [document.activeElement.id, scrollY]), ['start', scrolled]);
         const seen = new Set();
         let waits = 0;
         for (let moment = 0; moment < 400 && (await text(page, '#now-state')) !== phoneTexts(language).finished; ++moment) {
@@ -398,7 +406,7 @@ for (const [colorScheme, locale] of [['light', 'en-US'], ['dark', 'ja-JP'], ['da
             if (!seen.has(shown.index)) {
                 seen.add(shown.index);
                 assert.ok(shown.row, `row ${shown.index + 1} in view when it became current`);
-                if (shown.index === 9) await page.screenshot({ path: path.join(shotsDir, `phone-run-${colorScheme}-${language}.png`) });
+                if (shown.index === 9) await page.screenshot({ path: shot('run') });
             }
             if (shown.index === 7 && moment % 2 === 0) {
                 // Scrolled away by hand: the panel stays.
@@ -408,7 +416,7 @@ for (const [colorScheme, locale] of [['light', 'en-US'], ['dark', 'ja-JP'], ['da
             if (await page.locator('#start.pulsing').count()) {
                 if (waits++ === 0) {
                     assert.equal(await page.title(), `${phoneTexts(language).tap}: ${workout.timers[shown.index].name} — Rudozu`);
-                    await page.screenshot({ path: path.join(shotsDir, `phone-wait-${colorScheme}-${language}.png`) });
+                    await page.screenshot({ path: shot('wait') });
                 }
                 await page.tap('#start', { force: true }); // it pulses
             }
@@ -416,7 +424,7 @@ for (const [colorScheme, locale] of [['light', 'en-US'], ['dark', 'ja-JP'], ['da
         }
         assert.equal(seen.size, workout.timers.length, 'every row ran');
         assert.equal(waits, 3, 'three waits after "Pause"');
-        assert.equal((await visibility(page)).wide, 360);
+        assert.equal((await visibility(page)).wide, width);
         await context.close();
     });
 }

@@ -91,9 +91,12 @@ export async function startBrowser() {
     const localOrigins = new Set();
     const pageErrors = [];
 
-    async function newPage({ locale = 'en-US', colorScheme = 'light', width = 1024, height = 800, phone = false } = {}) {
+    // `scale`: the page zoomed, as by the browser's zoom: a viewport that
+    // many times smaller, in pixels that many times larger.
+    async function newPage({ locale = 'en-US', colorScheme = 'light', width = 1024, height = 800, phone = false, scale = 1 } = {}) {
         const context = await browser.newContext({
-            locale, colorScheme, viewport: { width, height }, acceptDownloads: true,
+            locale, colorScheme, acceptDownloads: true,
+            viewport: { width: Math.round(width / scale), height: Math.round(height / scale) }, deviceScaleFactor: scale,
             ...(phone ? { hasTouch: true, isMobile: true } : {}),
         });
         context.on('request', (request) => requests.push(request.url()));

@@ -98,10 +98,17 @@ export function setUpRun({ list, title, shareText, t, touch, storage, clock }) {
     const timeOf = (i) => formatDuration(chain.shownSeconds(i));
     const remaining = () => t.remaining(names[chain.index], timeOf(chain.index));
 
-    // The rows keep clear of the panel when scrolled into view.
-    new ResizeObserver(() => {
-        document.documentElement.style.setProperty('--now-height', `${panel.offsetHeight}px`);
-    }).observe(panel);
+    // Scrolls the page as little as brings a row into view above the panel
+    // (which covers the bottom of the screen while it sticks there). Done by
+    // hand: a scroll padding for the panel would make the browser take the
+    // panel's own buttons for hidden, and scroll away when they get the focus.
+    function bringIntoView(row) {
+        const box = row.getBoundingClientRect();
+        const top = 8;
+        const bottom = Math.min(innerHeight, panel.getBoundingClientRect().top) - 8;
+        if (box.top < top) scrollBy(0, box.top - top);
+        else if (box.bottom > bottom) scrollBy(0, Math.min(box.bottom - bottom, box.top - top));
+    }
 
     function nextLine(i) {
         if (i + 1 >= rows.length) return [t.lastTimer, ''];
@@ -173,7 +180,7 @@ export function setUpRun({ list, title, shareText, t, touch, storage, clock }) {
         renderTitle();
         if (scrollPending && !panel.hidden) {
             scrollPending = false;
-            rows[chain.index]?.scrollIntoView({ block: 'nearest' });
+            if (rows[chain.index]) bringIntoView(rows[chain.index]);
         }
     }
 
