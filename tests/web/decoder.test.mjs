@@ -10,6 +10,7 @@ import zlib from 'node:zlib';
 
 import { Chain } from '../../web/assets/chain.js';
 import { pickLanguage } from '../../web/assets/i18n.js';
+import { RUN_KEY, loadRun, saveRun } from '../../web/assets/runstore.js';
 import {
     MAX_INFLATED_SIZE,
     MAX_LIST_TIMERS,
@@ -203,6 +204,10 @@ test('durations, totals and file names as the program shows them', () => {
     assert.equal(fileName('a/b:c'), 'rudozu_a_b_c.txt');
     assert.equal(fileName('<>:"/\\|?*'), `rudozu_${'_'.repeat(9)}.txt`);
     assert.equal(fileName('お茶 list'), 'rudozu_お茶 list.txt');
+    // What reorders text is left out, control characters become "_".
+    assert.equal(fileName('\u202egnp.exe'), 'rudozu_gnp.exe.txt');
+    assert.equal(fileName('a\u2067b\u2069\u200e'), 'rudozu_ab.txt');
+    assert.equal(fileName('a\u0000b\tc\u001fd\u007fe\u0085f'), 'rudozu_a_b_c_d_e_f.txt');
 });
 
 test('names cannot hide or reorder the text around them', () => {
@@ -289,4 +294,156 @@ test('stop keeps the time left, reset puts every timer back', () => {
     assert.equal(chain.index, 0);
     assert.equal(chain.phase, 'idle');
     assert.deepEqual([0, 1, 2, 3].map((i) => chain.shownSeconds(i)), [10, 0, 0, 4]);
+});
+
+test('the list\'s total counts what is left, as the program\'s does', () => {
+    const clock = fakeClock();
+    const chain = new Chain([entry(60, true, 'a'), entry(-5, false, 'negative'), entry(30, false, 'b')], clock.now);
+    assert.equal(chain.listSeconds(), 90);
+    chain.start();
+    clock.advance(20_500);
+    assert.equal(chain.listSeconds(), 40 + 30, 'the running row its time left, rounded up');
+    chain.stop();
+    clock.advance(60_000);
+    assert.equal(chain.listSeconds(), 70);
+    chain.start();
+    clock.advance(40_000);
+    chain.tick();
+    assert.equal(chain.phase, 'waiting');
+    assert.equal(chain.listSeconds(), 30, 'the rows behind the chain count nothing');
+    chain.start();
+    clock.advance(30_000);
+    chain.tick();
+    assert.equal(chain.listSeconds(), 0);
+});
+
+test('the ends to sound an alert at: through the rows without "Pause", up to the first with it', () => {
+    const clock = fakeClock();
+    const chain = new Chain([entry(3, false, 'a'), entry(0, false, 'zero'), entry(2, true, 'b'), entry(4, false, 'c')], clock.now);
+    assert.deepEqual(chain.upcoming(), [], 'nothing runs');
+    chain.start();
+    const t0 = clock.now();
+    assert.deepEqual(chain.upcoming(), [{ index: 0, at: t0 + 3000 }, { index: 1, at: t0 + 3000 }, { index: 2, at: t0 + 5000 }]);
+    assert.deepEqual(chain.upcoming(t0 + 4000), [{ index: 0, at: t0 + 3000 }, { index: 1, at: t0 + 3000 }], 'within the horizon');
+    assert.deepEqual(chain.upcoming(t0, 5), [{ index: 0, at: t0 + 3000 }], 'the running row\'s always');
+    assert.equal(chain.upcoming(Infinity, 2).length, 2);
+    clock.advance(5000);
+    chain.tick();
+    chain.start();
+    assert.deepEqual(chain.upcoming(), [{ index: 3, at: clock.now() + 4000 }]);
+});
+
+describe('a run kept and taken up again', () => {
+    const timers = [entry(60, false, 'a'), entry(30, true, 'b'), entry(20, false, 'c')];
+
+    test('each phase comes back as it was; a deadline that passed ends its rows in order', () => {
+        const clock = fakeClock();
+        const chain = new Chain(timers, clock.now);
+        chain.start();
+        clock.advance(10_000);
+        const running = chain.saved();
+        chain.stop();
+        const paused = chain.saved();
+
+        const again = new Chain(timers, clock.now);
+        assert.ok(again.restore(paused));
+        assert.deepEqual([again.phase, again.index, again.shownSeconds(0), again.listSeconds()], ['paused', 0, 50, 100]);
+        assert.ok(again.restore(running));
+        assert.deepEqual([again.phase, again.shownSeconds(0)], ['running', 50]);
+        clock.advance(75_000); // a ran out 25 s ago: b has 5 s left
+        assert.deepEqual(again.tick(), [0]);
+        assert.deepEqual([again.index, again.shownSeconds(1)], [1, 5]);
+        clock.advance(3_600_000);
+        assert.deepEqual(again.tick(), [1]);
+        assert.deepEqual([again.phase, again.index], ['waiting', 2]);
+        const waiting = again.saved();
+        assert.ok(new Chain(timers, clock.now).restore(waiting));
+        again.start();
+        clock.advance(20_000);
+        again.tick();
+        const finished = new Chain(timers, clock.now);
+        assert.ok(finished.restore(again.saved()));
+        assert.deepEqual([finished.phase, finished.listSeconds(), finished.shownSeconds(0)], ['finished', 0, 0]);
+    });
+
+    const clock = fakeClock();
+    const refused = [
+        ['nothing', null],
+        ['not an object', 'running'],
+        ['no phase', { index: 0 }],
+        ['idle', { index: 0, phase: 'idle' }],
+        ['an index past the end', { index: 3, phase: 'paused', left: 0 }],
+        ['a negative index', { index: -1, phase: 'paused', left: 0 }],
+        ['an index with a fraction', { index: 0.5, phase: 'paused', left: 0 }],
+        ['a deadline further ahead than the row lasts', { index: 0, phase: 'running', deadline: clock.now() + 63_000 }],
+        ['a deadline that is not a number', { index: 0, phase: 'running', deadline: '1000' }],
+        ['an infinite deadline', { index: 0, phase: 'running', deadline: -Infinity }],
+        ['a negative time left', { index: 1, phase: 'paused', left: -1 }],
+        ['more time left than the row has', { index: 1, phase: 'paused', left: 30_001 }],
+        ['a time left that is not a number', { index: 1, phase: 'paused', left: null }],
+        ['waiting at the first row', { index: 0, phase: 'waiting' }],
+        ['waiting after a row without "Pause"', { index: 1, phase: 'waiting' }],
+        ['finished before the last row', { index: 1, phase: 'finished' }],
+    ];
+    for (const [title, state] of refused) {
+        test(`refused: ${title}`, () => {
+            const chain = new Chain(timers, clock.now);
+            assert.equal(chain.restore(state), false);
+            assert.deepEqual([chain.phase, chain.index, chain.listSeconds()], ['idle', 0, 110]);
+        });
+    }
+
+    test('a deadline up to 2 s beyond the row\'s duration is the clocks\' rounding: the row shows no more than it lasts', () => {
+        const chain = new Chain(timers, clock.now);
+        assert.ok(chain.restore({ index: 0, phase: 'running', deadline: clock.now() + 61_500 }));
+        assert.equal(chain.shownSeconds(0), 60);
+    });
+});
+
+describe('the run in local storage', () => {
+    const timers = [entry(60, false, 'a'), entry(30, true, 'b')];
+    const storage = () => {
+        const items = new Map();
+        return { items, getItem: (key) => items.get(key) ?? null, setItem: (key, value) => items.set(key, String(value)), removeItem: (key) => items.delete(key) };
+    };
+    // The page's clock starts again at each load; the wall clock goes on.
+    const page = (wall, now) => ({ wall: () => wall, now: () => now });
+
+    test('a running row\'s deadline goes through the wall clock: the next load counts from it', () => {
+        const kept = storage();
+        const first = new Chain(timers, () => 5000);
+        first.start();
+        saveRun(kept, 'list-1', first, page(1_000_000, 5000));
+        const record = JSON.parse(kept.items.get(RUN_KEY));
+        assert.deepEqual(record, { list: 'list-1', index: 0, phase: 'running', deadline: 1_060_000 });
+
+        // 20 s later, in a page whose clock started 300 ms ago.
+        const later = page(1_020_000, 300);
+        const second = new Chain(timers, later.now);
+        assert.ok(loadRun(kept, 'list-1', second, later));
+        assert.equal(second.leftOf(0), 40_000);
+        assert.equal(loadRun(kept, 'list-2', new Chain(timers, later.now), later), false, 'not on another list\'s page');
+        assert.ok(kept.items.has(RUN_KEY), 'kept for its own list');
+
+        first.reset();
+        saveRun(kept, 'list-1', first, page(0, 0));
+        assert.equal(kept.items.has(RUN_KEY), false, 'an idle list keeps nothing');
+    });
+
+    test('a record that cannot be read is dropped', () => {
+        for (const text of ['{', '"text"', 'null', '{"list":7,"index":0,"phase":"waiting"}', '{"list":"list-1","index":0,"phase":"running","deadline":9e15}']) {
+            const kept = storage();
+            kept.setItem(RUN_KEY, text);
+            assert.equal(loadRun(kept, 'list-1', new Chain(timers, () => 0), page(0, 0)), false, text);
+            assert.equal(kept.items.has(RUN_KEY), false, text);
+        }
+    });
+
+    test('storage that refuses is no failure', () => {
+        const refusing = { getItem() { throw new Error('SecurityError'); }, setItem() { throw new Error('QuotaExceededError'); }, removeItem() { throw new Error('SecurityError'); } };
+        const chain = new Chain(timers, () => 0);
+        chain.start();
+        saveRun(refusing, 'list-1', chain, page(0, 0));
+        assert.equal(loadRun(refusing, 'list-1', chain, page(0, 0)), false);
+    });
 });

@@ -1,11 +1,12 @@
 // The share link's page: shows the list that the link carries, hands it to
 // the program, the clipboard or a file, and runs it right in the page.
 
-import { Chain } from './chain.js';
-import { TEXTS, pickLanguage } from './i18n.js';
+import { TEXTS, pickLanguage, withName } from './i18n.js';
+import { setUpRun } from './run.js';
 import {
     dataQuery,
     decodeQuery,
+    decodeShareText,
     displayName,
     fileName,
     formatDuration,
@@ -13,20 +14,38 @@ import {
 } from './sharetext.js';
 
 const STORAGE_KEY = 'rudozu.lastList';
-const TICK_MS = 200;
+// "Open in Rudozu": a page still in front this long after it was not taken
+// by the program.
+const PROGRAM_WAIT_MS = 2000;
 
 const language = pickLanguage(navigator.languages?.length ? navigator.languages : [navigator.language]);
 const t = TEXTS[language];
 const $ = (id) => document.getElementById(id);
 
+// A screen that only touch reaches: pressed with a finger, never hovered.
+const touch = matchMedia('(hover: none) and (pointer: coarse)').matches;
+// ... and small: a phone or a tablet, where the program cannot run, and
+// "Run here" is the main action.
+const handheld = touch && matchMedia('(max-width: 960px), (max-height: 540px)').matches;
+
+const storage = (() => {
+    try {
+        return window.localStorage;
+    } catch {
+        return null;
+    }
+})();
+const clock = { now: () => performance.now(), wall: () => Date.now() };
+
 document.documentElement.lang = language;
 document.title = `${t.pageTitle} — Rudozu`;
+$('home').href = t.homePath;
 $('privacy').textContent = t.privacyPolicy;
 $('privacy').href = t.privacyPath;
 
 function remember(shareText) {
     try {
-        localStorage.setItem(STORAGE_KEY, shareText);
+        storage?.setItem(STORAGE_KEY, shareText);
     } catch {
         // Storage refused (private mode, quota): the page works without it.
     }
@@ -34,117 +53,93 @@ function remember(shareText) {
 
 function remembered() {
     try {
-        return localStorage.getItem(STORAGE_KEY);
+        return storage?.getItem(STORAGE_KEY) ?? null;
     } catch {
         return null;
     }
 }
 
-function showError() {
-    $('error').textContent = t.badLink;
-    $('error').hidden = false;
-    const last = remembered();
-    if (last) {
-        $('last-link').textContent = t.lastList;
-        $('last-link').href = `?${dataQuery(last)}`;
-        $('last').hidden = false;
+// Links that look like buttons answer Space as buttons do (on its release).
+function actLikeButtons() {
+    for (const link of document.querySelectorAll('a.button')) {
+        link.setAttribute('role', 'button');
+        link.addEventListener('keydown', (event) => {
+            if (event.key === ' ') event.preventDefault();
+        });
+        link.addEventListener('keyup', (event) => {
+            if (event.key !== ' ') return;
+            event.preventDefault();
+            link.click();
+        });
     }
+}
+
+async function showError() {
+    $('error').textContent = t.badLink;
+    $('error-help').textContent = t.badLinkHelp;
+    $('bad-link').hidden = false;
+    const last = remembered();
+    if (!last) return;
+    let name;
+    try {
+        name = (await decodeShareText(last)).name;
+    } catch {
+        return;
+    }
+    const link = $('last-link');
+    link.replaceChildren(...withName(t.lastList, displayName(name)));
+    link.href = `?${dataQuery(last)}`;
+    $('last').hidden = false;
 }
 
 function say(text) {
     $('status').textContent = text;
 }
 
-// --- sound, screen, notifications ---------------------------------------
-
-let audio = null;
-
-function prepareSound() {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!audio && Context) {
-        try {
-            audio = new Context();
-        } catch {
-            audio = null;
-        }
-    }
-    audio?.resume?.().catch(() => {});
-}
-
-// Three short beeps.
-function playAlert() {
-    if (!audio) return;
-    const start = audio.currentTime + 0.02;
-    for (let i = 0; i < 3; ++i) {
-        const at = start + i * 0.25;
-        const tone = audio.createOscillator();
-        const gain = audio.createGain();
-        tone.type = 'sine';
-        tone.frequency.value = 880;
-        gain.gain.setValueAtTime(0.0001, at);
-        gain.gain.exponentialRampToValueAtTime(0.3, at + 0.02);
-        gain.gain.exponentialRampToValueAtTime(0.0001, at + 0.18);
-        tone.connect(gain).connect(audio.destination);
-        tone.start(at);
-        tone.stop(at + 0.2);
-    }
-}
-
-let wakeLock = null;
-
-async function keepScreenOn(on) {
-    if (!on) {
-        const lock = wakeLock;
-        wakeLock = null;
-        await lock?.release().catch(() => {});
-        return;
-    }
-    if (wakeLock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
-    try {
-        wakeLock = await navigator.wakeLock.request('screen');
-        wakeLock.addEventListener('release', () => {
-            wakeLock = null;
-        });
-    } catch {
-        wakeLock = null;
-    }
-}
-
-function askForNotifications() {
-    if (!('Notification' in window) || Notification.permission !== 'default') return;
-    try {
-        // Older browsers answer through a callback and return nothing.
-        Promise.resolve(Notification.requestPermission()).catch(() => {});
-    } catch {
-        // Not offered here: the page works without notifications.
-    }
-}
-
-function notify(title, body) {
-    if (document.visibilityState !== 'hidden') return;
-    if (!('Notification' in window) || Notification.permission !== 'granted') return;
-    try {
-        new Notification(title, { body, tag: 'rudozu', icon: '/assets/rudozu.svg' });
-    } catch {
-        // Some browsers allow notifications only from a service worker.
-    }
-}
-
-// --- the list -------------------------------------------------------------
-
 function timerRow(timer) {
     const item = document.createElement('li');
+    const label = document.createElement('span');
+    label.className = 'label';
     const name = document.createElement('bdi');
     name.className = 'name';
     name.textContent = displayName(timer.name);
     const pause = document.createElement('span');
     pause.className = 'pause';
     pause.textContent = timer.step ? t.pause : '';
+    label.append(name, pause);
     const time = document.createElement('span');
     time.className = 'duration';
     time.textContent = formatDuration(timer.duration);
-    item.append(name, pause, time);
+    item.append(label, time);
     return item;
+}
+
+// After "Open in Rudozu": where the program took the link, the browser
+// hands it over and the page loses the focus or goes to the background. A
+// page still in front after a while says what else there is.
+let programWait = 0;
+
+function waitForProgram() {
+    clearTimeout(programWait);
+    $('not-installed').hidden = true;
+    const taken = () => {
+        clearTimeout(programWait);
+        window.removeEventListener('blur', taken);
+        window.removeEventListener('pagehide', taken);
+        document.removeEventListener('visibilitychange', hidden);
+    };
+    const hidden = () => {
+        if (document.visibilityState === 'hidden') taken();
+    };
+    window.addEventListener('blur', taken);
+    window.addEventListener('pagehide', taken);
+    document.addEventListener('visibilitychange', hidden);
+    programWait = setTimeout(() => {
+        taken();
+        if (document.visibilityState !== 'visible' || !document.hasFocus()) return;
+        if (!$('now').hidden) return;
+        $('not-installed').hidden = false;
+    }, PROGRAM_WAIT_MS);
 }
 
 function showList(list, shareText) {
@@ -159,6 +154,10 @@ function showList(list, shareText) {
     const open = $('open');
     open.textContent = t.openInApp;
     open.href = `rudozu://import?${dataQuery(shareText)}`;
+    open.addEventListener('click', waitForProgram);
+    $('not-installed-text').textContent = t.notInstalled;
+    $('get-rudozu').textContent = t.getRudozu;
+    $('get-rudozu').href = `${t.homePath}#downloads`;
 
     $('copy').textContent = t.copy;
     $('copy').addEventListener('click', async () => {
@@ -180,9 +179,25 @@ function showList(list, shareText) {
     $('share-text-label').textContent = t.shareText;
     $('share-text').value = shareText;
 
-    $('run').textContent = t.runHere;
-    $('run').addEventListener('click', () => setUpRun(list, title));
+    // Where the program can be, handing the list to it comes first; on a
+    // phone, running it here.
+    const run = $('run');
+    run.textContent = t.runHere;
+    run.disabled = list.timers.length === 0;
+    if (handheld) {
+        run.classList.add('primary');
+        $('actions').prepend(run);
+    } else {
+        open.classList.add('primary');
+    }
+    $('run-instead').textContent = t.runHere;
+
+    const runner = setUpRun({ list, title, shareText, t, touch, storage, clock });
+    run.addEventListener('click', () => runner.run());
+    $('run-instead').addEventListener('click', () => runner.run());
+    actLikeButtons();
     $('list').hidden = false;
+    runner.resume();
 }
 
 function showShareText() {
@@ -192,101 +207,12 @@ function showShareText() {
     field.select();
 }
 
-// --- running --------------------------------------------------------------
-
-function setUpRun(list, title) {
-    $('run').hidden = true;
-    $('controls').hidden = false;
-    const chain = new Chain(list.timers, () => performance.now());
-    const rows = [...$('timers').children];
-    const start = $('start');
-    let ticker = 0;
-
-    const render = () => {
-        rows.forEach((row, i) => {
-            row.querySelector('.duration').textContent = formatDuration(chain.shownSeconds(i));
-            const current = i === chain.index && chain.phase !== 'finished';
-            row.classList.toggle('current', current);
-            if (current) row.setAttribute('aria-current', 'step');
-            else row.removeAttribute('aria-current');
-        });
-        const waiting = chain.phase === 'waiting';
-        start.textContent = chain.running ? t.stop : t.start;
-        start.classList.toggle('pulsing', waiting);
-        const row = chain.rows[chain.index];
-        if (chain.running) {
-            const time = formatDuration(chain.shownSeconds(chain.index));
-            document.title = `${time} ${displayName(row.name)} — Rudozu`;
-        } else if (waiting) {
-            document.title = `${t.next}: ${displayName(row.name)} — Rudozu`;
-        } else {
-            document.title = `${title} — Rudozu`;
-        }
-    };
-
-    const stopTicking = () => {
-        clearInterval(ticker);
-        ticker = 0;
-        keepScreenOn(false);
-    };
-
-    const tick = () => {
-        const ended = chain.tick();
-        if (ended.length > 0) {
-            playAlert();
-            const last = chain.rows[ended[ended.length - 1]];
-            if (chain.phase === 'finished') {
-                say(t.listFinished);
-                notify(t.listFinished, displayName(last.name));
-            } else if (chain.phase === 'waiting') {
-                say(t.next);
-                notify(t.timerComplete, displayName(last.name));
-            } else {
-                notify(t.timerComplete, displayName(last.name));
-            }
-        }
-        if (!chain.running) stopTicking();
-        render();
-    };
-
-    start.addEventListener('click', () => {
-        if (chain.running) {
-            chain.stop();
-            stopTicking();
-            say('');
-        } else {
-            prepareSound();
-            askForNotifications();
-            chain.start();
-            say('');
-            keepScreenOn(true);
-            if (!ticker) ticker = setInterval(tick, TICK_MS);
-        }
-        render();
-    });
-    $('reset').textContent = t.reset;
-    $('reset').addEventListener('click', () => {
-        stopTicking();
-        chain.reset();
-        say('');
-        render();
-    });
-    document.addEventListener('visibilitychange', () => {
-        if (chain.running) {
-            keepScreenOn(true);
-            tick();
-        }
-    });
-    render();
-    start.focus();
-}
-
 async function main() {
     let decoded;
     try {
         decoded = await decodeQuery(location.search);
     } catch {
-        showError();
+        await showError();
         return;
     }
     showList(decoded.list, decoded.shareText);

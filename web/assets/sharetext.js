@@ -435,18 +435,28 @@ export function totalSeconds(list) {
     return list.timers.reduce((sum, timer) => sum + Math.max(0, timer.duration), 0);
 }
 
-// The name of the file that the program's export saves.
+// The characters that reorder text: embeddings, overrides, isolates and the
+// direction marks.
+const REORDERING = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/g;
+
+// The name of the file that the program's export saves, without what a file
+// manager would show other than it is: the characters that reorder text are
+// left out (a name ending in U+202E "gnp.exe" would show as "…txt.exe.png"),
+// and control characters become "_", as the nine that file systems refuse.
 export function fileName(listName) {
-    return `rudozu_${listName.replace(/[<>:"/\\|?*]/g, '_')}.txt`;
+    const name = listName
+        .replace(REORDERING, '')
+        .replace(/[\u0000-\u001f\u007f-\u009f<>:"/\\|?*]/g, '_');
+    return `rudozu_${name}.txt`;
 }
 
 // A name made safe to show: control characters as visible symbols, and the
-// characters that reorder text (embeddings, overrides, isolates) left out, so
-// a name can neither hide nor turn around the text beside it.
+// characters that reorder text left out, so a name can neither hide nor turn
+// around the text beside it.
 export function displayName(name) {
     return name
         .replace(/[\u0000-\u001f]/g, (c) => String.fromCharCode(0x2400 + c.charCodeAt(0)))
         .replace(/\u007f/g, '\u2421')
         .replace(/[\u0080-\u009f]/g, '\ufffd')
-        .replace(/[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/g, '');
+        .replace(REORDERING, '');
 }
