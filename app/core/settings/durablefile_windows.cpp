@@ -1,8 +1,11 @@
 // The durable file on Windows: paths in UTF-16 throughout, the new file
-// flushed with FlushFileBuffers and moved over the target with
-// MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), which
-// replaces it whole or, when it fails (the target is read-only, or another
-// program holds it open without sharing it), leaves it as it was.
+// flushed with FlushFileBuffers and then renamed over the target in one
+// step, which replaces it whole or, when it fails (the target is read-only,
+// or another program holds it open without sharing it), leaves it as it
+// was. The rename keeps POSIX semantics where the file system has them
+// (Windows 10 and later, NTFS): a program that reads the old file with the
+// usual sharing keeps reading it and does not stop the save. Elsewhere
+// MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) does it.
 
 #include "durablefile.h"
 
@@ -11,7 +14,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -124,14 +129,52 @@ QString writeAll(HANDLE file, const QByteArray &data)
     return {};
 }
 
-// Writes `data` to a new file beside `target` and flushes it to the disk;
-// on success `*temporary` names it.
-QString writeSibling(const QString &target, const QByteArray &data, QString *temporary)
+// Renames the open new file `file`, named `temporary`, to `target`, over
+// what is there when `replace`. Closes the file.
+QString moveOver(Handle &file, const QString &temporary, const QString &target, bool replace)
+{
+    const std::wstring to = nativePath(target);
+    const std::wstring from = nativePath(temporary);
+    // FILE_RENAME_INFO ends in the new name, as long as it is.
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
+    auto *rename = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+    rename->Flags = FILE_RENAME_FLAG_POSIX_SEMANTICS | (replace ? FILE_RENAME_FLAG_REPLACE_IF_EXISTS : 0);
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = DWORD(to.size() * sizeof(wchar_t));
+    std::copy(to.begin(), to.end(), rename->FileName);
+    DWORD error = ERROR_SUCCESS;
+    // FileRenameInfoEx (Windows 10 1607), which MinGW names only for a newer
+    // target.
+    constexpr auto renameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    if (SetFileInformationByHandle(file.get(), renameInfoEx, rename, DWORD(buffer.size())))
+        return file.close() ? QString() : u"cannot close %1: %2"_s.arg(target, errorText(GetLastError()));
+    error = GetLastError();
+    (void)file.close();
+    // Without POSIX semantics (an older Windows, FAT, a network share).
+    if (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED
+        || error == ERROR_INVALID_FUNCTION) {
+        const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+        if (MoveFileExW(from.c_str(), to.c_str(), flags))
+            return {};
+        error = GetLastError();
+    }
+    DeleteFileW(from.c_str());
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
+        || (error == ERROR_ACCESS_DENIED && replace
+            && !(GetFileAttributesW(to.c_str()) & FILE_ATTRIBUTE_READONLY)))
+        return u"cannot replace %1: another program has it open"_s.arg(target);
+    return u"cannot %1 %2: %3"_s.arg(replace ? u"replace"_s : u"create"_s, target,
+        errorText(error));
+}
+
+// Writes `data` to a new file beside `target`, flushes it to the disk and
+// renames it to `target` (over what is there when `replace`).
+QString writeAndMove(const QString &target, const QByteArray &data, bool replace)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = DurableFile::siblingName(target);
         const std::wstring native = nativePath(name);
-        Handle file(CreateFileW(native.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        Handle file(CreateFileW(native.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
             FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) {
             const DWORD error = GetLastError();
@@ -142,33 +185,14 @@ QString writeSibling(const QString &target, const QByteArray &data, QString *tem
         QString failure = writeAll(file.get(), data);
         if (failure.isEmpty() && !FlushFileBuffers(file.get()))
             failure = u"cannot flush it to the disk: "_s + errorText(GetLastError());
-        if (failure.isEmpty() && !file.close())
-            failure = u"cannot close it: "_s + errorText(GetLastError());
         if (!failure.isEmpty()) {
-            if (file.valid())
-                (void)file.close();
+            (void)file.close();
             DeleteFileW(native.c_str());
             return failure;
         }
-        *temporary = name;
-        return {};
+        return moveOver(file, name, target, replace);
     }
     return u"cannot create a file beside %1: every name tried is taken"_s.arg(target);
-}
-
-// Moves the new file to `target`, over what is there when `replace`.
-QString moveOver(const QString &temporary, const QString &target, bool replace)
-{
-    const std::wstring from = nativePath(temporary);
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (MoveFileExW(from.c_str(), nativePath(target).c_str(), flags))
-        return {};
-    const DWORD error = GetLastError();
-    DeleteFileW(from.c_str());
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
-        return u"cannot replace %1: another program has it open"_s.arg(target);
-    return u"cannot %1 %2: %3"_s.arg(replace ? u"replace"_s : u"create"_s, target,
-        errorText(error));
 }
 
 } // namespace
@@ -278,10 +302,7 @@ QString replace(const QString &path, const QByteArray &data)
     case Target::Kind::Unreachable:
         return u"cannot reach %1: %2"_s.arg(target.path, target.reason);
     }
-    QString temporary;
-    if (QString failure = writeSibling(target.path, data, &temporary); !failure.isEmpty())
-        return failure;
-    return moveOver(temporary, target.path, true);
+    return writeAndMove(target.path, data, true);
 }
 
 bool hardLink(const QString &existing, const QString &link)
@@ -292,11 +313,8 @@ bool hardLink(const QString &existing, const QString &link)
 
 QString create(const QString &path, const QByteArray &data)
 {
-    QString temporary;
-    if (QString failure = writeSibling(path, data, &temporary); !failure.isEmpty())
-        return failure;
-    // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
-    return moveOver(temporary, path, false);
+    // Without replacing, the rename fails when the name is taken.
+    return writeAndMove(path, data, false);
 }
 
 } // namespace DurableFile
