@@ -225,40 +225,88 @@ private Q_SLOTS:
         QTRY_VERIFY(!modalOpen());
     }
 
-    // A fifth list pushes the oldest out of the history: the snackbar names
-    // it, and its Undo brings it back (the list that then stands oldest
-    // leaves instead, told the same way). Row removals stay Ctrl+Z's.
-    void listLeavingTheHistoryIsToldAndCanComeBack()
+    // Create New List with a full history pushes the oldest list out: the
+    // snackbar names it and stays, beside the start button, which does not
+    // move. Its Undo, or Ctrl+Z, takes the new list back: the current list
+    // and the history are as before, also on disk, and the page has the keys.
+    void newListIntoAFullHistoryIsUndone_data()
     {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("snackbar") << false;
+        QTest::newRow("Ctrl+Z") << true;
+    }
+
+    void newListIntoAFullHistoryIsUndone()
+    {
+        QFETCH(bool, byKey);
         QVERIFY(show(900));
-        ui->state->renameList(u"Morning"_s);
+        ui->state->renameList(u"Drop"_s);
         for (int i = 0; i < 4; ++i)
             ui->state->createNewList();
+        ui->state->chain().rowAt(0)->rename(u"Tea"_s);
         ui->settle();
-        QCOMPARE(ui->state->historyNames().size(), 4);
-        QVERIFY(!item(u"snackbar"_s));
+        const QStringList history = ui->state->historyNames();
+        QCOMPARE(history, (QStringList { u"Rudozu 2"_s, u"Rudozu 1"_s, u"Rudozu"_s, u"Drop"_s }));
+        ui->lists->savedState.flush();
+        const QString stored = PreferencesStore(preferencesFile()).getString(SavedState::stateKey).value();
+        QQuickItem *fab = item(u"fab"_s);
+        const QRectF fabBefore = sceneRect(fab);
 
-        ui->state->createNewList();
+        ui->click(item(u"newListCommand"_s));
+        QCOMPARE(ui->state->listName(), u"Rudozu 4"_s);
         QTRY_VERIFY(item(u"snackbar"_s));
         QCOMPARE(item(u"snackbarText"_s)->property("text").toString(),
-            u"\u201cMorning\u201d left the history"_s);
-        QCOMPARE(ui->state->historyNames(),
-            (QStringList { u"Rudozu 3"_s, u"Rudozu 2"_s, u"Rudozu 1"_s, u"Rudozu"_s }));
-        QQuickItem *undo = item(u"snackbarAction"_s);
-        QVERIFY(undo);
-        QCOMPARE(undo->property("text").toString(), u"Undo"_s);
-        ui->click(undo);
-        QCOMPARE(ui->state->historyNames(),
-            (QStringList { u"Rudozu 3"_s, u"Rudozu 2"_s, u"Rudozu 1"_s, u"Morning"_s }));
-        QTRY_COMPARE(item(u"snackbarText"_s)->property("text").toString(),
-            u"\u201cRudozu\u201d left the history"_s);
-        QCOMPARE(ui->state->listName(), u"Rudozu 4"_s);
+            u"\u201cDrop\u201d left the history"_s);
+        QQuickItem *snackbar = item(u"snackbar"_s);
+        QVERIFY(!snackbar->property("goesByItself").toBool());
+        QCOMPARE(sceneRect(fab), fabBefore);
+        QVERIFY(!sceneRect(snackbar).intersects(fabBefore));
+        // Starting a row changes no list: the offer stands.
+        ui->key(Qt::Key_Space);
+        QVERIFY(ui->state->anyRunning());
+        ui->key(Qt::Key_Space);
+        QVERIFY(item(u"snackbarAction"_s));
 
-        // Ctrl+Z is for rows only.
+        if (byKey) {
+            ui->key(Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            ui->click(item(u"snackbarAction"_s));
+        }
+        QCOMPARE(ui->state->listName(), u"Rudozu 3"_s);
+        QCOMPARE(ui->state->chain().rowAt(0)->timerName(), u"Tea"_s);
+        QCOMPARE(ui->state->historyNames(), history);
+        QTRY_VERIFY(!item(u"snackbar"_s));
+        QCOMPARE(sceneRect(fab), fabBefore);
+        ui->settle();
+        QCOMPARE(ui->window->activeFocusItem(), ui->mainWidget());
+        ui->lists->savedState.flush();
+        QCOMPARE(PreferencesStore(preferencesFile()).getString(SavedState::stateKey).value(), stored);
+        // Nothing more to take back.
         ui->key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(ui->state->historyNames().last(), u"Morning"_s);
+        QCOMPARE(ui->state->historyNames(), history);
         // The wide layout shows the drawer beside the list.
         QTRY_COMPARE(ui->visibleItems(u"historyEntry"_s).size(), 4);
+    }
+
+    // The next change of the lists withdraws the offer; Ctrl+Z then says
+    // that the lists have changed and takes nothing back.
+    void changeEndsTheUndoOfANewList()
+    {
+        QVERIFY(show(900));
+        for (int i = 0; i < 5; ++i)
+            ui->state->createNewList();
+        ui->settle();
+        QTRY_VERIFY(item(u"snackbarAction"_s));
+        ui->key(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(ui->state->rowCount(), 2);
+        QTRY_VERIFY(!item(u"snackbarAction"_s));
+        ui->key(Qt::Key_Escape);
+        ui->key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui->state->listName(), u"Rudozu"_s);
+        QCOMPARE(ui->state->rowCount(), 2);
+        QTRY_VERIFY(item(u"snackbarText"_s));
+        QCOMPARE(item(u"snackbarText"_s)->property("text").toString(),
+            u"Cannot undo: the lists have changed since"_s);
     }
 
     void namesOfAnyContentStayOnOneLine()

@@ -201,8 +201,10 @@ private Q_SLOTS:
         ui->settle();
         QVERIFY(snackbar->isVisible());
         QCOMPARE(item(u"snackbarText"_s)->property("text").toString(), u"Timer list loaded"_s);
-        // The start button makes way.
-        QVERIFY(fab->y() + fab->height() <= snackbar->y());
+        // Beside the start button, which stays where it was.
+        QCOMPARE(fab->y(), fabY);
+        QVERIFY(snackbar->mapToScene(QPointF(snackbar->width(), 0)).x()
+            <= fab->mapToScene(QPointF(0, 0)).x());
         Q_EMIT ui->state.message(u"Copied to clipboard"_s);
         QCOMPARE(item(u"snackbarText"_s)->property("text").toString(), u"Copied to clipboard"_s);
         ui->click(snackbar);

@@ -49,6 +49,8 @@ class MainController : public QObject, public CurrentList
     // be saved in this run.
     Q_PROPERTY(bool savesFailing READ savesFailing NOTIFY savesFailingChanged FINAL)
     Q_PROPERTY(QString alertTrouble READ alertTrouble NOTIFY alertTroubleChanged FINAL)
+    Q_PROPERTY(bool hasListUndo READ hasListUndo NOTIFY listUndoChanged FINAL)
+    Q_PROPERTY(bool listUndoOffered READ listUndoOffered NOTIFY listUndoChanged FINAL)
 
 public:
     static constexpr int maxRows = TimerChain::maxRows;
@@ -123,11 +125,16 @@ public:
     Q_INVOKABLE void restoreTimerList(int historyIndex);
     // Asks, then removes the history's entry at `historyIndex`.
     Q_INVOKABLE void removeFromHistory(int historyIndex);
-    // Puts the list that last left the full history back into it (see
-    // SavedState::bringBackLeftList); true when it was put back.
-    Q_INVOKABLE bool bringBackLeftList();
-    // The offer to bring it back has ended.
-    Q_INVOKABLE void forgetLeftList();
+    // Takes back the latest new, restored or imported list that pushed
+    // lists out of the full history (SavedState::undoReplacement): the lists
+    // are as they were before it. True when it did; when the lists have
+    // changed since, says so and changes nothing.
+    Q_INVOKABLE bool undoListReplacement();
+    // undoListReplacement() has something to take back, maybe.
+    [[nodiscard]] bool hasListUndo() const;
+    // The user is offered to take it back (the message of listLeftHistory):
+    // until the next change of the lists.
+    [[nodiscard]] bool listUndoOffered() const;
     // Opens the export dialog of the current list.
     Q_INVOKABLE void handleExport();
     // Asks for a file or text and imports the list in it.
@@ -161,10 +168,12 @@ Q_SIGNALS:
     void scrollToIndexRequested(int index);
     // One transient message for the user.
     void message(const QString &text);
-    // A list left the full history ("“Morning” left the history"); the
-    // message offers to bring it back (bringBackLeftList). Comes after the
-    // other messages of the same event, so that it is the one shown.
+    // Lists left the full history ("“Morning” left the history"); the
+    // message offers to undo what pushed them out (undoListReplacement).
+    // Comes after the other messages of the same event, so that it is the
+    // one shown, and only while the offer stands.
     void listLeftHistory(const QString &text);
+    void listUndoChanged();
     // Another list has taken the current one's place (loaded, imported,
     // restored from the history, or new): what was kept of the old list's
     // rows no longer applies.
@@ -179,6 +188,8 @@ Q_SIGNALS:
 private:
     // Follows the running row's time and name.
     void updateWindowTitle();
+    // "“Morning” left the history", or the names of several.
+    [[nodiscard]] static QString leftHistoryText(const QStringList &names);
     void setAlertFailure(std::optional<SoundPlayer::Failure> failure);
 
     ChainServices m_services;

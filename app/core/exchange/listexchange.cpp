@@ -213,21 +213,25 @@ QCoro::Task<Result<bool, ImportFailure>> ListExchange::importTimerList(Json payl
     std::vector<Json> entries = std::move(timers->get_ref<Json::array_t &>());
     payload = Json();
 
-    if (listName == m_host.listName() || m_savedState.hasHistoryEntry(listName)) {
+    const bool update = listName == m_host.listName() || m_savedState.hasHistoryEntry(listName);
+    if (update) {
         const bool confirmed
             = co_await m_prompts.confirm(tr("Update \"%1\"?", "dialog.update.title").arg(listName),
                 tr("A timer list with the same name already exists. Do you want to update it?",
                     "dialog.update.content"));
         if (!self || !confirmed)
             co_return false;
-        m_savedState.removeHistoryEntries(listName);
     }
-    if (listName != m_host.listName())
-        m_savedState.saveCurrentState();
-    m_host.replaceList(listName, entries);
-    m_host.showMessage(tr("Timer list loaded", "messages.loaded"));
-    if (!entries.empty())
-        m_savedState.saveState();
+    m_savedState.replaceCurrentList([&] {
+        if (update)
+            m_savedState.removeHistoryEntries(listName);
+        if (listName != m_host.listName())
+            m_savedState.saveCurrentState();
+        m_host.replaceList(listName, entries);
+        m_host.showMessage(tr("Timer list loaded", "messages.loaded"));
+        if (!entries.empty())
+            m_savedState.saveState();
+    });
     co_return true;
 }
 

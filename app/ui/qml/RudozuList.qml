@@ -29,19 +29,23 @@ CustomReorderableListView {
         return true
     }
 
-    // The row that takes the removed row's place gets the keyboard's focus:
-    // on the same control when the keyboard was on one in the removed row,
-    // otherwise on its name. `byClick`: the row's delete button was clicked
-    // (see RowRemoval).
-    function removeRow(index, byClick) {
+    // When the keyboard was on a control of the removed row (the Delete key,
+    // or Space on its delete button), the same control of the row that takes
+    // its place gets the focus. A removal by the mouse or a swipe leaves the
+    // focus where it was, on the page as a rule. `clickedAt`: the window's
+    // point where the pointer clicked the row's delete button (see
+    // RowRemoval).
+    function removeRow(index, clickedAt) {
         const focused = list.Window.activeFocusItem
         const entry = list.entryAt(index)
         const hadFocus = focused !== null && focused.visualFocus !== false
             && list.holds(entry, focused)
         const control = hadFocus ? list.controlIndex(entry, focused) : 0
-        if (!(byClick ? list.removal.removeByClick(index) : list.removal.remove(index)))
+        if (!(clickedAt ? list.removal.removeByClick(index, clickedAt)
+                        : list.removal.remove(index)))
             return false
-        Qt.callLater(list.focusRow, index, control)
+        if (hadFocus)
+            Qt.callLater(list.focusRow, index, control)
         return true
     }
 
@@ -149,7 +153,7 @@ CustomReorderableListView {
                     isNext: entry.isNext
                     canRemove: swipe.swipeable
                     onTimeDisplayTapped: list.timeDisplayTapped(entry.row)
-                    onRemoveRequested: list.removeRow(entry.index, true)
+                    onRemoveRequested: point => list.removeRow(entry.index, point)
                     onToggleRequested: list.mainController.toggleRow(entry.row)
                 }
             }

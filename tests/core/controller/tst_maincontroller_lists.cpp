@@ -390,9 +390,12 @@ private Q_SLOTS:
     }
 
     // An import into a full history: "loaded", then the list that left the
-    // history, whose message is the one that stays. Every replacement of the
-    // list is announced, so that kept rows of the old one are dropped.
-    void importIntoAFullHistoryTellsTheListThatLeft()
+    // history, whose message is the one that stays. Its undo takes the
+    // import back: the imported list goes, the list before it and the whole
+    // history are back, on disk too. Once the lists have changed the undo
+    // says so and changes nothing. Every replacement of the list is
+    // announced, so that kept rows of the old one are dropped.
+    void importIntoAFullHistoryIsUndone()
     {
         start();
         state->renameList(u"Morning"_s);
@@ -400,7 +403,9 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i)
             state->createNewList();
         QCOMPARE(replaced.count(), 4);
+        row(0)->setInitialDuration(42s);
         endEvent();
+        const Json before = stored();
         QStringList said;
         connect(state.get(), &MainController::message, this,
             [&said](const QString &text) { said.append(u"message: "_s + text); });
@@ -412,15 +417,27 @@ private Q_SLOTS:
         QCOMPARE(said,
             (QStringList { u"message: Timer list loaded"_s,
                 u"left: \u201cMorning\u201d left the history"_s }));
-        QVERIFY(state->bringBackLeftList());
-        QCOMPARE(state->historyNames().last(), u"Morning"_s);
-        QVERIFY(!state->historyNames().contains(u"Rudozu"_s));
-        // Restoring "Morning" swaps it in; nothing else leaves.
-        state->restoreTimerList(3);
-        endEvent();
-        QCOMPARE(state->listName(), u"Morning"_s);
-        QCOMPARE(said.size(), 3);
+        QVERIFY(state->listUndoOffered());
+        QVERIFY(state->undoListReplacement());
         QCOMPARE(replaced.count(), 6);
+        QCOMPARE(state->listName(), u"Rudozu 3"_s);
+        QCOMPARE(row(0)->initialDuration(), 42s);
+        QCOMPARE(state->historyNames(),
+            (QStringList { u"Rudozu 2"_s, u"Rudozu 1"_s, u"Rudozu"_s, u"Morning"_s }));
+        endEvent();
+        QVERIFY(stored() == before);
+        QVERIFY(!state->hasListUndo());
+
+        // Again, then a change: nothing is taken back, and the user is told.
+        import(R"({"listName":"Gym","timers":[{"duration":5,"step":true,"name":"a"}]})");
+        row(0)->rename(u"Swim"_s);
+        QVERIFY(!state->listUndoOffered());
+        said.clear();
+        QVERIFY(!state->undoListReplacement());
+        QCOMPARE(said,
+            QStringList { u"message: Cannot undo: the lists have changed since"_s });
+        QCOMPARE(state->listName(), u"Gym"_s);
+        QCOMPARE(row(0)->timerName(), u"Swim"_s);
     }
 
     void startUpLinkComesAfterTheSavedList()
