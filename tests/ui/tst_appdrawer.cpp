@@ -288,6 +288,87 @@ private Q_SLOTS:
         QTRY_COMPARE(ui->visibleItems(u"historyEntry"_s).size(), 4);
     }
 
+    // Whenever the control with the keyboard's focus goes (the rows of a
+    // replaced list, a drawer entry that replaced it, the snackbar's Undo),
+    // or a removal is made with the mouse, the page has the focus after
+    // it: Space runs the chain.
+    void spaceRunsTheChainAfter_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("width");
+        for (const char *action : { "import of the same name", "restore", "new list",
+                 "undo of a new list", "undo of a removal", "mouse removal" })
+            QTest::addRow("%s", action) << QString::fromLatin1(action) << 900;
+        QTest::addRow("restore, narrow") << u"restore"_s << 600;
+        QTest::addRow("new list, narrow") << u"new list"_s << 600;
+    }
+
+    void spaceRunsTheChainAfter()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, width);
+        QVERIFY(show(width));
+        ui->state->addTimer();
+        ui->state->chain().rowAt(1)->rename(u"Tea"_s);
+        ui->state->createNewList();
+        ui->state->addTimer();
+        for (int i = 0; i < 4; ++i)
+            ui->state->createNewList();
+        ui->state->addTimer();
+        ui->settle();
+        QTRY_VERIFY(!item(u"snackbarAction"_s) || ui->state->listUndoOffered());
+        // The keyboard on a row's name, as after Tab.
+        const auto tabToName = [this] {
+            for (int i = 0; i < 60 && ui->window->activeFocusItem()->objectName() != u"timerName"_s;
+                 ++i)
+                ui->key(Qt::Key_Tab);
+            return ui->window->activeFocusItem()->objectName() == u"timerName"_s;
+        };
+        QVERIFY(tabToName());
+
+        if (action == u"import of the same name") {
+            ui->lists->exchange.receiveList(nlohmann::ordered_json::parse(
+                R"({"listName":"Rudozu","timers":[{"duration":5,"step":true,"name":"a"}]})"));
+            QTRY_VERIFY(isOpen(confirmDialog()) && hasFocus(confirmDialog()));
+            ui->key(Qt::Key_Return);
+            QTRY_COMPARE(ui->state->rowCount(), 1);
+            QTRY_VERIFY(isGone(confirmDialog()));
+        } else if (action == u"restore" || action == u"new list") {
+            if (width < 720)
+                openDrawer();
+            const QString before = ui->state->listName();
+            ui->click(action == u"restore" ? ui->visibleItems(u"historyEntry"_s).at(0)
+                                           : item(u"newListCommand"_s));
+            QVERIFY(ui->state->listName() != before);
+            QTRY_VERIFY(!ui->drawerOpen());
+        } else if (action == u"undo of a new list") {
+            ui->state->createNewList();
+            QTRY_VERIFY(item(u"snackbarAction"_s));
+            ui->click(item(u"snackbarAction"_s));
+            QCOMPARE(ui->state->rowCount(), 2);
+        } else if (action == u"undo of a removal") {
+            ui->key(Qt::Key_Escape);
+            ui->click(ui->visibleItems(u"deleteButton"_s).at(0));
+            QCOMPARE(ui->state->rowCount(), 1);
+            QTRY_VERIFY(item(u"snackbarAction"_s));
+            // Reached from the keyboard, as the last stop of Tab.
+            while (ui->window->activeFocusItem() != item(u"snackbarAction"_s))
+                ui->key(Qt::Key_Tab);
+            ui->key(Qt::Key_Return);
+            QCOMPARE(ui->state->rowCount(), 2);
+        } else {
+            ui->key(Qt::Key_Escape);
+            ui->click(ui->visibleItems(u"deleteButton"_s).at(0));
+            QCOMPARE(ui->state->rowCount(), 1);
+        }
+        ui->settle();
+        QVERIFY(!ui->state->anyRunning());
+        ui->key(Qt::Key_Space);
+        QVERIFY2(ui->state->anyRunning(),
+            qPrintable(ui->window->activeFocusItem()->objectName() + u' '
+                + QString::fromUtf8(ui->window->activeFocusItem()->metaObject()->className())));
+    }
+
     // The next change of the lists withdraws the offer; Ctrl+Z then says
     // that the lists have changed and takes nothing back.
     void changeEndsTheUndoOfANewList()

@@ -79,7 +79,8 @@ Rectangle {
         anchors.rightMargin: action.visible ? Theme.spacingSmall : Theme.spacingLarge
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        maximumLineCount: 3
+        // Four lines are about as high as the start button beside the bar.
+        maximumLineCount: 4
         elide: Text.ElideRight
         color: Theme.onInverseSurface
         font.pixelSize: Theme.fontBodyMedium
