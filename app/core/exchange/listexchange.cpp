@@ -250,18 +250,26 @@ QCoro::Task<> ListExchange::importReceivedLists()
         Json payload = std::move(m_received.front());
         m_received.pop_front();
         QString failure;
+        QString message;
         try {
             const Result<bool, ImportFailure> imported
                 = co_await importTimerList(std::move(payload));
-            if (!imported)
+            if (!imported) {
                 failure = imported.error().logText;
+                message = imported.error().message;
+            }
         } catch (const std::exception &e) {
             failure = QString::fromUtf8(e.what());
+            message = tr("Cannot load the timer list", "import.error.failed");
         }
         if (!self)
             co_return;
-        if (!failure.isEmpty())
+        if (!failure.isEmpty()) {
             qCWarning(lcExchange).noquote() << u"[Rudozu] Deep link error: "_s + failure;
+            // Told in the window, as a paste's failure is: a list sent from
+            // outside must not seem to do nothing.
+            m_host.showMessage(message);
+        }
     }
     m_importingReceived = false;
 }

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -461,21 +463,66 @@ private Q_SLOTS:
         QCOMPARE(text(stored()["current"]["name"]), u"From a link"_s);
     }
 
-    // Refused before anything changes: the rows, the history and the stored
-    // document stay as they were, and the program is not kept busy.
-    void linkBeyondTheLimitChangesNothing()
+    // What arrives from outside and cannot be imported is refused before
+    // anything changes (the rows, the history and the stored document stay
+    // as they were, and the program is not kept busy), logged, and told in
+    // the window with the import's own message.
+    void refusedArrivalsAreTold_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<QString>("message");
+        const QString link = u"Cannot read a timer list from the link"_s;
+        QTest::newRow("too many timers") << u"too many"_s << u"Data is corrupted$"_s
+                                         << u"Data is corrupted"_s;
+        QTest::newRow("no list name")
+            << u"no name"_s << uR"(The list's "listName" must be a text, but it is missing$)"_s
+            << uR"(The list's "listName" must be a text, but it is missing)"_s;
+        QTest::newRow("bad escape") << u"%ZZ"_s << u"the link is malformed: .+"_s << link;
+        QTest::newRow("empty data") << u"empty data"_s << u".+"_s << link;
+        QTest::newRow("a pipe") << u"fifo"_s << u"Cannot open file$"_s << u"Cannot open file"_s;
+        QTest::newRow("a name that is not UTF-8")
+            << u"not UTF-8"_s << u"Cannot open file: its name is not UTF-8: .+"_s
+            << u"Cannot open file"_s;
+    }
+
+    void refusedArrivalsAreTold()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, logged);
+        QFETCH(QString, message);
         start();
         endEvent();
         const std::optional<QString> before = store->getString(SavedState::stateKey);
-        Json payload = { { "listName", "Too many" }, { "timers", Json::array() } };
-        for (std::size_t i = 0; i <= CurrentList::maxListTimers; ++i)
-            payload["timers"].push_back({ { "duration", 1 }, { "step", true }, { "name", "" } });
-        QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(u"^\\[Rudozu\\] Deep link error: Data is corrupted$"_s));
-        links->deliver(
-            QUrl(ListExchange::shareLink(ShareText::encode(payload).value())));
+        QSignalSpy messages(state.get(), &MainController::message);
+        QUrl url;
+        if (kind == u"too many" || kind == u"no name") {
+            Json payload = { { "listName", "Too many" }, { "timers", Json::array() } };
+            if (kind == u"no name")
+                payload.erase("listName");
+            else
+                for (std::size_t i = 0; i <= CurrentList::maxListTimers; ++i)
+                    payload["timers"].push_back(
+                        { { "duration", 1 }, { "step", true }, { "name", "" } });
+            url = QUrl(ListExchange::shareLink(ShareText::encode(payload).value()));
+        } else if (kind == u"%ZZ") {
+            url = QUrl(u"https://rudozu.example/rudozu?data=%ZZ"_s, QUrl::StrictMode);
+        } else if (kind == u"empty data") {
+            url = QUrl(u"https://rudozu.example/rudozu?data="_s);
+        } else if (kind == u"fifo") {
+            const QString path = dir.filePath(u"pipe.txt"_s);
+            QFile::remove(path);
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+            url = QUrl::fromLocalFile(path);
+        } else {
+            url = QUrl(u"file://"_s + dir.path() + u"/caf%E9.txt"_s, QUrl::StrictMode);
+        }
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(u"^\\[Rudozu\\] Deep link error: "_s + logged));
+        links->deliver(url);
         endEvent();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.front().front().toString(), message);
         QCOMPARE(state->listName(), u"Rudozu"_s);
         QCOMPARE(state->rowCount(), 1);
         QVERIFY(state->historyNames().isEmpty());
