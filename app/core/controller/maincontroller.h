@@ -77,8 +77,9 @@ public:
     [[nodiscard]] QString windowTitle() const { return m_windowTitle; }
 
     // Why the alerts cannot be heard ("Alerts cannot sound: no audio output"),
-    // in the current language, from the last alert that failed until one
-    // plays; empty while they sound.
+    // in the current language: as soon as the player knows (a missing file
+    // at start-up, no output when a timer starts), or from the last alert
+    // that failed until one plays; empty while they sound.
     [[nodiscard]] QString alertTrouble() const;
 
     [[nodiscard]] QList<int> timerKeys() const { return m_chain.timerKeys(); }
@@ -191,6 +192,11 @@ private:
     // "“Morning” left the history", or the names of several.
     [[nodiscard]] static QString leftHistoryText(const QStringList &names);
     void setAlertFailure(std::optional<SoundPlayer::Failure> failure);
+    // Why alerts cannot sound: what the player knows, or what the last alert
+    // met.
+    [[nodiscard]] std::optional<SoundPlayer::Failure> alertFailure() const;
+    // Tells a change of alertTrouble().
+    void updateAlertTrouble();
 
     ChainServices m_services;
     TimerChain m_chain;
@@ -204,4 +210,6 @@ private:
     QString m_windowTitle;
     // Why the last alert was not heard; none once one plays.
     std::optional<SoundPlayer::Failure> m_alertFailure;
+    // What alertTrouble() last told, to tell only its changes.
+    std::optional<SoundPlayer::Failure> m_toldFailure;
 };
