@@ -213,24 +213,34 @@ void SavedState::loadState()
                 "messages.preferencesNotAFile")
                 .arg(m_store.filePath()));
         return;
-    case PreferencesStore::ReadStatus::Malformed:
+    case PreferencesStore::ReadStatus::Malformed: {
+        // Only a copy that was made is named: otherwise the data is still in
+        // the file itself, which is not written over until a copy is made.
+        const QString kept = m_store.isKeptAside()
+            ? QString(u"it is kept as "_s + m_store.keptAsidePath())
+            : QString(u"it could not be kept as "_s + m_store.keptAsidePath()
+                + u" and is left as it is"_s);
         if (!m_store.contains(stateKey)) {
             failLoad(u"Error loading state: the preferences file cannot be parsed: "_s
-                    + m_store.filePath() + u" ("_s + m_store.readProblem() + u"; it is kept as "_s
-                    + m_store.keptAsidePath() + u")"_s,
-                stateUnreadableMessage(m_store.keptAsidePath()));
+                    + m_store.filePath() + u" ("_s + m_store.readProblem() + u"; "_s + kept
+                    + u")"_s,
+                m_store.isKeptAside()
+                    ? stateUnreadableMessage(m_store.keptAsidePath())
+                    : tr("Saved timer lists could not be read. Their data is still in %1",
+                        "messages.stateUnreadableInPlace")
+                          .arg(m_store.filePath()));
             return;
         }
         // What could be parsed holds the lists: they load as usual, and the
         // user learns where the whole file is kept.
         qCWarning(lcSavedState).noquote() << u"The preferences file is not read in full: "_s
-                + m_store.filePath() + u" ("_s + m_store.readProblem() + u"; it is kept as "_s
-                + m_store.keptAsidePath() + u")"_s;
+                + m_store.filePath() + u" ("_s + m_store.readProblem() + u"; "_s + kept + u")"_s;
         if (m_store.isKeptAside())
             tellUser(tr("The preferences file could not be read in full. A copy is kept in %1",
                 "messages.preferencesKeptAside")
                          .arg(m_store.keptAsidePath()));
         break;
+    }
     }
 
     if (!m_store.contains(stateKey)) {

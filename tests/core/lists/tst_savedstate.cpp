@@ -523,6 +523,35 @@ private Q_SLOTS:
         QVERIFY2(run.shown.endsWith("shown: Timer lists cannot be saved\n"), run.shown.constData());
     }
 
+    // A malformed file that cannot be copied aside (here: no file can grow
+    // past a few bytes) is left as it is, and the message says that its
+    // data is still there, not in a copy that was never made.
+    void malformedFileThatCannotBeCopiedStaysWhereItIs()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"prefs.ini"_s);
+        QByteArray garbage(8192, '\0');
+        QRandomGenerator random(7);
+        random.fillRange(reinterpret_cast<quint32 *>(garbage.data()), garbage.size() / 4);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(garbage), garbage.size());
+        file.close();
+
+        const SaveRun run = saveLargerList(path, 1024);
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray told = "shown: Saved timer lists could not be read. Their data is "
+                                "still in "
+            + path.toUtf8() + '\n';
+        QVERIFY2(run.shown.startsWith(told), run.shown.constData());
+        QVERIFY2(!run.shown.contains("unreadable-"), run.shown.constData());
+        QVERIFY2(run.log.contains("could not be kept as"), run.log.constData());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), garbage);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+            QStringList { u"prefs.ini"_s });
+    }
+
     void unreadableStateStartsOverAndIsKept_data()
     {
         QTest::addColumn<QString>("text");
