@@ -542,8 +542,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QByteArray>("logged");
-        QTest::newRow("malformed link") << u"https://rudozu.example/rudozu?data=%ZZ"_s
-                                        << QByteArray("the link is malformed");
+        QTest::newRow("malformed link")
+            << u"https://rudozu.example/rudozu?data=%ZZ"_s << QByteArray("the link is malformed");
         QTest::newRow("empty data")
             << u"https://rudozu.example/rudozu?data="_s << QByteArray("Deep link error: ");
         QTest::newRow("a name that is not UTF-8")

@@ -248,7 +248,8 @@ private Q_SLOTS:
         const QStringList history = ui->state->historyNames();
         QCOMPARE(history, (QStringList { u"Rudozu 2"_s, u"Rudozu 1"_s, u"Rudozu"_s, u"Drop"_s }));
         ui->lists->savedState.flush();
-        const QString stored = PreferencesStore(preferencesFile()).getString(SavedState::stateKey).value();
+        const QString stored
+            = PreferencesStore(preferencesFile()).getString(SavedState::stateKey).value();
         QQuickItem *fab = item(u"fab"_s);
         const QRectF fabBefore = sceneRect(fab);
 
@@ -280,7 +281,8 @@ private Q_SLOTS:
         ui->settle();
         QCOMPARE(ui->window->activeFocusItem(), ui->mainWidget());
         ui->lists->savedState.flush();
-        QCOMPARE(PreferencesStore(preferencesFile()).getString(SavedState::stateKey).value(), stored);
+        QCOMPARE(
+            PreferencesStore(preferencesFile()).getString(SavedState::stateKey).value(), stored);
         // Nothing more to take back.
         ui->key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(ui->state->historyNames(), history);

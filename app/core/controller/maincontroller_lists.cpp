@@ -26,8 +26,8 @@ void MainController::useLists(SavedState &savedState, ListExchange &exchange)
         &savedState, &SavedState::savesFailingChanged, this, &MainController::savesFailingChanged);
     if (savedState.savesFailing())
         Q_EMIT savesFailingChanged();
-    connect(&savedState, &SavedState::replacementUndoChanged, this,
-        &MainController::listUndoChanged);
+    connect(
+        &savedState, &SavedState::replacementUndoChanged, this, &MainController::listUndoChanged);
     connect(&savedState, &SavedState::listsLeftHistory, this, [this](const QStringList &names) {
         // After the event: an import tells that the list was loaded first.
         QMetaObject::invokeMethod(

@@ -1,9 +1,7 @@
-#include "sharetext.h"
-#include "timerrow.h"
-#include "incominglinks.h"
 #include "exportmodel.h"
 #include "fakeprompts.h"
 #include "fakeservices.h"
+#include "incominglinks.h"
 #include "linksource.h"
 #include "listexchange.h"
 #include "listflows.h"
@@ -11,7 +9,9 @@
 #include "preferencesstore.h"
 #include "recordingclipboard.h"
 #include "savedstate.h"
+#include "sharetext.h"
 #include "timerchain.h"
+#include "timerrow.h"
 #include "timerrowmodel.h"
 
 #include <QCoreApplication>
@@ -80,8 +80,7 @@ class TestMainControllerLists : public QObject
 
     [[nodiscard]] Json stored() const
     {
-        return ShareText::decode(
-            store->getString(SavedState::stateKey).value_or(QString()))
+        return ShareText::decode(store->getString(SavedState::stateKey).value_or(QString()))
             .value();
     }
 
@@ -196,8 +195,7 @@ private Q_SLOTS:
         QCOMPARE(stored()["current"]["timers"][0]["duration"].get<int>(), 42);
         // The flows have gone: nothing more is imported or saved.
         links->deliver(QUrl(ListExchange::shareLink(
-            ShareText::encode(Json::parse(R"({"listName":"L","timers":[]})"))
-                .value())));
+            ShareText::encode(Json::parse(R"({"listName":"L","timers":[]})")).value())));
         endEvent();
         QCOMPARE(state->listName(), u"Rudozu"_s);
     }
@@ -211,8 +209,7 @@ private Q_SLOTS:
         QCOMPARE(row(0)->remainingSeconds(), 10s);
         auto task = lists->exchange.handleExport();
         QVERIFY(prompts.exportDialog);
-        QCOMPARE(
-            text(ShareText::decode(prompts.exportDialog->shareText()).value()),
+        QCOMPARE(text(ShareText::decode(prompts.exportDialog->shareText()).value()),
             uR"({"listName":"Rudozu","timers":[{"duration":90,"step":true,"name":"Timer 1"}]})"_s);
         prompts.exportDialog->close();
         endEvent();
@@ -436,8 +433,7 @@ private Q_SLOTS:
         QVERIFY(!state->listUndoOffered());
         said.clear();
         QVERIFY(!state->undoListReplacement());
-        QCOMPARE(said,
-            QStringList { u"message: Cannot undo: the lists have changed since"_s });
+        QCOMPARE(said, QStringList { u"message: Cannot undo: the lists have changed since"_s });
         QCOMPARE(state->listName(), u"Gym"_s);
         QCOMPARE(row(0)->timerName(), u"Swim"_s);
     }
@@ -473,8 +469,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("logged");
         QTest::addColumn<QString>("message");
         const QString link = u"Cannot read a timer list from the link"_s;
-        QTest::newRow("too many timers") << u"too many"_s << u"Data is corrupted$"_s
-                                         << u"Data is corrupted"_s;
+        QTest::newRow("too many timers")
+            << u"too many"_s << u"Data is corrupted$"_s << u"Data is corrupted"_s;
         QTest::newRow("no list name")
             << u"no name"_s << uR"(The list's "listName" must be a text, but it is missing$)"_s
             << uR"(The list's "listName" must be a text, but it is missing)"_s;

@@ -1,8 +1,8 @@
-#include "sharetext.h"
-#include "incominglinks.h"
 #include "forgedsharetext.h"
+#include "incominglinks.h"
 #include "linksource.h"
 #include "listexchange.h"
+#include "sharetext.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -71,8 +71,7 @@ private Q_SLOTS:
         QVERIFY(link.contains(u"%2B"_s) && link.contains(u"%2F"_s) && link.contains(u"%3D"_s));
         f.receive(link);
         QCOMPARE(int(f.received.size()), 1);
-        QCOMPARE(
-            f.received.front().dump(), ShareText::decode(text).value().dump());
+        QCOMPARE(f.received.front().dump(), ShareText::decode(text).value().dump());
     }
 
     void anyLinkWithDataIsRead_data()
@@ -90,8 +89,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, prefix);
         Fixture f;
-        f.receive(prefix
-            + ListExchange::encodeUriComponent(ShareText::encode(payload).value()));
+        f.receive(prefix + ListExchange::encodeUriComponent(ShareText::encode(payload).value()));
         QCOMPARE(int(f.received.size()), 1);
         QCOMPARE(f.received.front().dump(), payload.dump());
     }
@@ -103,12 +101,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("logged"); // empty: nothing is logged
-        const QString noData = uR"(^\[Rudozu\] Deep link error: the link has no "data" parameter: )"_s;
+        const QString noData
+            = uR"(^\[Rudozu\] Deep link error: the link has no "data" parameter: )"_s;
         const QString malformed = u"^\\[Rudozu\\] Deep link error: the link is malformed: "_s;
-        QTest::newRow("bad escape") << u"https://rudozu.example/rudozu?data=%ZZ"_s
-                                    << malformed + u"Invalid query"_s;
-        QTest::newRow("escape cut short") << u"https://rudozu.example/rudozu?data=ab%4"_s
-                                          << malformed + u"Invalid query"_s;
+        QTest::newRow("bad escape")
+            << u"https://rudozu.example/rudozu?data=%ZZ"_s << malformed + u"Invalid query"_s;
+        QTest::newRow("escape cut short")
+            << u"https://rudozu.example/rudozu?data=ab%4"_s << malformed + u"Invalid query"_s;
         QTest::newRow("bad host") << u"https://exa mple.org/rudozu?data=x"_s
                                   << malformed + u"Invalid hostname"_s;
         QTest::newRow("no query") << u"https://rudozu.example/rudozu"_s
@@ -117,9 +116,8 @@ private Q_SLOTS:
         QTest::newRow("other parameter") << u"https://rudozu.example/rudozu?datum=x"_s << noData;
         QTest::newRow("other path") << u"https://rudozu.example/elsewhere"_s
                                     << noData + u"https://rudozu.example/elsewhere$"_s;
-        QTest::newRow("other path, bad data")
-            << u"https://rudozu.example/elsewhere?data=hello"_s
-            << u"^\\[Rudozu\\] Deep link error: .+"_s;
+        QTest::newRow("other path, bad data") << u"https://rudozu.example/elsewhere?data=hello"_s
+                                              << u"^\\[Rudozu\\] Deep link error: .+"_s;
         QTest::newRow("other scheme") << u"rudozu://open"_s << noData;
         QTest::newRow("word") << u"hello"_s << QString();
         QTest::newRow("option") << u"--data=%ZZ"_s << QString();
@@ -144,7 +142,8 @@ private Q_SLOTS:
         QVERIFY(f.received.empty());
         // Whatever is logged is told in the window too.
         QCOMPARE(f.told,
-            logged.isEmpty() ? QStringList() : QStringList { IncomingLinks::unreadableLinkMessage() });
+            logged.isEmpty() ? QStringList()
+                             : QStringList { IncomingLinks::unreadableLinkMessage() });
     }
 
     void undecodableDataIsLogged_data()
@@ -245,8 +244,7 @@ private Q_SLOTS:
     void stoppedServiceHandlesNoLinks()
     {
         Fixture f;
-        const QString link
-            = ListExchange::shareLink(ShareText::encode(payload).value());
+        const QString link = ListExchange::shareLink(ShareText::encode(payload).value());
         f.service->stop();
         f.receive(link);
         QVERIFY(f.received.empty());
@@ -261,8 +259,7 @@ private Q_SLOTS:
         LinkSource other;
         QTest::ignoreMessage(QtWarningMsg, deepLinkError);
         QVERIFY(!f.service->initialize(other));
-        other.deliver(
-            QUrl(ListExchange::shareLink(ShareText::encode(payload).value())));
+        other.deliver(QUrl(ListExchange::shareLink(ShareText::encode(payload).value())));
         QCoreApplication::sendPostedEvents();
         QVERIFY(f.received.empty());
     }

@@ -728,9 +728,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("history");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("left");
-        const QString four = uR"([{"name":"A","timers":[]},{"name":"B","timers":[]},)"
-                             uR"({"name":"C","timers":[]},)"
-                             uR"({"name":"Drop","timers":[{"duration":300,"step":false,"name":"Run"}]}])"_s;
+        const QString four
+            = uR"([{"name":"A","timers":[]},{"name":"B","timers":[]},)"
+              uR"({"name":"C","timers":[]},)"
+              uR"({"name":"Drop","timers":[{"duration":300,"step":false,"name":"Run"}]}])"_s;
         const QString six = uR"([{"name":"A","timers":[]},{"name":"B","timers":[]},)"
                             uR"({"name":"C","timers":[]},{"name":"D","timers":[]},)"
                             uR"({"name":"E","timers":[]},{"name":"F","timers":[]}])"_s;

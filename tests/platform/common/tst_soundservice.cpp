@@ -317,9 +317,8 @@ private Q_SLOTS:
         alertsFailFastAndLogOnce(path,
             QRegularExpression(
                 u"^no alert sound: "_s + QRegularExpression::escape(path) + u" - "_s + reason),
-            reason == u"there is no audio output"_s
-                ? std::optional(SoundPlayer::Failure::NoOutput)
-                : std::nullopt);
+            reason == u"there is no audio output"_s ? std::optional(SoundPlayer::Failure::NoOutput)
+                                                    : std::nullopt);
     }
 };
 
