@@ -375,6 +375,14 @@ private Q_SLOTS:
         key(Qt::Key_Space);
         QCOMPARE(ui->state.rowCount(), 3);
         QTRY_COMPARE(focused(), ui->item(u"deleteButton"_s, 0, ui->entry(1)));
+        // A click on the delete button of the row whose control has the
+        // focus: the control goes, the page takes the focus.
+        QVERIFY(tabTo(u"timerName"_s, 2));
+        ui->click(ui->item(u"deleteButton"_s, 0, ui->entry(2)));
+        QCOMPARE(ui->state.rowCount(), 2);
+        QTRY_COMPARE(focused(), ui->root);
+        ui->state.addTimer();
+        key(Qt::Key_Escape);
 
         TimerRow *const last = row(2);
         QVERIFY(tabTo(u"resetButton"_s, 1));

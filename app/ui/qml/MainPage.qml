@@ -142,11 +142,12 @@ Item {
         state: screen.mainController
         onRemoved: (index, message) => {
             screen.showMessage(message, () => removal.undo())
-            // A swipe or click removed the row with the focus in it: the page
-            // takes the focus.
+            // The row's control with the focus went with it: the page takes
+            // the focus (see also the page's focusedRowRemoved).
             Qt.callLater(() => {
                 const focused = screen.Window.activeFocusItem
-                if (!focused || !focused.visible || !page.holds(screen.Window.contentItem, focused))
+                if (!focused || !focused.visible || focused === page
+                        || !page.holds(screen.Window.contentItem, focused))
                     screen.forceActiveFocus()
             })
         }
@@ -256,6 +257,7 @@ Item {
             bottomRoom: startButton.height + startButton.anchors.bottomMargin + Theme.spacingLarge
             onTimeDisplayTapped: row => screen.showPicker(row)
             onMovedByKey: Qt.callLater(screen.revealFocus)
+            onFocusedRowRemoved: screen.forceActiveFocus()
             // A click beside the controls takes the keyboard's focus back to
             // the page, where Space runs the chain; a dialog that the click
             // opened keeps it.
