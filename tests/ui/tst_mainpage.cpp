@@ -213,7 +213,7 @@ private Q_SLOTS:
     }
 
     // Scrolled to its end, the page leaves every control of every row clear
-    // of the start button, also while the snackbar lifts the button. Run at
+    // of the start button, also while the snackbar shows beside it. Run at
     // 100 % and at 200 % (tst_mainpage_scale2); 800 x 500 is a 1600 x 1000
     // screen at 200 %.
     void startButtonLeavesTheRowsClear_data()
