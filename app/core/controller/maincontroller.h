@@ -172,7 +172,8 @@ Q_SIGNALS:
     // Lists left the full history ("“Morning” left the history"); the
     // message offers to undo what pushed them out (undoListReplacement).
     // Comes after the other messages of the same event, so that it is the
-    // one shown, and only while the offer stands.
+    // one shown; when a change in that event has ended the offer, the text
+    // comes as a plain message.
     void listLeftHistory(const QString &text);
     void listUndoChanged();
     // Another list has taken the current one's place (loaded, imported,

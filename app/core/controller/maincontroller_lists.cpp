@@ -33,8 +33,14 @@ void MainController::useLists(SavedState &savedState, ListExchange &exchange)
         QMetaObject::invokeMethod(
             this,
             [this, names] {
-                if (m_savedState && m_savedState->isReplacementUndoOffered())
+                if (!m_savedState)
+                    return;
+                // A change in the same event has ended the offer: told all
+                // the same, without Undo.
+                if (m_savedState->isReplacementUndoOffered())
                     Q_EMIT listLeftHistory(leftHistoryText(names));
+                else
+                    showMessage(leftHistoryText(names));
             },
             Qt::QueuedConnection);
     });
