@@ -82,6 +82,13 @@ bool RowRemoval::undo()
     return true;
 }
 
+bool RowRemoval::undoLatest()
+{
+    if (!m_removed.empty())
+        return undo();
+    return m_state && m_state->undoListReplacement();
+}
+
 void RowRemoval::forget()
 {
     m_sinceClick.invalidate();

@@ -55,6 +55,11 @@ public:
     Q_INVOKABLE bool removeByClick(int index, QPointF at);
     // Puts the latest removed row back; true when it was put back.
     Q_INVOKABLE bool undo();
+    // Ctrl+Z: the latest change that can be undone. The removals kept all
+    // come after the list they were made in took its place, so a kept row
+    // goes first; without one, the new, restored or imported list that
+    // pushed lists out of the history (MainController::undoListReplacement).
+    Q_INVOKABLE bool undoLatest();
     // Drops every kept row.
     Q_INVOKABLE void forget();
 

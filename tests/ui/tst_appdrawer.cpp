@@ -371,6 +371,31 @@ private Q_SLOTS:
                 + QString::fromUtf8(ui->window->activeFocusItem()->metaObject()->className())));
     }
 
+    // Ctrl+Z takes back the latest first: a row removed from an imported
+    // list, then the import that pushed a list out of the history.
+    void ctrlZTakesBackRemovalsThenTheImport()
+    {
+        QVERIFY(show(900));
+        for (int i = 0; i < 4; ++i)
+            ui->state->createNewList();
+        ui->settle();
+        const QStringList history = ui->state->historyNames();
+        const QString name = ui->state->listName();
+        ui->lists->exchange.receiveList(nlohmann::ordered_json::parse(
+            R"({"listName":"Gym","timers":[{"duration":5,"step":true,"name":"a"},)"
+            R"({"duration":6,"step":true,"name":"b"}]})"));
+        QTRY_COMPARE(ui->state->listName(), u"Gym"_s);
+        ui->click(ui->visibleItems(u"deleteButton"_s).at(0));
+        QCOMPARE(ui->state->rowCount(), 1);
+
+        ui->key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui->state->listName(), u"Gym"_s);
+        QCOMPARE(ui->state->rowCount(), 2);
+        ui->key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui->state->listName(), name);
+        QCOMPARE(ui->state->historyNames(), history);
+    }
+
     // The next change of the lists withdraws the offer; Ctrl+Z then says
     // that the lists have changed and takes nothing back.
     void changeEndsTheUndoOfANewList()

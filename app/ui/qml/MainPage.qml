@@ -67,14 +67,6 @@ Item {
         snackbar.showMessage(text, undo, stays)
     }
 
-    // Ctrl+Z: the latest undoable change, a removed row or a list that
-    // pushed lists out of the history (whose rows' removals come after it).
-    function undo() {
-        if (removal.canUndo)
-            removal.undo()
-        else
-            screen.mainController.undoListReplacement()
-    }
 
     Binding {
         target: screen.Window.window
@@ -204,7 +196,7 @@ Item {
     Shortcut {
         sequences: [StandardKey.Undo]
         enabled: removal.canUndo || screen.mainController.hasListUndo
-        onActivated: screen.undo()
+        onActivated: removal.undoLatest()
     }
     Shortcut {
         sequence: "Ctrl+N"
