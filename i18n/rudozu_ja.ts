@@ -381,6 +381,14 @@
     </message>
 </context>
 <context>
+    <name>IncomingLinks</name>
+    <message>
+        <source>Cannot read a timer list from the link</source>
+        <comment>import.error.unreadableLink</comment>
+        <translation>リンクからタイマーリストを読み込めません</translation>
+    </message>
+</context>
+<context>
     <name>ListExchange</name>
     <message>
         <source>Cannot create the text of this timer list</source>
@@ -486,6 +494,23 @@
         <comment>window.waiting</comment>
         <translation>待機中：%1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n lists left the history: %1</source>
+        <comment>messages.listsLeftHistory</comment>
+        <translation>
+            <numerusform>%n 件のリストが履歴から外れました：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>messages.nameSeparator</comment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>Cannot undo: the lists have changed since</source>
+        <comment>messages.undoStale</comment>
+        <translation>元に戻せません：その後リストが変更されました</translation>
+    </message>
 </context>
 <context>
     <name>MainPage</name>
@@ -583,6 +608,11 @@
         <source>Are you sure you want to delete this timer list?</source>
         <comment>dialog.delete.content</comment>
         <translation>このタイマーリストを削除してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>Saved timer lists could not be read. Their data is still in %1</source>
+        <comment>messages.stateUnreadableInPlace</comment>
+        <translation>保存されたタイマーリストを読み込めませんでした。データは元のファイルに残っています: %1</translation>
     </message>
 </context>
 <context>

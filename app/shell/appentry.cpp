@@ -27,6 +27,9 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <filesystem>
+#include <system_error>
+
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcStartup, "rudozu.startup", QtInfoMsg)
@@ -36,7 +39,9 @@ namespace {
 // The command line's arguments as text. An argument that is not UTF-8 is a
 // file name in the local 8-bit encoding; one that is not that either cannot
 // name anything the program can open and is logged (when `report`) like a
-// link that cannot be read.
+// link that cannot be read. When a file of that name exists, it goes on as a
+// file: URL of its bytes, which the program that imports it cannot open and
+// says so in its window.
 QStringList argumentsOf(int argc, const char *const *argv, bool report)
 {
     QStringList arguments;
@@ -49,11 +54,20 @@ QStringList argumentsOf(int argc, const char *const *argv, bool report)
         const QString name = QFile::decodeName(bytes);
         if (QFile::encodeName(name) == bytes) {
             arguments.append(name);
-        } else if (report) {
+            continue;
+        }
+        if (report) {
             qCWarning(lcStartup).noquote()
                 << u"[Rudozu] Deep link error: an argument is neither UTF-8 nor a file name in "
                    "the local encoding: "_s
                     + QString::fromLatin1(bytes.toPercentEncoding());
+        }
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::path(bytes.toStdString()), error)) {
+            const QByteArray path = bytes.startsWith('/')
+                ? bytes
+                : QFile::encodeName(QDir::currentPath()) + '/' + bytes;
+            arguments.append(u"file://"_s + QString::fromLatin1(path.toPercentEncoding("/")));
         }
     }
     return arguments;

@@ -118,6 +118,9 @@ MainApp::MainApp(QQmlEngine &engine, QQuickWindow &window, SingleInstance *insta
     m_incomingLinks = std::make_unique<IncomingLinks>(
         [exchange = m_exchange.get()](
             nlohmann::ordered_json payload) { exchange->receiveList(std::move(payload)); });
+    // What cannot be read is told in the window, as a paste's failure is.
+    connect(m_incomingLinks.get(), &IncomingLinks::failed, m_controller.get(),
+        &MainController::showMessage);
     m_incomingLinks->initialize(*m_platform.appLinks);
     // Lists pasted with Ctrl+V or dropped onto the window.
     m_pasteAndDrop = std::make_unique<PasteAndDrop>(window, *m_controller, *m_exchange);

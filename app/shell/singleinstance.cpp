@@ -99,6 +99,11 @@ SingleInstance::Role SingleInstance::start(
                 "Rudozu is already running (the lock %s is held by another process); this copy "
                 "ends.\n",
                 qUtf8Printable(path));
+        if (!uris.isEmpty())
+            std::fprintf(stderr,
+                "rudozu: without a session bus the links and files given cannot be handed to the "
+                "running copy: paste a link into its window (Ctrl+V), or open a file there with "
+                "Import (Ctrl+O) or by dropping it onto the window.\n");
         return Role::Refused;
     case LockClaim::Outcome::Failed:
         break;

@@ -54,7 +54,8 @@ public:
     // URLs as text, as LinkSource::incomingTextFromArguments gives them) to
     // its owner. Without a usable bus it takes the lock beside
     // `preferencesFile` instead; Locked, Refused and Unguarded each write one
-    // line on standard error.
+    // line on standard error, Refused one more when there was something to
+    // hand over (it cannot be, and what to do instead).
     [[nodiscard]] Role start(
         const QString &appId, const QStringList &incoming, const QString &preferencesFile);
 

@@ -6,6 +6,7 @@
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
@@ -81,15 +82,44 @@ std::chrono::milliseconds SoundService::position() const
 
 void SoundService::prepareAlertSound()
 {
-    if (m_ready.player || m_preparing)
+    if (m_preparing)
         return;
     m_preparing = true;
     // Not now: the caller is starting a timer and its screen is to be drawn.
     QTimer::singleShot(0, this, [this] {
         m_preparing = false;
+        checkObstacle();
         if (!m_ready.player)
             makeReady();
     });
+}
+
+std::optional<SoundPlayer::Failure> SoundService::obstacle() const
+{
+    if (!QFileInfo::exists(m_alertPath))
+        return Failure::MissingFile;
+    // No sound server and no sound card: the back end would "play" into
+    // nothing and end without a word.
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        return Failure::NoOutput;
+    return std::nullopt;
+}
+
+void SoundService::checkObstacle()
+{
+    if (!m_devices) {
+        m_devices = new QMediaDevices(this);
+        connect(m_devices, &QMediaDevices::audioOutputsChanged, this, [this] {
+            setKnownFailure(obstacle());
+            // The player made for the outputs before may not reach the new
+            // default one, or holds "no output".
+            if (m_ready.player) {
+                release(m_ready);
+                makeReady();
+            }
+        });
+    }
+    setKnownFailure(obstacle());
 }
 
 void SoundService::playAlertSound()
@@ -187,11 +217,10 @@ void SoundService::makeReady()
                 report(reason);
             }
         });
-    if (!QFileInfo::exists(m_alertPath))
+    const std::optional<Failure> blocked = obstacle();
+    if (blocked == Failure::MissingFile)
         m_ready.error = missingFile;
-    else if (output->device().isNull())
-        // No sound server and no sound card: the back end would "play" into
-        // nothing and end without a word.
+    else if (blocked == Failure::NoOutput)
         m_ready.error = noOutput;
     else
         player->setSource(QUrl::fromLocalFile(m_alertPath));

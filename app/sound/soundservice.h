@@ -6,8 +6,10 @@
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 
 class QAudioOutput;
+class QMediaDevices;
 class QMediaPlayer;
 
 // Plays the alert of a finished timer, sounds/alert.mp3 beside the
@@ -53,6 +55,10 @@ public:
     void prepareAlertSound() override;
     void playAlertSound() override;
 
+    // What keeps any alert from sounding, without a player: the sound file
+    // is not there, or the system has no audio output at all.
+    [[nodiscard]] std::optional<Failure> obstacle() const;
+
 Q_SIGNALS:
     void playingChanged(bool playing);
     void errorOccurred(const QString &message);
@@ -70,6 +76,9 @@ private:
         bool heard = false;
     };
 
+    // Looks again at the file and the outputs (knownFailure), and follows
+    // the outputs as they come and go from then on.
+    void checkObstacle();
     void makeReady();
     void release(Player &player);
     void report(const QString &message);
@@ -81,6 +90,8 @@ private:
     // The alert that sounds, or sounded last.
     Player m_sounding;
     bool m_preparing = false;
+    // The system's audio devices, followed from the first preparation on.
+    QMediaDevices *m_devices = nullptr;
     // The reasons already logged; an empty one stands for the back end.
     QStringList m_logged;
 };

@@ -5,6 +5,7 @@
 #include "timerrow.h"
 
 #include <QGuiApplication>
+#include <QLineF>
 #include <QStyleHints>
 
 RowRemoval::RowRemoval(QObject *parent)
@@ -53,14 +54,15 @@ bool RowRemoval::remove(int index)
     return true;
 }
 
-bool RowRemoval::removeByClick(int index)
+bool RowRemoval::removeByClick(int index, QPointF at)
 {
-    if (m_clickGuardMs > 0 && index == m_clickedIndex && m_sinceClick.isValid()
-        && !m_sinceClick.hasExpired(m_clickGuardMs))
+    const qreal near = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    if (m_clickGuardMs > 0 && m_sinceClick.isValid() && !m_sinceClick.hasExpired(m_clickGuardMs)
+        && QLineF(at, m_clickedAt).length() <= near)
         return false;
     if (!remove(index))
         return false;
-    m_clickedIndex = index;
+    m_clickedAt = at;
     m_sinceClick.start();
     return true;
 }
@@ -73,16 +75,23 @@ bool RowRemoval::undo()
     if (!m_state->restoreRow(removed.index, removed.entry))
         return false;
     m_removed.pop_back();
-    m_clickedIndex = -1;
+    m_sinceClick.invalidate();
     if (m_removed.empty())
         Q_EMIT canUndoChanged();
     Q_EMIT restored(std::min(removed.index, m_state->rowCount() - 1));
     return true;
 }
 
+bool RowRemoval::undoLatest()
+{
+    if (!m_removed.empty())
+        return undo();
+    return m_state && m_state->undoListReplacement();
+}
+
 void RowRemoval::forget()
 {
-    m_clickedIndex = -1;
+    m_sinceClick.invalidate();
     if (m_removed.empty())
         return;
     m_removed.clear();

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -22,8 +23,10 @@ class MainController;
 //
 // A delete button that a removal has just slid under the pointer ignores the
 // second click of a quick double click: within the double-click interval
-// after a click removed the row at an index, a click on the delete button of
-// the row that closed up into that index does nothing.
+// after a click removed a row, a click at the same spot (within the
+// double-click distance) does nothing, whichever row's button has moved
+// there (the one below closing up, or the one above coming down at the
+// list's end).
 class RowRemoval : public QObject
 {
     Q_OBJECT
@@ -47,11 +50,16 @@ public:
 
     // Removes the row at `index` when it may be removed; true when it was.
     Q_INVOKABLE bool remove(int index);
-    // The same for a click on the row's delete button; a click that lands on
-    // a row that has just closed up under the pointer is ignored.
-    Q_INVOKABLE bool removeByClick(int index);
+    // The same for a click on the row's delete button at `at` (a point in
+    // the window); the second click of a quick double click is ignored.
+    Q_INVOKABLE bool removeByClick(int index, QPointF at);
     // Puts the latest removed row back; true when it was put back.
     Q_INVOKABLE bool undo();
+    // Ctrl+Z: the latest change that can be undone. The removals kept all
+    // come after the list they were made in took its place, so a kept row
+    // goes first; without one, the new, restored or imported list that
+    // pushed lists out of the history (MainController::undoListReplacement).
+    Q_INVOKABLE bool undoLatest();
     // Drops every kept row.
     Q_INVOKABLE void forget();
 
@@ -75,6 +83,6 @@ private:
     std::vector<Removed> m_removed;
     int m_clickGuardMs;
     // The last removal by a click: where, and since when.
-    int m_clickedIndex = -1;
+    QPointF m_clickedAt;
     QElapsedTimer m_sinceClick;
 };

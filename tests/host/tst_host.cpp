@@ -166,6 +166,20 @@ class TestHost : public QObject
         return gray > 40 && gray < 200;
     }
 
+    // A message shows in the window's snackbar: a bar of the light theme's
+    // inverse surface along the bottom.
+    static bool messageShown(const QString &window)
+    {
+        const QImage shot = grab(window);
+        if (shot.isNull())
+            return false;
+        int bar = 0;
+        for (int y = shot.height() - 100; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); x += 4)
+                bar += shot.pixel(x, y) == 0xFF2F3036 ? 1 : 0;
+        return bar > 1000;
+    }
+
     // Of two top-level windows (decimal ids), the one higher in the stacking
     // order (the root's children are listed bottom to top), or empty.
     static QString topmostOf(const QString &a, const QString &b)
@@ -529,19 +543,51 @@ private Q_SLOTS:
         QCOMPARE(m_program.state(), QProcess::Running);
     }
 
-    // A link that does not parse, handed over by a second start, is logged
-    // by the running program as a link of its own command line would be.
-    void malformedLinkOfASecondStartIsLogged()
+    // A link that does not parse, or a file that cannot be opened, handed
+    // over by a second start, is logged by the running program as a link of
+    // its own command line would be, and told in its window.
+    void failureOfASecondStartIsShown_data()
     {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QByteArray>("logged");
+        QTest::newRow("malformed link")
+            << u"https://rudozu.example/rudozu?data=%ZZ"_s << QByteArray("the link is malformed");
+        QTest::newRow("empty data")
+            << u"https://rudozu.example/rudozu?data="_s << QByteArray("Deep link error: ");
+        QTest::newRow("a name that is not UTF-8")
+            << u"caf\\351.txt"_s << QByteArray("Cannot open file: its name is not UTF-8");
+    }
+
+    void failureOfASecondStartIsShown()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QByteArray, logged);
         m_captureErrors = true;
         const QString window = startProgram(u"en_US.UTF-8"_s);
         QVERIFY(!window.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(storedRowCount() == 1, 5000);
-        QCOMPARE(secondStart({ u"https://rudozu.example/rudozu?data=%ZZ"_s }), 0);
+        QVERIFY(!messageShown(window));
+        if (argument.contains(u'\\')) {
+            // Bytes that are not UTF-8 (QProcess would encode them), through
+            // sh, naming a file that is there.
+            QTemporaryDir folder;
+            QProcess raw;
+            raw.setProcessEnvironment(environment(u"en_US.UTF-8"_s));
+            raw.setWorkingDirectory(folder.path());
+            raw.start(u"sh"_s,
+                { u"-c"_s,
+                    u"name=\"$(printf '%1')\"; : > \"$name\"; exec \"$0\" \"$name\""_s.arg(
+                        argument),
+                    QStringLiteral(RUDOZU_PATH) });
+            QVERIFY(raw.waitForFinished(10000));
+            QVERIFY2(raw.exitCode() == 0, raw.readAllStandardError().constData());
+        } else {
+            QCOMPARE(secondStart({ argument }), 0);
+        }
         QByteArray errors;
-        QTRY_VERIFY_WITH_TIMEOUT((errors += m_program.readAllStandardError())
-                                     .contains("[Rudozu] Deep link error: the link is malformed"),
-            10000);
+        QTRY_VERIFY2_WITH_TIMEOUT((errors += m_program.readAllStandardError()).contains(logged),
+            errors.constData(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(messageShown(window), 5000);
         QCOMPARE(m_program.state(), QProcess::Running);
         QCOMPARE(storedRowCount(), 1);
     }
@@ -614,6 +660,10 @@ private Q_SLOTS:
                              "this copy ends."_s.arg(lockPath)
                                  .arg(m_program.processId());
         QVERIFY2(errors.split(u'\n').contains(line), qPrintable(errors));
+        // Its link cannot be handed over: it says so, and what to do.
+        QVERIFY2(errors.contains(u"cannot be handed to the running copy: paste a link into its "
+                                 "window (Ctrl+V)"_s),
+            qPrintable(errors));
 
         QCOMPARE(m_program.state(), QProcess::Running);
         type(window, u"ctrl+n"_s);

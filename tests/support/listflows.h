@@ -26,6 +26,8 @@ struct ListFlows
         , incomingLinks(
               [this](nlohmann::ordered_json payload) { exchange.receiveList(std::move(payload)); })
     {
+        QObject::connect(
+            &incomingLinks, &IncomingLinks::failed, &state, &MainController::showMessage);
         savedState.saveAtQuit(*QCoreApplication::instance());
         state.useLists(savedState, exchange);
         incomingLinks.initialize(links);

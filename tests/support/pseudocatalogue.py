@@ -34,7 +34,14 @@ def main(argv):
         if source is None or translation is None:
             sys.exit("an entry without source or translation in " + argv[1])
         translation.attrib.clear()
-        translation.text = pseudo(source.text or "")
+        if message.get("numerus") == "yes":
+            # English has two plural forms; the same text serves both.
+            for form in list(translation):
+                translation.remove(form)
+            for _ in range(2):
+                ET.SubElement(translation, "numerusform").text = pseudo(source.text or "")
+        else:
+            translation.text = pseudo(source.text or "")
     tree.write(argv[2], encoding="utf-8", xml_declaration=True)
 
 

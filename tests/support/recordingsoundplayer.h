@@ -10,7 +10,8 @@
 // Counts the alerts prepared and played. `busy`, when set, runs inside both
 // calls: a test makes the player slow by moving a fake clock on there. Each
 // alert is reported on the next turn of the event loop, as a real player
-// does: failed with `failure` when set, played otherwise.
+// does: failed with `failure` when set, played otherwise. Preparing tells
+// `obstacle` (knownFailure), as a real player finds it out then.
 class RecordingSoundPlayer final : public SoundPlayer
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
         ++prepares;
         if (busy)
             busy();
+        setKnownFailure(obstacle);
     }
     void playAlertSound() override
     {
@@ -40,4 +42,5 @@ public:
     int plays = 0;
     std::function<void()> busy;
     std::optional<Failure> failure;
+    std::optional<Failure> obstacle;
 };

@@ -227,40 +227,196 @@ private Q_SLOTS:
         QTRY_VERIFY(!modalOpen());
     }
 
-    // A fifth list pushes the oldest out of the history: the snackbar names
-    // it, and its Undo brings it back (the list that then stands oldest
-    // leaves instead, told the same way). Row removals stay Ctrl+Z's.
-    void listLeavingTheHistoryIsToldAndCanComeBack()
+    // Create New List with a full history pushes the oldest list out: the
+    // snackbar names it and stays, beside the start button, which does not
+    // move. Its Undo, or Ctrl+Z, takes the new list back: the current list
+    // and the history are as before, also on disk, and the page has the keys.
+    void newListIntoAFullHistoryIsUndone_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("snackbar") << false;
+        QTest::newRow("Ctrl+Z") << true;
+    }
+
+    void newListIntoAFullHistoryIsUndone()
+    {
+        QFETCH(bool, byKey);
+        QVERIFY(show(900));
+        ui->state->renameList(u"Drop"_s);
+        for (int i = 0; i < 4; ++i)
+            ui->state->createNewList();
+        ui->state->chain().rowAt(0)->rename(u"Tea"_s);
+        ui->settle();
+        const QStringList history = ui->state->historyNames();
+        QCOMPARE(history, (QStringList { u"Rudozu 2"_s, u"Rudozu 1"_s, u"Rudozu"_s, u"Drop"_s }));
+        ui->lists->savedState.flush();
+        const QString stored
+            = PreferencesStore(preferencesFile()).getString(SavedState::stateKey).value();
+        QQuickItem *fab = item(u"fab"_s);
+        const QRectF fabBefore = sceneRect(fab);
+
+        ui->click(item(u"newListCommand"_s));
+        QCOMPARE(ui->state->listName(), u"Rudozu 4"_s);
+        QTRY_VERIFY(item(u"snackbar"_s));
+        QCOMPARE(item(u"snackbarText"_s)->property("text").toString(),
+            u"\u201cDrop\u201d left the history"_s);
+        QQuickItem *snackbar = item(u"snackbar"_s);
+        QVERIFY(!snackbar->property("goesByItself").toBool());
+        QCOMPARE(sceneRect(fab), fabBefore);
+        QVERIFY(!sceneRect(snackbar).intersects(fabBefore));
+        // Starting a row changes no list: the offer stands.
+        ui->key(Qt::Key_Space);
+        QVERIFY(ui->state->anyRunning());
+        ui->key(Qt::Key_Space);
+        QVERIFY(item(u"snackbarAction"_s));
+
+        if (byKey) {
+            ui->key(Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            ui->click(item(u"snackbarAction"_s));
+        }
+        QCOMPARE(ui->state->listName(), u"Rudozu 3"_s);
+        QCOMPARE(ui->state->chain().rowAt(0)->timerName(), u"Tea"_s);
+        QCOMPARE(ui->state->historyNames(), history);
+        QTRY_VERIFY(!item(u"snackbar"_s));
+        QCOMPARE(sceneRect(fab), fabBefore);
+        ui->settle();
+        QCOMPARE(ui->window->activeFocusItem(), ui->mainWidget());
+        ui->lists->savedState.flush();
+        QCOMPARE(
+            PreferencesStore(preferencesFile()).getString(SavedState::stateKey).value(), stored);
+        // Nothing more to take back.
+        ui->key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui->state->historyNames(), history);
+        // The wide layout shows the drawer beside the list.
+        QTRY_COMPARE(ui->visibleItems(u"historyEntry"_s).size(), 4);
+    }
+
+    // Whenever the control with the keyboard's focus goes (the rows of a
+    // replaced list, a drawer entry that replaced it, the snackbar's Undo),
+    // or a removal is made with the mouse, the page has the focus after
+    // it: Space runs the chain.
+    void spaceRunsTheChainAfter_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("width");
+        for (const char *action : { "import of the same name", "restore", "new list",
+                 "undo of a new list", "undo of a removal", "mouse removal" })
+            QTest::addRow("%s", action) << QString::fromLatin1(action) << 900;
+        QTest::addRow("restore, narrow") << u"restore"_s << 600;
+        QTest::addRow("new list, narrow") << u"new list"_s << 600;
+    }
+
+    void spaceRunsTheChainAfter()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, width);
+        QVERIFY(show(width));
+        ui->state->addTimer();
+        ui->state->chain().rowAt(1)->rename(u"Tea"_s);
+        ui->state->createNewList();
+        ui->state->addTimer();
+        for (int i = 0; i < 4; ++i)
+            ui->state->createNewList();
+        ui->state->addTimer();
+        ui->settle();
+        QTRY_VERIFY(!item(u"snackbarAction"_s) || ui->state->listUndoOffered());
+        // The keyboard on a row's name, as after Tab.
+        const auto tabToName = [this] {
+            for (int i = 0; i < 60 && ui->window->activeFocusItem()->objectName() != u"timerName"_s;
+                 ++i)
+                ui->key(Qt::Key_Tab);
+            return ui->window->activeFocusItem()->objectName() == u"timerName"_s;
+        };
+        QVERIFY(tabToName());
+
+        if (action == u"import of the same name") {
+            ui->lists->exchange.receiveList(nlohmann::ordered_json::parse(
+                R"({"listName":"Rudozu","timers":[{"duration":5,"step":true,"name":"a"}]})"));
+            QTRY_VERIFY(isOpen(confirmDialog()) && hasFocus(confirmDialog()));
+            ui->key(Qt::Key_Return);
+            QTRY_COMPARE(ui->state->rowCount(), 1);
+            QTRY_VERIFY(isGone(confirmDialog()));
+        } else if (action == u"restore" || action == u"new list") {
+            if (width < 720)
+                openDrawer();
+            const QString before = ui->state->listName();
+            ui->click(action == u"restore" ? ui->visibleItems(u"historyEntry"_s).at(0)
+                                           : item(u"newListCommand"_s));
+            QVERIFY(ui->state->listName() != before);
+            QTRY_VERIFY(!ui->drawerOpen());
+        } else if (action == u"undo of a new list") {
+            ui->state->createNewList();
+            QTRY_VERIFY(item(u"snackbarAction"_s));
+            ui->click(item(u"snackbarAction"_s));
+            QCOMPARE(ui->state->rowCount(), 2);
+        } else if (action == u"undo of a removal") {
+            ui->key(Qt::Key_Escape);
+            ui->click(ui->visibleItems(u"deleteButton"_s).at(0));
+            QCOMPARE(ui->state->rowCount(), 1);
+            QTRY_VERIFY(item(u"snackbarAction"_s));
+            // Reached from the keyboard, as the last stop of Tab.
+            while (ui->window->activeFocusItem() != item(u"snackbarAction"_s))
+                ui->key(Qt::Key_Tab);
+            ui->key(Qt::Key_Return);
+            QCOMPARE(ui->state->rowCount(), 2);
+        } else {
+            ui->key(Qt::Key_Escape);
+            ui->click(ui->visibleItems(u"deleteButton"_s).at(0));
+            QCOMPARE(ui->state->rowCount(), 1);
+        }
+        ui->settle();
+        QVERIFY(!ui->state->anyRunning());
+        ui->key(Qt::Key_Space);
+        QVERIFY2(ui->state->anyRunning(),
+            qPrintable(ui->window->activeFocusItem()->objectName() + u' '
+                + QString::fromUtf8(ui->window->activeFocusItem()->metaObject()->className())));
+    }
+
+    // Ctrl+Z takes back the latest first: a row removed from an imported
+    // list, then the import that pushed a list out of the history.
+    void ctrlZTakesBackRemovalsThenTheImport()
     {
         QVERIFY(show(900));
-        ui->state->renameList(u"Morning"_s);
         for (int i = 0; i < 4; ++i)
             ui->state->createNewList();
         ui->settle();
-        QCOMPARE(ui->state->historyNames().size(), 4);
-        QVERIFY(!item(u"snackbar"_s));
+        const QStringList history = ui->state->historyNames();
+        const QString name = ui->state->listName();
+        ui->lists->exchange.receiveList(nlohmann::ordered_json::parse(
+            R"({"listName":"Gym","timers":[{"duration":5,"step":true,"name":"a"},)"
+            R"({"duration":6,"step":true,"name":"b"}]})"));
+        QTRY_COMPARE(ui->state->listName(), u"Gym"_s);
+        ui->click(ui->visibleItems(u"deleteButton"_s).at(0));
+        QCOMPARE(ui->state->rowCount(), 1);
 
-        ui->state->createNewList();
-        QTRY_VERIFY(item(u"snackbar"_s));
-        QCOMPARE(item(u"snackbarText"_s)->property("text").toString(),
-            u"\u201cMorning\u201d left the history"_s);
-        QCOMPARE(ui->state->historyNames(),
-            (QStringList { u"Rudozu 3"_s, u"Rudozu 2"_s, u"Rudozu 1"_s, u"Rudozu"_s }));
-        QQuickItem *undo = item(u"snackbarAction"_s);
-        QVERIFY(undo);
-        QCOMPARE(undo->property("text").toString(), u"Undo"_s);
-        ui->click(undo);
-        QCOMPARE(ui->state->historyNames(),
-            (QStringList { u"Rudozu 3"_s, u"Rudozu 2"_s, u"Rudozu 1"_s, u"Morning"_s }));
-        QTRY_COMPARE(item(u"snackbarText"_s)->property("text").toString(),
-            u"\u201cRudozu\u201d left the history"_s);
-        QCOMPARE(ui->state->listName(), u"Rudozu 4"_s);
-
-        // Ctrl+Z is for rows only.
         ui->key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(ui->state->historyNames().last(), u"Morning"_s);
-        // The wide layout shows the drawer beside the list.
-        QTRY_COMPARE(ui->visibleItems(u"historyEntry"_s).size(), 4);
+        QCOMPARE(ui->state->listName(), u"Gym"_s);
+        QCOMPARE(ui->state->rowCount(), 2);
+        ui->key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui->state->listName(), name);
+        QCOMPARE(ui->state->historyNames(), history);
+    }
+
+    // The next change of the lists withdraws the offer; Ctrl+Z then says
+    // that the lists have changed and takes nothing back.
+    void changeEndsTheUndoOfANewList()
+    {
+        QVERIFY(show(900));
+        for (int i = 0; i < 5; ++i)
+            ui->state->createNewList();
+        ui->settle();
+        QTRY_VERIFY(item(u"snackbarAction"_s));
+        ui->key(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(ui->state->rowCount(), 2);
+        QTRY_VERIFY(!item(u"snackbarAction"_s));
+        ui->key(Qt::Key_Escape);
+        ui->key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui->state->listName(), u"Rudozu"_s);
+        QCOMPARE(ui->state->rowCount(), 2);
+        QTRY_VERIFY(item(u"snackbarText"_s));
+        QCOMPARE(item(u"snackbarText"_s)->property("text").toString(),
+            u"Cannot undo: the lists have changed since"_s);
     }
 
     void namesOfAnyContentStayOnOneLine()

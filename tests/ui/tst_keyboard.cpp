@@ -359,15 +359,31 @@ private Q_SLOTS:
         QCOMPARE(openNameDialog()->property("text").toString(), row(9)->timerName());
     }
 
-    // After a removal the row that took its place has the focus: on its name
-    // after a click, on the same control after the Delete key.
+    // A removal by a click leaves the keyboard's focus on the page, where
+    // Space runs the chain; after the Delete key (or Space on the delete
+    // button) the same control of the row that took its place has it.
     void removalLeavesTheFocusOnTheNextRow()
     {
-        QVERIFY(show(800, 900, 4));
+        QVERIFY(show(800, 900, 5));
         TimerRow *const third = row(2);
         ui->click(ui->item(u"deleteButton"_s, 0, ui->entry(1)));
         QCOMPARE(row(1), third);
-        QTRY_COMPARE(focused(), ui->item(u"timerName"_s, 0, ui->entry(1)));
+        QCOMPARE(focused(), ui->root);
+        key(Qt::Key_Space);
+        QVERIFY(row(0)->isRunning());
+        key(Qt::Key_Space);
+        QVERIFY(tabTo(u"deleteButton"_s, 1));
+        key(Qt::Key_Space);
+        QCOMPARE(ui->state.rowCount(), 3);
+        QTRY_COMPARE(focused(), ui->item(u"deleteButton"_s, 0, ui->entry(1)));
+        // A click on the delete button of the row whose control has the
+        // focus: the control goes, the page takes the focus.
+        QVERIFY(tabTo(u"timerName"_s, 2));
+        ui->click(ui->item(u"deleteButton"_s, 0, ui->entry(2)));
+        QCOMPARE(ui->state.rowCount(), 2);
+        QTRY_COMPARE(focused(), ui->root);
+        ui->state.addTimer();
+        key(Qt::Key_Escape);
 
         TimerRow *const last = row(2);
         QVERIFY(tabTo(u"resetButton"_s, 1));
@@ -512,17 +528,30 @@ private Q_SLOTS:
     }
 
     // The second click of a quick double click lands on the delete button of
-    // the row that closed up under the pointer: it removes nothing, while the
-    // guard lasts (the double-click interval; without it both clicks count).
+    // the row that moved under the pointer (from below as the rows close up,
+    // or from above where the page, scrolled to its end, gets shorter): it
+    // removes nothing while the guard lasts (the double-click interval;
+    // without it both clicks count).
+    void quickSecondClickKeepsTheRowThatMovedIn_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("clicked");
+        QTest::newRow("rows close up") << 900 << 0;
+        QTest::newRow("at the page's end") << 500 << 5;
+    }
     void quickSecondClickKeepsTheRowThatMovedIn()
     {
-        QVERIFY(show(800, 900, 6));
-        TimerRow *const second = row(1);
-        TimerRow *const fourth = row(3);
+        QFETCH(int, height);
+        QFETCH(int, clicked);
+        QVERIFY(show(800, height, 6));
+        if (clicked > 0) {
+            key(Qt::Key_End, Qt::ControlModifier);
+            QVERIFY(ui->item(u"page"_s)->property("atYEnd").toBool());
+        }
         QObject *removal = ui->root->property("removal").value<QObject *>();
         QVERIFY(removal->property("clickGuardMs").toInt() > 0);
-        const QPoint at = ui->centreOf(ui->item(u"deleteButton"_s, 0, ui->entry(0)));
-        // Two clicks, the second once the rows have closed up (not a double
+        const QPoint at = ui->centreOf(ui->item(u"deleteButton"_s, 0, ui->entry(clicked)));
+        // Two clicks, the second once the rows have moved (not a double
         // click as Qt counts them: the button would take that as one press).
         const auto doubleClick = [&] {
             ui->click(at);
@@ -531,16 +560,21 @@ private Q_SLOTS:
 
         doubleClick();
         QCOMPARE(ui->state.rowCount(), 5);
-        QCOMPARE(row(0), second);
-        // A click on another row's button counts at once.
-        ui->click(ui->item(u"deleteButton"_s, 0, ui->entry(2)));
+        // A click elsewhere counts at once.
+        const int other = clicked > 0 ? clicked - 2 : 2;
+        TimerRow *const gone = row(other);
+        ui->click(ui->item(u"deleteButton"_s, 0, ui->entry(other)));
         QCOMPARE(ui->state.rowCount(), 4);
-        QVERIFY(ui->state.rows()->indexOf(fourth) < 0);
+        QVERIFY(ui->state.rows()->indexOf(gone) < 0);
 
         removal->setProperty("clickGuardMs", 0);
-        doubleClick();
+        if (clicked > 0)
+            key(Qt::Key_End, Qt::ControlModifier);
+        const QPoint again = ui->centreOf(
+            ui->item(u"deleteButton"_s, 0, ui->entry(clicked > 0 ? ui->state.rowCount() - 1 : 0)));
+        ui->click(again);
+        ui->click(again);
         QCOMPARE(ui->state.rowCount(), 2);
-        QVERIFY(ui->state.rows()->indexOf(second) < 0);
     }
 
     // Another list in place of the current one: the old list's rows are not

@@ -201,8 +201,10 @@ private Q_SLOTS:
         ui->settle();
         QVERIFY(snackbar->isVisible());
         QCOMPARE(item(u"snackbarText"_s)->property("text").toString(), u"Timer list loaded"_s);
-        // The start button makes way.
-        QVERIFY(fab->y() + fab->height() <= snackbar->y());
+        // Beside the start button, which stays where it was.
+        QCOMPARE(fab->y(), fabY);
+        QVERIFY(snackbar->mapToScene(QPointF(snackbar->width(), 0)).x()
+            <= fab->mapToScene(QPointF(0, 0)).x());
         Q_EMIT ui->state.message(u"Copied to clipboard"_s);
         QCOMPARE(item(u"snackbarText"_s)->property("text").toString(), u"Copied to clipboard"_s);
         ui->click(snackbar);
@@ -212,7 +214,7 @@ private Q_SLOTS:
 
     // Every control of a row lies inside the row's card, from the narrowest
     // window up, and scrolled to its end the page leaves each of them clear
-    // of the start button, also while the snackbar lifts the button. Run at
+    // of the start button, also while the snackbar shows beside it. Run at
     // 100 %, 150 % and 200 % (tst_mainpage_scale15, _scale2); 800 x 500 is a
     // 1600 x 1000 screen at 200 %, 640 x 460 a 1280 x 920 one.
     void rowControlsStayInTheirCardsAndClearOfTheStartButton_data()

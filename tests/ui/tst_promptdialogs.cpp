@@ -173,6 +173,9 @@ private Q_SLOTS:
         QTest::newRow("From File clicked") << u"file"_s << 0;
         QTest::newRow("From Text clicked") << u"text"_s << 1;
         QTest::newRow("Down, Enter") << u"keys"_s << 1;
+        // "From File" has the focus when the dialog opens.
+        QTest::newRow("Enter") << u"enter"_s << 0;
+        QTest::newRow("Space") << u"space"_s << 0;
         QTest::newRow("Escape") << u"escape"_s << -1;
     }
 
@@ -190,7 +193,11 @@ private Q_SLOTS:
         else if (how == u"keys") {
             key(Qt::Key_Down);
             key(Qt::Key_Return);
-        } else
+        } else if (how == u"enter")
+            key(Qt::Key_Return);
+        else if (how == u"space")
+            key(Qt::Key_Space);
+        else
             key(Qt::Key_Escape);
         QTRY_VERIFY(!isOpen("importSourceDialog"));
         const auto choice = answerOf(task);

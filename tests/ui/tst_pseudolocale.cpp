@@ -216,7 +216,13 @@ private Q_SLOTS:
         QTRY_VERIFY(byName(u"snackbar"_s));
         checkWindow(u"snackbar"_s);
 
-        // Each step of the tutorial.
+        // Each step of the tutorial, which waits for the dialogs that are
+        // still open (the picker under the zero alert) to close.
+        for (int i = 0; i < 5 && ui->root->property("modalOpen").toBool(); ++i) {
+            ui->key(Qt::Key_Escape);
+            QTest::qWait(300);
+        }
+        QVERIFY(!ui->root->property("modalOpen").toBool());
         QMetaObject::invokeMethod(ui->root, "startTutorial");
         QObject *tutorial = nullptr;
         QTRY_VERIFY((tutorial = byName(u"tutorial"_s)) && tutorial->property("visible").toBool());

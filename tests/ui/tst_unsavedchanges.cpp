@@ -173,6 +173,50 @@ private Q_SLOTS:
         QTRY_VERIFY(
             ui->rootObject("tutorial") && ui->rootObject("tutorial")->property("visible").toBool());
     }
+
+    // The close question takes the keyboard from the tutorial's overlay: a
+    // tutorial due meanwhile waits for the answer, and one that runs takes
+    // the keys back afterwards, at the step it was on.
+    void closeQuestionTakesTheKeysFromTheTutorial()
+    {
+        QVERIFY(blockSaves());
+        for (int i = 0; i < 3; ++i) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^cannot write"_s));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error saving state: .+"_s));
+        }
+        ui = std::make_unique<AppHarness>(preferencesFile());
+        QVERIFY(ui->show(800, 600));
+        ui->settle();
+        QQuickItem *snackbar = item(u"snackbar"_s);
+        QVERIFY(snackbar);
+        QVERIFY(!ui->window->close());
+        ui->settle();
+        QVERIFY(questionShown());
+        // The message goes while the question shows: the tutorial waits.
+        QMetaObject::invokeMethod(snackbar, "hide");
+        ui->settle();
+        const auto tutorial = [this] { return ui->rootObject("tutorial"); };
+        const auto tutorialRunning
+            = [&tutorial] { return tutorial() && tutorial()->property("running").toBool(); };
+        QVERIFY(!tutorialRunning());
+        // Cancel has the focus: Enter keeps the window.
+        QTRY_VERIFY(closeQuestion()->property("opened").toBool());
+        ui->key(Qt::Key_Return);
+        QTRY_VERIFY(!questionShown());
+        QVERIFY(ui->window->isVisible());
+        QTRY_VERIFY(tutorialRunning());
+        QCOMPARE(tutorial()->property("step").toInt(), 0);
+
+        QVERIFY(!ui->window->close());
+        ui->settle();
+        QTRY_VERIFY(closeQuestion()->property("opened").toBool());
+        ui->key(Qt::Key_Return);
+        QTRY_VERIFY(!questionShown());
+        QVERIFY(tutorialRunning());
+        QCOMPARE(tutorial()->property("step").toInt(), 0);
+        ui->key(Qt::Key_Return);
+        QCOMPARE(tutorial()->property("step").toInt(), 1);
+    }
 };
 
 QTEST_MAIN(TestUnsavedChanges)

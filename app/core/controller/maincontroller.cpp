@@ -25,7 +25,32 @@ MainController::MainController(const ChainServices &services, QObject *parent)
         connect(player, &SoundPlayer::alertFailed, this,
             [this](SoundPlayer::Failure failure) { setAlertFailure(failure); });
         connect(player, &SoundPlayer::alertPlayed, this, [this] { setAlertFailure({}); });
+        connect(player, &SoundPlayer::knownFailureChanged, this, [this, player] {
+            // An output or the file that has come back takes back what the
+            // last alert said of its absence.
+            if (!player->knownFailure() && m_alertFailure != SoundPlayer::Failure::PlayerFailed)
+                m_alertFailure.reset();
+            updateAlertTrouble();
+        });
+        updateAlertTrouble();
     }
+}
+
+std::optional<SoundPlayer::Failure> MainController::alertFailure() const
+{
+    // What is known before an alert plays goes first: it holds for every
+    // alert to come.
+    const SoundPlayer *player = m_services.timers.soundPlayer;
+    return player && player->knownFailure() ? player->knownFailure() : m_alertFailure;
+}
+
+void MainController::updateAlertTrouble()
+{
+    const std::optional<SoundPlayer::Failure> failure = alertFailure();
+    if (failure == m_toldFailure)
+        return;
+    m_toldFailure = failure;
+    Q_EMIT alertTroubleChanged();
 }
 
 MainController::~MainController()
@@ -35,9 +60,10 @@ MainController::~MainController()
 
 QString MainController::alertTrouble() const
 {
-    if (!m_alertFailure)
+    const std::optional<SoundPlayer::Failure> failure = alertFailure();
+    if (!failure)
         return {};
-    switch (*m_alertFailure) {
+    switch (*failure) {
     case SoundPlayer::Failure::NoOutput:
         return tr("Alerts cannot sound: no audio output", "alerts.noOutput");
     case SoundPlayer::Failure::MissingFile:
@@ -52,16 +78,14 @@ void MainController::retranslate()
 {
     m_summary.refresh();
     updateWindowTitle();
-    if (m_alertFailure)
+    if (m_toldFailure)
         Q_EMIT alertTroubleChanged();
 }
 
 void MainController::setAlertFailure(std::optional<SoundPlayer::Failure> failure)
 {
-    if (failure == m_alertFailure)
-        return;
     m_alertFailure = failure;
-    Q_EMIT alertTroubleChanged();
+    updateAlertTrouble();
 }
 
 void MainController::setListName(const QString &name)

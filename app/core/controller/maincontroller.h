@@ -49,6 +49,8 @@ class MainController : public QObject, public CurrentList
     // be saved in this run.
     Q_PROPERTY(bool savesFailing READ savesFailing NOTIFY savesFailingChanged FINAL)
     Q_PROPERTY(QString alertTrouble READ alertTrouble NOTIFY alertTroubleChanged FINAL)
+    Q_PROPERTY(bool hasListUndo READ hasListUndo NOTIFY listUndoChanged FINAL)
+    Q_PROPERTY(bool listUndoOffered READ listUndoOffered NOTIFY listUndoChanged FINAL)
 
 public:
     static constexpr int maxRows = TimerChain::maxRows;
@@ -80,8 +82,9 @@ public:
     void setApplicationName(const QString &name);
 
     // Why the alerts cannot be heard ("Alerts cannot sound: no audio output"),
-    // in the current language, from the last alert that failed until one
-    // plays; empty while they sound.
+    // in the current language: as soon as the player knows (a missing file
+    // at start-up, no output when a timer starts), or from the last alert
+    // that failed until one plays; empty while they sound.
     [[nodiscard]] QString alertTrouble() const;
 
     [[nodiscard]] QList<int> timerKeys() const { return m_chain.timerKeys(); }
@@ -128,11 +131,16 @@ public:
     Q_INVOKABLE void restoreTimerList(int historyIndex);
     // Asks, then removes the history's entry at `historyIndex`.
     Q_INVOKABLE void removeFromHistory(int historyIndex);
-    // Puts the list that last left the full history back into it (see
-    // SavedState::bringBackLeftList); true when it was put back.
-    Q_INVOKABLE bool bringBackLeftList();
-    // The offer to bring it back has ended.
-    Q_INVOKABLE void forgetLeftList();
+    // Takes back the latest new, restored or imported list that pushed
+    // lists out of the full history (SavedState::undoReplacement): the lists
+    // are as they were before it. True when it did; when the lists have
+    // changed since, says so and changes nothing.
+    Q_INVOKABLE bool undoListReplacement();
+    // undoListReplacement() has something to take back, maybe.
+    [[nodiscard]] bool hasListUndo() const;
+    // The user is offered to take it back (the message of listLeftHistory):
+    // until the next change of the lists.
+    [[nodiscard]] bool listUndoOffered() const;
     // Opens the export dialog of the current list.
     Q_INVOKABLE void handleExport();
     // Asks for a file or text and imports the list in it.
@@ -166,10 +174,13 @@ Q_SIGNALS:
     void scrollToIndexRequested(int index);
     // One transient message for the user.
     void message(const QString &text);
-    // A list left the full history ("“Morning” left the history"); the
-    // message offers to bring it back (bringBackLeftList). Comes after the
-    // other messages of the same event, so that it is the one shown.
+    // Lists left the full history ("“Morning” left the history"); the
+    // message offers to undo what pushed them out (undoListReplacement).
+    // Comes after the other messages of the same event, so that it is the
+    // one shown; when a change in that event has ended the offer, the text
+    // comes as a plain message.
     void listLeftHistory(const QString &text);
+    void listUndoChanged();
     // Another list has taken the current one's place (loaded, imported,
     // restored from the history, or new): what was kept of the old list's
     // rows no longer applies.
@@ -184,7 +195,14 @@ Q_SIGNALS:
 private:
     // Follows the running or waiting row's time and name.
     void updateWindowTitle();
+    // "“Morning” left the history", or the names of several.
+    [[nodiscard]] static QString leftHistoryText(const QStringList &names);
     void setAlertFailure(std::optional<SoundPlayer::Failure> failure);
+    // Why alerts cannot sound: what the player knows, or what the last alert
+    // met.
+    [[nodiscard]] std::optional<SoundPlayer::Failure> alertFailure() const;
+    // Tells a change of alertTrouble().
+    void updateAlertTrouble();
 
     ChainServices m_services;
     TimerChain m_chain;
@@ -199,4 +217,6 @@ private:
     QString m_windowTitle;
     // Why the last alert was not heard; none once one plays.
     std::optional<SoundPlayer::Failure> m_alertFailure;
+    // What alertTrouble() last told, to tell only its changes.
+    std::optional<SoundPlayer::Failure> m_toldFailure;
 };

@@ -26,20 +26,32 @@ void MainController::useLists(SavedState &savedState, ListExchange &exchange)
         &savedState, &SavedState::savesFailingChanged, this, &MainController::savesFailingChanged);
     if (savedState.savesFailing())
         Q_EMIT savesFailingChanged();
-    connect(&savedState, &SavedState::listLeftHistory, this, [this](const QString &name) {
+    connect(
+        &savedState, &SavedState::replacementUndoChanged, this, &MainController::listUndoChanged);
+    connect(&savedState, &SavedState::listsLeftHistory, this, [this](const QStringList &names) {
         // After the event: an import tells that the list was loaded first.
         QMetaObject::invokeMethod(
             this,
-            [this, name] {
+            [this, names] {
                 if (!m_savedState)
                     return;
-                const std::optional<TimerList> &left = m_savedState->leftList();
-                if (left && left->name == name)
-                    Q_EMIT listLeftHistory(
-                        tr("“%1” left the history", "messages.leftHistory").arg(name));
+                // A change in the same event has ended the offer: told all
+                // the same, without Undo.
+                if (m_savedState->isReplacementUndoOffered())
+                    Q_EMIT listLeftHistory(leftHistoryText(names));
+                else
+                    showMessage(leftHistoryText(names));
             },
             Qt::QueuedConnection);
     });
+}
+
+QString MainController::leftHistoryText(const QStringList &names)
+{
+    if (names.size() == 1)
+        return tr("“%1” left the history", "messages.leftHistory").arg(names.first());
+    return tr("%n lists left the history: %1", "messages.listsLeftHistory", int(names.size()))
+        .arg(names.join(tr(", ", "messages.nameSeparator")));
 }
 
 bool MainController::savesFailing() const
@@ -77,15 +89,30 @@ void MainController::removeFromHistory(int historyIndex)
     m_savedState->removeFromHistory(m_savedState->history().at(std::size_t(historyIndex)).name);
 }
 
-bool MainController::bringBackLeftList()
+bool MainController::undoListReplacement()
 {
-    return m_savedState && m_savedState->bringBackLeftList();
+    if (!m_savedState)
+        return false;
+    switch (m_savedState->undoReplacement()) {
+    case SavedState::Undo::Undone:
+        return true;
+    case SavedState::Undo::ListsChanged:
+        showMessage(tr("Cannot undo: the lists have changed since", "messages.undoStale"));
+        return false;
+    case SavedState::Undo::NothingToUndo:
+        break;
+    }
+    return false;
 }
 
-void MainController::forgetLeftList()
+bool MainController::hasListUndo() const
 {
-    if (m_savedState)
-        m_savedState->forgetLeftList();
+    return m_savedState && m_savedState->hasReplacementUndo();
+}
+
+bool MainController::listUndoOffered() const
+{
+    return m_savedState && m_savedState->isReplacementUndoOffered();
 }
 
 void MainController::handleExport()

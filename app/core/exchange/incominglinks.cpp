@@ -84,18 +84,26 @@ void IncomingLinks::handleAppLink(const QUrl &uri)
     // A file given to the program (command line, another start) holds an
     // export: read like an imported file, and then handled like a link.
     if (uri.isLocalFile()) {
-        // Its failure is a log line, always in English.
+        // A name that is not UTF-8 (handed over escaped, as its bytes) names
+        // no file the program can open.
+        if (!QByteArray::fromPercentEncoding(uri.path(QUrl::FullyEncoded).toLatin1())
+                 .isValidUtf8()) {
+            fail(u"Cannot open file: its name is not UTF-8: "_s + uri.path(QUrl::FullyEncoded),
+                ListExchange::tr("Cannot open file", "import.error.cannotOpenFile"));
+            return;
+        }
         Result<nlohmann::ordered_json> read = ListExchange::readImportFile(uri.toLocalFile());
         if (read)
             m_onListReceived(std::move(read).value());
         else
-            logFailure(u"Cannot open file"_s);
+            // The log line always in English.
+            fail(u"Cannot open file"_s, read.error().message);
         return;
     }
     if (!uri.isValid()) {
         // QUrl's reason goes on with the whole link; the reason is enough.
-        logFailure(
-            u"the link is malformed: "_s + uri.errorString().section(u"; source was"_s, 0, 0));
+        fail(u"the link is malformed: "_s + uri.errorString().section(u"; source was"_s, 0, 0),
+            unreadableLinkMessage());
         return;
     }
     std::optional<QString> data;
@@ -103,17 +111,18 @@ void IncomingLinks::handleAppLink(const QUrl &uri)
         Result<std::optional<QString>> read
             = queryParameter(uri.query(QUrl::FullyEncoded), u"data");
         if (!read) {
-            logFailure(read.error().message);
+            fail(read.error().message, unreadableLinkMessage());
             return;
         }
         data = std::move(read).value();
     } catch (const std::exception &e) {
-        logFailure(QString::fromUtf8(e.what()));
+        fail(QString::fromUtf8(e.what()), unreadableLinkMessage());
         return;
     }
     if (!data) {
-        logFailure(u"the link has no \"data\" parameter: "_s
-            + uri.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo));
+        fail(u"the link has no \"data\" parameter: "_s
+                + uri.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo),
+            unreadableLinkMessage());
         return;
     }
     handleDeepLink(*data);
@@ -124,13 +133,24 @@ void IncomingLinks::handleDeepLink(const QString &data)
     try {
         Result<nlohmann::ordered_json, CodecError> decoded = ShareText::decode(data);
         if (!decoded) {
-            logFailure(decoded.error().message());
+            fail(decoded.error().message(), unreadableLinkMessage());
             return;
         }
         m_onListReceived(std::move(decoded).value());
     } catch (const std::exception &e) {
-        logFailure(QString::fromUtf8(e.what()));
+        fail(QString::fromUtf8(e.what()), unreadableLinkMessage());
     }
+}
+
+QString IncomingLinks::unreadableLinkMessage()
+{
+    return tr("Cannot read a timer list from the link", "import.error.unreadableLink");
+}
+
+void IncomingLinks::fail(const QString &logText, const QString &message)
+{
+    logFailure(logText);
+    Q_EMIT failed(message);
 }
 
 void IncomingLinks::stop()

@@ -20,7 +20,8 @@ class LinkSource;
 // share text handed over as it is (handleDeepLink). Either way the
 // share text is decoded and the object handed to onListReceived, which can
 // only import it as a list. Failures go to the debug log with the prefix
-// "[Rudozu] Deep link error: ".
+// "[Rudozu] Deep link error: ", and to the user (failed): a broken "Open in
+// Rudozu" link must not seem to do nothing.
 class IncomingLinks : public QObject
 {
     Q_OBJECT
@@ -48,6 +49,9 @@ public:
     // Ends the link subscription.
     void stop();
 
+    // What the user is told of a link that holds no list that can be read.
+    [[nodiscard]] static QString unreadableLinkMessage();
+
     // The value of the last parameter `name` in a percent-encoded query,
     // decoded as a query component ("+" is a space, %XX a byte of UTF-8); a
     // parameter without "=" has the empty value. Nothing when the parameter
@@ -56,7 +60,14 @@ public:
     static Result<std::optional<QString>> queryParameter(
         QStringView encodedQuery, QStringView name);
 
+Q_SIGNALS:
+    // A link or file was dropped; `message` tells the user why, in the
+    // user's language ("Cannot open file" for a file).
+    void failed(const QString &message);
+
 private:
+    void fail(const QString &logText, const QString &message);
+
     ListReceiver m_onListReceived;
     QPointer<LinkSource> m_linkService;
     QMetaObject::Connection m_linkSubscription;

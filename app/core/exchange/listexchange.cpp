@@ -213,21 +213,25 @@ QCoro::Task<Result<bool, ImportFailure>> ListExchange::importTimerList(Json payl
     std::vector<Json> entries = std::move(timers->get_ref<Json::array_t &>());
     payload = Json();
 
-    if (listName == m_host.listName() || m_savedState.hasHistoryEntry(listName)) {
+    const bool update = listName == m_host.listName() || m_savedState.hasHistoryEntry(listName);
+    if (update) {
         const bool confirmed
             = co_await m_prompts.confirm(tr("Update \"%1\"?", "dialog.update.title").arg(listName),
                 tr("A timer list with the same name already exists. Do you want to update it?",
                     "dialog.update.content"));
         if (!self || !confirmed)
             co_return false;
-        m_savedState.removeHistoryEntries(listName);
     }
-    if (listName != m_host.listName())
-        m_savedState.saveCurrentState();
-    m_host.replaceList(listName, entries);
-    m_host.showMessage(tr("Timer list loaded", "messages.loaded"));
-    if (!entries.empty())
-        m_savedState.saveState();
+    m_savedState.replaceCurrentList([&] {
+        if (update)
+            m_savedState.removeHistoryEntries(listName);
+        if (listName != m_host.listName())
+            m_savedState.saveCurrentState();
+        m_host.replaceList(listName, entries);
+        m_host.showMessage(tr("Timer list loaded", "messages.loaded"));
+        if (!entries.empty())
+            m_savedState.saveState();
+    });
     co_return true;
 }
 
@@ -246,18 +250,26 @@ QCoro::Task<> ListExchange::importReceivedLists()
         Json payload = std::move(m_received.front());
         m_received.pop_front();
         QString failure;
+        QString message;
         try {
             const Result<bool, ImportFailure> imported
                 = co_await importTimerList(std::move(payload));
-            if (!imported)
+            if (!imported) {
                 failure = imported.error().logText;
+                message = imported.error().message;
+            }
         } catch (const std::exception &e) {
             failure = QString::fromUtf8(e.what());
+            message = tr("Cannot load the timer list", "import.error.failed");
         }
         if (!self)
             co_return;
-        if (!failure.isEmpty())
+        if (!failure.isEmpty()) {
             qCWarning(lcExchange).noquote() << u"[Rudozu] Deep link error: "_s + failure;
+            // Told in the window, as a paste's failure is: a list sent from
+            // outside must not seem to do nothing.
+            m_host.showMessage(message);
+        }
     }
     m_importingReceived = false;
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -121,8 +122,17 @@ Json SavedState::document() const
     return document;
 }
 
+SavedState::Lists SavedState::lists() const
+{
+    return { m_host.listName(), m_host.timerEntries(), m_history };
+}
+
 void SavedState::saveState()
 {
+    // Every change of the lists asks for a save: the next one after a
+    // replacement ends the offer to undo it.
+    if (!m_replacing)
+        endUndoOffer();
     if (!m_loaded || m_savePending)
         return;
     m_savePending = true;
@@ -203,24 +213,34 @@ void SavedState::loadState()
                 "messages.preferencesNotAFile")
                 .arg(m_store.filePath()));
         return;
-    case PreferencesStore::ReadStatus::Malformed:
+    case PreferencesStore::ReadStatus::Malformed: {
+        // Only a copy that was made is named: otherwise the data is still in
+        // the file itself, which is not written over until a copy is made.
+        const QString kept = m_store.isKeptAside()
+            ? QString(u"it is kept as "_s + m_store.keptAsidePath())
+            : QString(u"it could not be kept as "_s + m_store.keptAsidePath()
+                + u" and is left as it is"_s);
         if (!m_store.contains(stateKey)) {
             failLoad(u"Error loading state: the preferences file cannot be parsed: "_s
-                    + m_store.filePath() + u" ("_s + m_store.readProblem() + u"; it is kept as "_s
-                    + m_store.keptAsidePath() + u")"_s,
-                stateUnreadableMessage(m_store.keptAsidePath()));
+                    + m_store.filePath() + u" ("_s + m_store.readProblem() + u"; "_s + kept
+                    + u")"_s,
+                m_store.isKeptAside()
+                    ? stateUnreadableMessage(m_store.keptAsidePath())
+                    : tr("Saved timer lists could not be read. Their data is still in %1",
+                        "messages.stateUnreadableInPlace")
+                          .arg(m_store.filePath()));
             return;
         }
         // What could be parsed holds the lists: they load as usual, and the
         // user learns where the whole file is kept.
         qCWarning(lcSavedState).noquote() << u"The preferences file is not read in full: "_s
-                + m_store.filePath() + u" ("_s + m_store.readProblem() + u"; it is kept as "_s
-                + m_store.keptAsidePath() + u")"_s;
+                + m_store.filePath() + u" ("_s + m_store.readProblem() + u"; "_s + kept + u")"_s;
         if (m_store.isKeptAside())
             tellUser(tr("The preferences file could not be read in full. A copy is kept in %1",
                 "messages.preferencesKeptAside")
                          .arg(m_store.keptAsidePath()));
         break;
+    }
     }
 
     if (!m_store.contains(stateKey)) {
@@ -326,66 +346,110 @@ void SavedState::saveCurrentState()
     std::vector<TimerList> history;
     history.reserve(historyCapacity);
     history.push_back(std::move(current));
-    std::optional<TimerList> left;
     for (TimerList &list : m_history) {
         if (list.name == history.front().name)
             continue;
-        if (history.size() == historyCapacity) {
-            // Only one list at a time can be pushed out: the history never
-            // holds more than its capacity.
-            left = std::move(list);
-            break;
-        }
-        history.push_back(std::move(list));
+        // A stored history may hold more than the capacity: all of the
+        // rest leaves at once.
+        if (history.size() == historyCapacity)
+            m_pushedOut.push_back(std::move(list));
+        else
+            history.push_back(std::move(list));
     }
     setHistory(std::move(history));
-    if (left) {
-        const QString name = left->name;
-        m_leftList = std::move(left);
-        Q_EMIT listLeftHistory(name);
-    }
 }
 
-bool SavedState::bringBackLeftList()
+void SavedState::replaceCurrentList(const std::function<void()> &replace)
 {
-    if (!m_leftList || m_leftList->name == m_host.listName() || hasHistoryEntry(m_leftList->name))
-        return false;
-    std::vector<TimerList> history = m_history;
-    std::optional<TimerList> pushedOut;
-    if (history.size() >= historyCapacity) {
-        pushedOut = std::move(history.back());
-        history.pop_back();
+    Lists before = lists();
+    m_pushedOut.clear();
+    m_replacing = true;
+    try {
+        replace();
+    } catch (...) {
+        m_replacing = false;
+        m_pushedOut.clear();
+        setReplacementUndo(std::nullopt);
+        throw;
     }
-    history.push_back(std::move(*m_leftList));
-    m_leftList = std::move(pushedOut);
-    setHistory(std::move(history));
+    m_replacing = false;
+    const std::vector<TimerList> left = std::exchange(m_pushedOut, {});
+    if (left.empty()) {
+        // The lists that an earlier replacement left are no longer there.
+        setReplacementUndo(std::nullopt);
+        return;
+    }
+    setReplacementUndo(ReplacementUndo { std::move(before), lists() });
+    QStringList names;
+    for (const TimerList &list : left)
+        names.append(list.name);
+    qCInfo(lcSavedState).noquote() << u"left the history:"_s << names.join(u", "_s);
+    Q_EMIT listsLeftHistory(names);
+}
+
+SavedState::Undo SavedState::undoReplacement()
+{
+    if (!m_replacementUndo)
+        return Undo::NothingToUndo;
+    if (lists() != m_replacementUndo->after) {
+        endUndoOffer();
+        return Undo::ListsChanged;
+    }
+    Lists before = std::move(m_replacementUndo->before);
+    setReplacementUndo(std::nullopt);
+    std::vector<Json> entries;
+    entries.reserve(before.timers.size());
+    for (const TimerEntry &entry : before.timers)
+        entries.push_back(entry.toJson());
+    setHistory(std::move(before.history));
+    m_host.replaceList(before.name, entries);
     saveState();
-    if (m_leftList)
-        Q_EMIT listLeftHistory(m_leftList->name);
-    return true;
+    return Undo::Undone;
+}
+
+void SavedState::setReplacementUndo(std::optional<ReplacementUndo> undo)
+{
+    const bool had = m_replacementUndo.has_value();
+    const bool wasOffered = m_undoOffered;
+    m_replacementUndo = std::move(undo);
+    m_undoOffered = m_replacementUndo.has_value();
+    if (had != m_replacementUndo.has_value() || wasOffered != m_undoOffered)
+        Q_EMIT replacementUndoChanged();
+}
+
+void SavedState::endUndoOffer()
+{
+    if (!m_undoOffered)
+        return;
+    m_undoOffered = false;
+    Q_EMIT replacementUndoChanged();
 }
 
 void SavedState::restoreTimerList(TimerList list)
 {
     keepIfAnEntryIsUnreadable(list.timers, u"the list \"%1\" of the history"_s.arg(list.name),
         m_store.getString(stateKey));
-    // The restored list leaves the history first: a swap with the current
-    // list pushes nothing out of a full history.
-    removeHistoryEntries(list.name);
-    saveCurrentState();
-    m_host.replaceList(list.name, list.timers);
-    if (!list.timers.empty())
-        saveState();
+    replaceCurrentList([this, &list] {
+        // The restored list leaves the history first: a swap with the
+        // current list pushes nothing out of a full history.
+        removeHistoryEntries(list.name);
+        saveCurrentState();
+        m_host.replaceList(list.name, list.timers);
+        if (!list.timers.empty())
+            saveState();
+    });
 }
 
 void SavedState::createNewList()
 {
-    saveCurrentState();
-    QString name = defaultListName;
-    for (int n = 1; hasHistoryEntry(name); ++n)
-        name = defaultListName + u' ' + QString::number(n);
-    m_host.replaceList(name, {});
-    m_host.addTimer();
+    replaceCurrentList([this] {
+        saveCurrentState();
+        QString name = defaultListName;
+        for (int n = 1; hasHistoryEntry(name); ++n)
+            name = defaultListName + u' ' + QString::number(n);
+        m_host.replaceList(name, {});
+        m_host.addTimer();
+    });
 }
 
 QCoro::Task<> SavedState::removeFromHistory(QString name)

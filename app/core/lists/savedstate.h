@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,24 @@ public:
     static inline const QString defaultListName = QStringLiteral("Rudozu");
     static constexpr std::size_t historyCapacity = 4;
 
+    // The lists as they stand: the current list's name and rows, and the
+    // history.
+    struct Lists
+    {
+        QString name;
+        std::vector<TimerEntry> timers;
+        std::vector<TimerList> history;
+
+        friend bool operator==(const Lists &, const Lists &) = default;
+    };
+
+    // What undoReplacement() came to.
+    enum class Undo {
+        Undone, // the lists are as they were before the replacement
+        ListsChanged, // they have changed since: nothing was taken back
+        NothingToUndo, // the last replacement pushed nothing out
+    };
+
     // What a stored document holds, every check passed; the timers of the
     // current list are still the JSON values they were.
     struct StoredLists
@@ -70,6 +89,7 @@ public:
 
     // The document a save writes now.
     [[nodiscard]] nlohmann::ordered_json document() const;
+    [[nodiscard]] Lists lists() const;
 
     // Asks for the current list and the history to be written; each save
     // that fails is logged and shown. The requests
@@ -102,19 +122,28 @@ public:
 
     // Puts a snapshot of the current list at the front of the history, after
     // removing every entry of its name, and cuts the history to its
-    // capacity. A list that the cut drops is kept aside, for
-    // bringBackLeftList(), and told (listLeftHistory). Does not save.
+    // capacity. The lists that the cut drops are told by the replacement
+    // that this is part of (replaceCurrentList). Does not save.
     void saveCurrentState();
-    // The list that last left the full history, if it is still kept aside.
-    [[nodiscard]] const std::optional<TimerList> &leftList() const { return m_leftList; }
-    // Puts the list that last left the history back at its end, the oldest
-    // place, and saves. In a full history the list that stood oldest leaves
-    // instead (kept aside and told in turn). Nothing happens, and false is
-    // returned, when no list is kept aside or when its name has since come
-    // back (as the current list or in the history).
-    bool bringBackLeftList();
-    // No longer keeps aside the list that left the history.
-    void forgetLeftList() { m_leftList.reset(); }
+    // Runs `replace`, which puts another list in the current one's place
+    // (saveCurrentState() and the current list's replaceList(), and the
+    // saves it asks for), as one change. When it pushed lists out of the
+    // full history they are told (listsLeftHistory), and undoReplacement()
+    // can take the whole change back; any later replacement ends that.
+    void replaceCurrentList(const std::function<void()> &replace);
+    // Takes back the latest replacement that pushed lists out of the
+    // history, while the lists are exactly as it left them (a removed row
+    // that was put back counts as no change): the current list and the whole
+    // history become what they were before it, and are saved; every list it
+    // pushed out is back. Once anything else has changed, nothing is taken
+    // back, so that nothing made since is lost; the undo stays kept for a
+    // time when the lists are as it left them again.
+    Undo undoReplacement();
+    // A replacement that pushed lists out is kept for undoReplacement().
+    [[nodiscard]] bool hasReplacementUndo() const { return m_replacementUndo.has_value(); }
+    // It is offered to the user: from the replacement until the next change
+    // of the lists (a save asked for), an undo or the next replacement.
+    [[nodiscard]] bool isReplacementUndoOffered() const { return m_undoOffered; }
     // Keeps the current list in the history and makes `list` (a copy of a
     // history entry) the current list; the restored list leaves the history.
     // When one of its entries cannot be read, the stored text is kept under
@@ -132,8 +161,11 @@ public:
 
 Q_SIGNALS:
     void historyChanged();
-    // `name`, the oldest list, was pushed out of the full history.
-    void listLeftHistory(const QString &name);
+    // A replacement pushed these lists (in the history's order) out of the
+    // full history; it can be undone (undoReplacement).
+    void listsLeftHistory(const QStringList &names);
+    // hasReplacementUndo() or isReplacementUndoOffered() changed.
+    void replacementUndoChanged();
     // loadState() has finished.
     void loadFinished();
     void tutorialRequested();
@@ -142,6 +174,16 @@ Q_SIGNALS:
     void savesFailingChanged();
 
 private:
+    // What a replacement that pushed lists out of the history left, and
+    // what was there before it.
+    struct ReplacementUndo
+    {
+        Lists before;
+        Lists after;
+    };
+
+    void setReplacementUndo(std::optional<ReplacementUndo> undo);
+    void endUndoOffer();
     void writePending();
     void write();
     void setHistory(std::vector<TimerList> history);
@@ -157,7 +199,12 @@ private:
     CurrentList &m_host;
     Prompts &m_prompts;
     std::vector<TimerList> m_history;
-    std::optional<TimerList> m_leftList;
+    // Pushed out of the history by the replacement under way.
+    std::vector<TimerList> m_pushedOut;
+    std::optional<ReplacementUndo> m_replacementUndo;
+    bool m_undoOffered = false;
+    // A replacement is under way: its own saves are no later change.
+    bool m_replacing = false;
     bool m_loaded = false;
     bool m_savePending = false;
     // The preferences file could not be read: it is never written over.

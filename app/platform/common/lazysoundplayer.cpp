@@ -64,7 +64,9 @@ LazySoundPlayer::LazySoundPlayer(const QString &libraryPath, QObject *parent)
     : SoundPlayer(parent)
     , m_library(libraryPath)
 {
-    AlertSound::announce(AlertSound::defaultPath());
+    // Known at start-up: the screen tells it before the first alert.
+    if (!AlertSound::announce(AlertSound::defaultPath()))
+        setKnownFailure(Failure::MissingFile);
 }
 
 // The back end's player goes with this object, as its child; the library
@@ -110,9 +112,15 @@ SoundPlayer *LazySoundPlayer::load()
     if (m_backEnd) {
         connect(m_backEnd, &SoundPlayer::alertPlayed, this, &SoundPlayer::alertPlayed);
         connect(m_backEnd, &SoundPlayer::alertFailed, this, &SoundPlayer::alertFailed);
+        // From now on the back end knows (the outputs too).
+        connect(m_backEnd, &SoundPlayer::knownFailureChanged, this,
+            [this] { setKnownFailure(m_backEnd->knownFailure()); });
+        setKnownFailure(m_backEnd->knownFailure());
     }
     if (!m_backEnd) {
         m_failed = true;
+        // No alert can sound in this run: told now, not at the first alert.
+        setKnownFailure(Failure::PlayerFailed);
         qCWarning(lcAlertSound).noquote()
             << "no alert sound: the sound back end did not load -"
             << (m_library.isLoaded() ? u"it has no player"_s : m_library.errorString());

@@ -23,8 +23,13 @@ Item {
     function openSettings() {
         settingsHolder.get().open()
     }
+    // The tutorial waits while a modal popup (a question, the sliding
+    // drawer) shows: it would take the keys from it.
     function startTutorial() {
-        tutorialHolder.get().start()
+        if (root.modalOpen)
+            tutorialAfterPopup.enabled = true
+        else
+            tutorialHolder.get().start()
     }
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
@@ -100,6 +105,18 @@ Item {
                 tutorialAfterMessage.enabled = true
             else
                 root.startTutorial()
+        }
+    }
+    Connections {
+        id: tutorialAfterPopup
+        target: modalPopups
+        enabled: false
+        function onOpenChanged() {
+            if (modalPopups.open)
+                return
+            tutorialAfterPopup.enabled = false
+            // Once the popup has given the focus back to what had it.
+            Qt.callLater(root.startTutorial)
         }
     }
     Connections {

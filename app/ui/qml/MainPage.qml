@@ -61,12 +61,13 @@ Item {
         Qt.callLater(page.focusRow, page.count - 1)
     }
 
-    // One message in the snackbar, with Undo when `undo` is a function. The
-    // offer to bring back a list that left the history ends when the
-    // snackbar goes; removed rows stay kept for Ctrl+Z.
-    function showMessage(text, undo) {
-        snackbar.showMessage(text, undo)
+    // One message in the snackbar, with Undo when `undo` is a function;
+    // with `stays` it stays until the user acts or withdraws it. Undos stay
+    // kept for Ctrl+Z when the snackbar goes.
+    function showMessage(text, undo, stays) {
+        snackbar.showMessage(text, undo, stays)
     }
+
 
     Binding {
         target: screen.Window.window
@@ -84,15 +85,46 @@ Item {
         function onMessage(text) {
             screen.showMessage(text, null)
         }
+        // Offered until the next change of the lists.
         function onListLeftHistory(text) {
-            screen.showMessage(text, () => screen.mainController.bringBackLeftList())
+            snackbar.showMessage(text, () => screen.mainController.undoListReplacement(), true,
+                                 "lists")
         }
+        function onListUndoChanged() {
+            if (!screen.mainController.listUndoOffered)
+                snackbar.withdraw("lists")
+        }
+    }
+
+    // The keyboard's focus went nowhere (the control that had it went away
+    // while a dialog was open over it, or a popup closed): the page takes it,
+    // so that Space runs the chain again.
+    function catchLostFocus() {
+        const window = screen.Window.window
+        if (!window || !window.active)
+            return
+        const focused = window.activeFocusItem
+        if (focused === null || focused === window.contentItem)
+            screen.forceActiveFocus()
     }
 
     Connections {
         target: screen.Window.window
         function onActiveFocusItemChanged() {
             Qt.callLater(screen.revealFocus)
+            Qt.callLater(screen.catchLostFocus)
+        }
+    }
+
+    // Another list took the current one's place: its rows went, and a drawer
+    // entry that did it (a new list, a restore) would take Space again. The
+    // page takes the focus from both; a dialog keeps it.
+    Connections {
+        target: screen.mainController
+        function onListReplaced() {
+            const focused = screen.Window.activeFocusItem
+            if (focused && (page.holds(page, focused) || page.holds(drawerHost, focused)))
+                screen.forceActiveFocus()
         }
     }
 
@@ -103,19 +135,20 @@ Item {
         state: screen.mainController
         onRemoved: (index, message) => {
             screen.showMessage(message, () => removal.undo())
-            // A swipe or click removed the row with the focus in it: the page
-            // takes the focus.
+            // The row's control with the focus went with it: the page takes
+            // the focus (see also the page's focusedRowRemoved).
             Qt.callLater(() => {
                 const focused = screen.Window.activeFocusItem
-                if (!focused || !focused.visible || !page.holds(screen.Window.contentItem, focused))
+                if (!focused || !focused.visible || focused === page
+                        || !page.holds(screen.Window.contentItem, focused))
                     screen.forceActiveFocus()
             })
         }
+        // The control with the focus stays; the snackbar's Undo goes, and
+        // the page takes the focus from it.
         onRestored: index => {
             const focused = screen.Window.activeFocusItem
-            if (focused === snackbar.actionButton)
-                page.focusRow(index)
-            else if (!focused || !focused.visible)
+            if (!focused || !focused.visible || page.holds(snackbar, focused))
                 screen.forceActiveFocus()
         }
     }
@@ -163,8 +196,8 @@ Item {
 
     Shortcut {
         sequences: [StandardKey.Undo]
-        enabled: removal.canUndo
-        onActivated: removal.undo()
+        enabled: removal.canUndo || screen.mainController.hasListUndo
+        onActivated: removal.undoLatest()
     }
     Shortcut {
         sequence: "Ctrl+N"
@@ -217,6 +250,7 @@ Item {
             bottomRoom: startButton.height + startButton.anchors.bottomMargin + Theme.spacingLarge
             onTimeDisplayTapped: row => screen.showPicker(row)
             onMovedByKey: Qt.callLater(screen.revealFocus)
+            onFocusedRowRemoved: screen.forceActiveFocus()
             // A click beside the controls takes the keyboard's focus back to
             // the page, where Space runs the chain; a dialog that the click
             // opened keeps it.
@@ -233,18 +267,24 @@ Item {
             anchors.bottom: parent.bottom
             anchors.rightMargin: Theme.spacingLarge
             anchors.bottomMargin: Theme.spacingLarge
-                + (snackbar.shown ? snackbar.height + Theme.spacingSmall : 0)
             running: screen.mainController.anyRunning
             onClicked: screen.mainController.toggleChain()
         }
 
+        // Beside the start button, which never moves: a click meant for
+        // the bar's Undo never lands on it, nor one meant for it on Undo.
         SnackbarHost {
             id: snackbar
             anchors.left: parent.left
-            anchors.right: parent.right
+            anchors.right: startButton.left
             anchors.bottom: parent.bottom
             anchors.margins: Theme.spacingLarge
-            onOfferDropped: screen.mainController.forgetLeftList()
+            // Its Undo, reached with Tab, goes with it: the page takes the
+            // focus.
+            onShownChanged: {
+                if (!shown && page.holds(snackbar, screen.Window.activeFocusItem))
+                    screen.forceActiveFocus()
+            }
         }
     }
 

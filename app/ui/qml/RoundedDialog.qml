@@ -31,6 +31,9 @@ Dialog {
         ? Math.min(preferredWidth, parent ? parent.width - 2 * Theme.dialogMargin : preferredWidth)
         : implicitWidth
     modal: true
+    // A modal question takes the keyboard whatever is behind it (the
+    // tutorial's overlay too), so that Enter and Escape answer it.
+    focus: true
     padding: Theme.spacingExtraLarge
     topPadding: Theme.spacingLarge
     bottomPadding: Theme.spacingSmall

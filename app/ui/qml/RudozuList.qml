@@ -18,6 +18,9 @@ CustomReorderableListView {
     signal timeDisplayTapped(TimerRow row)
     // A row moved by key; its control with the focus may need scrolling to.
     signal movedByKey(int index)
+    // A removal by the mouse or a swipe took the row whose control had the
+    // keyboard's focus: the page is to take it.
+    signal focusedRowRemoved()
 
     // Moves the row at `index` one place up (-1) or down (1).
     function moveRow(index, step) {
@@ -29,19 +32,28 @@ CustomReorderableListView {
         return true
     }
 
-    // The row that takes the removed row's place gets the keyboard's focus:
-    // on the same control when the keyboard was on one in the removed row,
-    // otherwise on its name. `byClick`: the row's delete button was clicked
-    // (see RowRemoval).
-    function removeRow(index, byClick) {
+    // A removal from the keyboard (the Delete key, or Space or Enter on the
+    // row's delete button: `byKey`) gives the focus to the same control of
+    // the row that takes the removed row's place. A removal by the mouse or
+    // a swipe leaves the focus where it was: on the page as a rule, and on
+    // the page too when it was in the row that went. `clickedAt`: the
+    // window's point where the pointer clicked the row's delete button (see
+    // RowRemoval).
+    function removeRow(index, byKey, clickedAt) {
         const focused = list.Window.activeFocusItem
         const entry = list.entryAt(index)
         const hadFocus = focused !== null && focused.visualFocus !== false
             && list.holds(entry, focused)
         const control = hadFocus ? list.controlIndex(entry, focused) : 0
-        if (!(byClick ? list.removal.removeByClick(index) : list.removal.remove(index)))
+        if (!(clickedAt ? list.removal.removeByClick(index, clickedAt)
+                        : list.removal.remove(index)))
             return false
-        Qt.callLater(list.focusRow, index, control)
+        // Not the next row's control, which the list would otherwise give
+        // the focus as its new current item.
+        if (hadFocus && byKey)
+            Qt.callLater(list.focusRow, index, control)
+        else if (hadFocus)
+            Qt.callLater(list.focusedRowRemoved)
         return true
     }
 
@@ -104,7 +116,7 @@ CustomReorderableListView {
                 list.moveRow(entry.index, event.key === Qt.Key_Up ? -1 : 1)
             } else if (event.key === Qt.Key_Delete && mods === Qt.NoModifier) {
                 event.accepted = true
-                list.removeRow(entry.index)
+                list.removeRow(entry.index, true)
             }
         }
 
@@ -114,7 +126,7 @@ CustomReorderableListView {
             width: entry.width - 2 * Theme.spacingLarge
             isRunning: entry.isRunning
             itemCount: list.mainController.rowCount
-            onRemoveRequested: list.removeRow(entry.index)
+            onRemoveRequested: list.removeRow(entry.index, false)
 
             // Lifted while it is dragged.
             Shadow {
@@ -149,7 +161,7 @@ CustomReorderableListView {
                     isNext: entry.isNext
                     canRemove: swipe.swipeable
                     onTimeDisplayTapped: list.timeDisplayTapped(entry.row)
-                    onRemoveRequested: list.removeRow(entry.index, true)
+                    onRemoveRequested: point => list.removeRow(entry.index, !point, point)
                     onToggleRequested: list.mainController.toggleRow(entry.row)
                 }
             }

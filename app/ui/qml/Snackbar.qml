@@ -4,8 +4,8 @@ import QtQuick.Controls.Material
 import Rudozu
 
 // The one transient message of the main screen: a bar at the bottom that
-// goes away by itself after a few seconds; a new message replaces the shown
-// one. A message may offer one action (a text button at the trailing end),
+// goes away by itself after a few seconds, or stays until it is acted on; a
+// new message replaces the shown one. A message may offer one action (a text button at the trailing end),
 // which hides the bar when pressed. Nothing runs while no message is shown.
 Rectangle {
     id: bar
@@ -14,6 +14,8 @@ Rectangle {
     // Longer with an action, so that there is time to reach it.
     property int actionTimeoutMs: 6000
     readonly property bool shown: state === "shown"
+    // It will go away by itself (it was not shown to stay).
+    readonly property bool goesByItself: hideTimer.running
     readonly property alias actionButton: action
 
     // The action was pressed.
@@ -21,12 +23,17 @@ Rectangle {
     // The bar went away by itself, by a click or by its action.
     signal dismissed()
 
-    function show(text, actionText) {
+    // With `stays`, the bar has no timeout: it goes with a click, its
+    // action, hide() or the next message.
+    function show(text, actionText, stays) {
         label.text = text
         action.text = actionText ?? ""
         bar.state = "shown"
         hideTimer.interval = action.text.length > 0 ? bar.actionTimeoutMs : bar.timeoutMs
-        hideTimer.restart()
+        if (stays === true)
+            hideTimer.stop()
+        else
+            hideTimer.restart()
     }
 
     function hide() {
@@ -72,7 +79,8 @@ Rectangle {
         anchors.rightMargin: action.visible ? Theme.spacingSmall : Theme.spacingLarge
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        maximumLineCount: 3
+        // Four lines are about as high as the start button beside the bar.
+        maximumLineCount: 4
         elide: Text.ElideRight
         color: Theme.onInverseSurface
         font.pixelSize: Theme.fontBodyMedium
@@ -85,6 +93,8 @@ Rectangle {
         anchors.rightMargin: Theme.spacingSmall
         anchors.verticalCenter: parent.verticalCenter
         visible: text.length > 0 && bar.shown
+        // Tab reaches it; a click leaves the keyboard's focus where it was.
+        focusPolicy: Qt.TabFocus
         Material.foreground: Theme.inversePrimary
         onClicked: {
             bar.actionTriggered()

@@ -8,14 +8,21 @@ Snackbar {
 
     // What the action takes back: a function, or null.
     property var undo: null
+    // What the offer is about, for withdraw().
+    property string offer
 
-    // The bar went while it still offered to take something back.
-    signal offerDropped()
-
-    // One message, with Undo when `undo` is a function.
-    function showMessage(text, undo) {
+    // One message, with Undo when `undo` is a function; with `stays` it has
+    // no timeout. `offer` names what Undo takes back.
+    function showMessage(text, undo, stays, offer) {
         host.undo = undo
-        host.show(text, undo ? qsTr("Undo", "common.undo") : "")
+        host.offer = undo ? (offer ?? "") : ""
+        host.show(text, undo ? qsTr("Undo", "common.undo") : "", stays === true)
+    }
+
+    // Hides the bar while it still offers to undo `offer`.
+    function withdraw(offer) {
+        if (host.undo !== null && host.offer === offer)
+            host.hide()
     }
 
     onActionTriggered: {
@@ -25,9 +32,7 @@ Snackbar {
             undo()
     }
     onDismissed: {
-        if (host.undo === null)
-            return
         host.undo = null
-        host.offerDropped()
+        host.offer = ""
     }
 }

@@ -8,7 +8,7 @@ RudozuList {
     id: page
 
     // Kept free below the last row, so that the start button never covers
-    // it, also while the snackbar lifts the button.
+    // it, nor the snackbar beside the button.
     required property real bottomRoom
 
     // A click beside the controls.

@@ -30,8 +30,9 @@ Item {
 
     // The time display was clicked: the duration picker may open.
     signal timeDisplayTapped()
-    // The delete button was pressed.
-    signal removeRequested()
+    // The delete button was pressed: by the pointer at `point` (in the
+    // window), or from the keyboard (`point` null).
+    signal removeRequested(var point)
     // The start/pause button was pressed; the chain decides what it does.
     signal toggleRequested()
 
@@ -118,7 +119,10 @@ Item {
                     glyph: Icons.deleteIcon
                     toolTipText: qsTr("Delete", "timer.delete")
                     enabled: rowView.canRemove
-                    onClicked: rowView.removeRequested()
+                    // Space and Enter press it only while it has the
+                    // keyboard's focus, which a click never gives it.
+                    onClicked: rowView.removeRequested(visualFocus ? null
+                        : mapToItem(null, pressX, pressY))
                 }
             }
 

@@ -227,7 +227,7 @@ FocusScope {
         onClicked: overlay.skip()
     }
 
-    // The start button, which "SKIP" stands above; the snackbar lifts it.
+    // The start button, which "SKIP" stands above.
     TrackedRect {
         id: startTracked
         item: overlay.running && overlay.screen ? overlay.screen.startButton : null

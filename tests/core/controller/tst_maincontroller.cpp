@@ -155,6 +155,31 @@ private Q_SLOTS:
                 u"00:02 Tea"_s, u"00:01 Tea"_s, u"00:02 Coffee"_s, u"00:01 Coffee"_s, QString() }));
     }
 
+    // What the player knows before any alert (no output found when a row
+    // starts) is told at once, and goes when it goes; it also takes back
+    // what a failed alert said for the same reason.
+    void knownAlertTroubleIsToldWhenARowStarts()
+    {
+        makeChain(3, 2, true);
+        QSignalSpy changes(state.get(), &MainController::alertTroubleChanged);
+        services->sound.obstacle = SoundPlayer::Failure::NoOutput;
+        services->sound.failure = SoundPlayer::Failure::NoOutput;
+        state->toggleChain();
+        QCOMPARE(services->sound.plays, 0);
+        QCOMPARE(state->alertTrouble(), u"Alerts cannot sound: no audio output"_s);
+        QCOMPARE(changes.count(), 1);
+        advance(2s);
+        QCoreApplication::processEvents();
+        QCOMPARE(services->sound.plays, 1);
+        QCOMPARE(changes.count(), 1);
+
+        // An output has come: the next start finds it.
+        services->sound.obstacle.reset();
+        state->toggleChain();
+        QCOMPARE(state->alertTrouble(), QString());
+        QCOMPARE(changes.count(), 2);
+    }
+
     void alertTroubleLastsUntilAnAlertPlays_data()
     {
         QTest::addColumn<SoundPlayer::Failure>("failure");

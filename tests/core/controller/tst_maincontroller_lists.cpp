@@ -1,9 +1,7 @@
-#include "sharetext.h"
-#include "timerrow.h"
-#include "incominglinks.h"
 #include "exportmodel.h"
 #include "fakeprompts.h"
 #include "fakeservices.h"
+#include "incominglinks.h"
 #include "linksource.h"
 #include "listexchange.h"
 #include "listflows.h"
@@ -11,7 +9,9 @@
 #include "preferencesstore.h"
 #include "recordingclipboard.h"
 #include "savedstate.h"
+#include "sharetext.h"
 #include "timerchain.h"
+#include "timerrow.h"
 #include "timerrowmodel.h"
 
 #include <QCoreApplication>
@@ -21,6 +21,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -78,8 +80,7 @@ class TestMainControllerLists : public QObject
 
     [[nodiscard]] Json stored() const
     {
-        return ShareText::decode(
-            store->getString(SavedState::stateKey).value_or(QString()))
+        return ShareText::decode(store->getString(SavedState::stateKey).value_or(QString()))
             .value();
     }
 
@@ -194,8 +195,7 @@ private Q_SLOTS:
         QCOMPARE(stored()["current"]["timers"][0]["duration"].get<int>(), 42);
         // The flows have gone: nothing more is imported or saved.
         links->deliver(QUrl(ListExchange::shareLink(
-            ShareText::encode(Json::parse(R"({"listName":"L","timers":[]})"))
-                .value())));
+            ShareText::encode(Json::parse(R"({"listName":"L","timers":[]})")).value())));
         endEvent();
         QCOMPARE(state->listName(), u"Rudozu"_s);
     }
@@ -209,8 +209,7 @@ private Q_SLOTS:
         QCOMPARE(row(0)->remainingSeconds(), 10s);
         auto task = lists->exchange.handleExport();
         QVERIFY(prompts.exportDialog);
-        QCOMPARE(
-            text(ShareText::decode(prompts.exportDialog->shareText()).value()),
+        QCOMPARE(text(ShareText::decode(prompts.exportDialog->shareText()).value()),
             uR"({"listName":"Rudozu","timers":[{"duration":90,"step":true,"name":"Timer 1"}]})"_s);
         prompts.exportDialog->close();
         endEvent();
@@ -390,9 +389,12 @@ private Q_SLOTS:
     }
 
     // An import into a full history: "loaded", then the list that left the
-    // history, whose message is the one that stays. Every replacement of the
-    // list is announced, so that kept rows of the old one are dropped.
-    void importIntoAFullHistoryTellsTheListThatLeft()
+    // history, whose message is the one that stays. Its undo takes the
+    // import back: the imported list goes, the list before it and the whole
+    // history are back, on disk too. Once the lists have changed the undo
+    // says so and changes nothing. Every replacement of the list is
+    // announced, so that kept rows of the old one are dropped.
+    void importIntoAFullHistoryIsUndone()
     {
         start();
         state->renameList(u"Morning"_s);
@@ -400,7 +402,9 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i)
             state->createNewList();
         QCOMPARE(replaced.count(), 4);
+        row(0)->setInitialDuration(42s);
         endEvent();
+        const Json before = stored();
         QStringList said;
         connect(state.get(), &MainController::message, this,
             [&said](const QString &text) { said.append(u"message: "_s + text); });
@@ -412,15 +416,26 @@ private Q_SLOTS:
         QCOMPARE(said,
             (QStringList { u"message: Timer list loaded"_s,
                 u"left: \u201cMorning\u201d left the history"_s }));
-        QVERIFY(state->bringBackLeftList());
-        QCOMPARE(state->historyNames().last(), u"Morning"_s);
-        QVERIFY(!state->historyNames().contains(u"Rudozu"_s));
-        // Restoring "Morning" swaps it in; nothing else leaves.
-        state->restoreTimerList(3);
-        endEvent();
-        QCOMPARE(state->listName(), u"Morning"_s);
-        QCOMPARE(said.size(), 3);
+        QVERIFY(state->listUndoOffered());
+        QVERIFY(state->undoListReplacement());
         QCOMPARE(replaced.count(), 6);
+        QCOMPARE(state->listName(), u"Rudozu 3"_s);
+        QCOMPARE(row(0)->initialDuration(), 42s);
+        QCOMPARE(state->historyNames(),
+            (QStringList { u"Rudozu 2"_s, u"Rudozu 1"_s, u"Rudozu"_s, u"Morning"_s }));
+        endEvent();
+        QVERIFY(stored() == before);
+        QVERIFY(!state->hasListUndo());
+
+        // Again, then a change: nothing is taken back, and the user is told.
+        import(R"({"listName":"Gym","timers":[{"duration":5,"step":true,"name":"a"}]})");
+        row(0)->rename(u"Swim"_s);
+        QVERIFY(!state->listUndoOffered());
+        said.clear();
+        QVERIFY(!state->undoListReplacement());
+        QCOMPARE(said, QStringList { u"message: Cannot undo: the lists have changed since"_s });
+        QCOMPARE(state->listName(), u"Gym"_s);
+        QCOMPARE(row(0)->timerName(), u"Swim"_s);
     }
 
     void startUpLinkComesAfterTheSavedList()
@@ -444,21 +459,66 @@ private Q_SLOTS:
         QCOMPARE(text(stored()["current"]["name"]), u"From a link"_s);
     }
 
-    // Refused before anything changes: the rows, the history and the stored
-    // document stay as they were, and the program is not kept busy.
-    void linkBeyondTheLimitChangesNothing()
+    // What arrives from outside and cannot be imported is refused before
+    // anything changes (the rows, the history and the stored document stay
+    // as they were, and the program is not kept busy), logged, and told in
+    // the window with the import's own message.
+    void refusedArrivalsAreTold_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<QString>("message");
+        const QString link = u"Cannot read a timer list from the link"_s;
+        QTest::newRow("too many timers")
+            << u"too many"_s << u"Data is corrupted$"_s << u"Data is corrupted"_s;
+        QTest::newRow("no list name")
+            << u"no name"_s << uR"(The list's "listName" must be a text, but it is missing$)"_s
+            << uR"(The list's "listName" must be a text, but it is missing)"_s;
+        QTest::newRow("bad escape") << u"%ZZ"_s << u"the link is malformed: .+"_s << link;
+        QTest::newRow("empty data") << u"empty data"_s << u".+"_s << link;
+        QTest::newRow("a pipe") << u"fifo"_s << u"Cannot open file$"_s << u"Cannot open file"_s;
+        QTest::newRow("a name that is not UTF-8")
+            << u"not UTF-8"_s << u"Cannot open file: its name is not UTF-8: .+"_s
+            << u"Cannot open file"_s;
+    }
+
+    void refusedArrivalsAreTold()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, logged);
+        QFETCH(QString, message);
         start();
         endEvent();
         const std::optional<QString> before = store->getString(SavedState::stateKey);
-        Json payload = { { "listName", "Too many" }, { "timers", Json::array() } };
-        for (std::size_t i = 0; i <= CurrentList::maxListTimers; ++i)
-            payload["timers"].push_back({ { "duration", 1 }, { "step", true }, { "name", "" } });
-        QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(u"^\\[Rudozu\\] Deep link error: Data is corrupted$"_s));
-        links->deliver(
-            QUrl(ListExchange::shareLink(ShareText::encode(payload).value())));
+        QSignalSpy messages(state.get(), &MainController::message);
+        QUrl url;
+        if (kind == u"too many" || kind == u"no name") {
+            Json payload = { { "listName", "Too many" }, { "timers", Json::array() } };
+            if (kind == u"no name")
+                payload.erase("listName");
+            else
+                for (std::size_t i = 0; i <= CurrentList::maxListTimers; ++i)
+                    payload["timers"].push_back(
+                        { { "duration", 1 }, { "step", true }, { "name", "" } });
+            url = QUrl(ListExchange::shareLink(ShareText::encode(payload).value()));
+        } else if (kind == u"%ZZ") {
+            url = QUrl(u"https://rudozu.example/rudozu?data=%ZZ"_s, QUrl::StrictMode);
+        } else if (kind == u"empty data") {
+            url = QUrl(u"https://rudozu.example/rudozu?data="_s);
+        } else if (kind == u"fifo") {
+            const QString path = dir.filePath(u"pipe.txt"_s);
+            QFile::remove(path);
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+            url = QUrl::fromLocalFile(path);
+        } else {
+            url = QUrl(u"file://"_s + dir.path() + u"/caf%E9.txt"_s, QUrl::StrictMode);
+        }
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(u"^\\[Rudozu\\] Deep link error: "_s + logged));
+        links->deliver(url);
         endEvent();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.front().front().toString(), message);
         QCOMPARE(state->listName(), u"Rudozu"_s);
         QCOMPARE(state->rowCount(), 1);
         QVERIFY(state->historyNames().isEmpty());

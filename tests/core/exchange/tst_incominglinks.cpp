@@ -40,11 +40,18 @@ QString shareTextWithEveryEscape()
 struct Fixture
 {
     std::vector<Json> received;
+    // What the user was told.
+    QStringList told;
     LinkSource source;
     std::unique_ptr<IncomingLinks> service = std::make_unique<IncomingLinks>(
         [this](Json list) { received.push_back(std::move(list)); });
 
-    Fixture() { service->initialize(source); }
+    Fixture()
+    {
+        service->initialize(source);
+        QObject::connect(service.get(), &IncomingLinks::failed,
+            [this](const QString &message) { told.append(message); });
+    }
 
     void receive(const QString &link) { source.deliver(QUrl(link)); }
 };
@@ -133,6 +140,10 @@ private Q_SLOTS:
             f.source.deliver(url);
         QCoreApplication::sendPostedEvents();
         QVERIFY(f.received.empty());
+        // Whatever is logged is told in the window too.
+        QCOMPARE(f.told,
+            logged.isEmpty() ? QStringList()
+                             : QStringList { IncomingLinks::unreadableLinkMessage() });
     }
 
     void undecodableDataIsLogged_data()
@@ -159,6 +170,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, deepLinkError);
         f.receive(link);
         QVERIFY(f.received.empty());
+        QCOMPARE(f.told, QStringList { u"Cannot read a timer list from the link"_s });
     }
 
     void queryComponentsAreDecoded_data()

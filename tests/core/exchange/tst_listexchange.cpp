@@ -699,7 +699,11 @@ private Q_SLOTS:
         QCOMPARE(f.host.name, u"L2"_s);
         QCOMPARE(f.host.rows, std::vector { row(5, true, u"x"_s) });
         QCOMPARE(f.state.historyNames(), (QStringList { u"L1"_s, u"Current"_s }));
-        QCOMPARE(f.host.messages.size(), 2);
+        // The one refused is told between them.
+        QCOMPARE(f.host.messages,
+            (QStringList { u"Timer list loaded"_s,
+                uR"(The list's "listName" must be a text, but it is missing)"_s,
+                u"Timer list loaded"_s }));
     }
 
     void receivedListWithADuplicateNameAsks()

@@ -59,7 +59,9 @@ QList<CatalogueEntry> readCatalogue(const QString &path)
             entries.last().key = xml.readElementText();
         } else if (xml.name() == "translation"_L1) {
             entries.last().finished = xml.attributes().value("type"_L1).isEmpty();
-            entries.last().translation = xml.readElementText();
+            // A plural entry holds its forms as elements.
+            entries.last().translation
+                = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         }
     }
     return xml.hasError() ? QList<CatalogueEntry>() : entries;

@@ -31,6 +31,8 @@ using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 using namespace listtesting;
 
+Q_DECLARE_METATYPE(SavedState::Undo)
+
 namespace {
 
 enum class BadFile {
@@ -538,6 +540,35 @@ private Q_SLOTS:
         QVERIFY2(run.shown.endsWith("shown: Timer lists cannot be saved\n"), run.shown.constData());
     }
 
+    // A malformed file that cannot be copied aside (here: no file can grow
+    // past a few bytes) is left as it is, and the message says that its
+    // data is still there, not in a copy that was never made.
+    void malformedFileThatCannotBeCopiedStaysWhereItIs()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"prefs.ini"_s);
+        QByteArray garbage(8192, '\0');
+        QRandomGenerator random(7);
+        random.fillRange(reinterpret_cast<quint32 *>(garbage.data()), garbage.size() / 4);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(garbage), garbage.size());
+        file.close();
+
+        const SaveRun run = saveLargerList(path, 1024);
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray told = "shown: Saved timer lists could not be read. Their data is "
+                                "still in "
+            + path.toUtf8() + '\n';
+        QVERIFY2(run.shown.startsWith(told), run.shown.constData());
+        QVERIFY2(!run.shown.contains("unreadable-"), run.shown.constData());
+        QVERIFY2(run.log.contains("could not be kept as"), run.log.constData());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), garbage);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+            QStringList { u"prefs.ini"_s });
+    }
+
     void unreadableStateStartsOverAndIsKept_data()
     {
         QTest::addColumn<QString>("text");
@@ -707,69 +738,133 @@ private Q_SLOTS:
             (QStringList { u"Rudozu"_s, u"Rudozu 4"_s, u"Rudozu 3"_s, u"Rudozu 2"_s }));
     }
 
-    // The list pushed out of a full history is told and kept aside; bringing
-    // it back puts it at the oldest place, and the list that stood there
-    // leaves instead, told in turn. With room nothing else leaves.
-    void listThatLeftTheHistoryCanBeBroughtBack()
+    // A new or restored list that pushes lists out of the full history (a
+    // stored history may hold more than four) tells them all, and its undo
+    // puts back the current list and the whole history as they were, in
+    // memory and on disk. Restoring swaps: nothing leaves a full history.
+    void replacementThatPushesListsOutIsUndoneWhole_data()
     {
-        Fixture f;
-        f.storeState(shareText(
-            R"({"current":{"name":"Now","timers":[{"duration":10,"step":true,"name":"n"}]},)"
-            R"("history":[{"name":"A","timers":[]},{"name":"B","timers":[]},)"
-            R"({"name":"C","timers":[]},)"
-            R"({"name":"Morning","timers":[{"duration":300,"step":false,"name":"Run"}]}]})"));
-        f.state->loadState();
-        QSignalSpy left(f.state.get(), &SavedState::listLeftHistory);
-        QVERIFY(!f.state->bringBackLeftList());
-        // Restoring swaps: nothing leaves a full history.
-        f.state->restoreTimerList(f.state->history().at(1));
-        f.state->restoreTimerList(f.state->history().front());
-        QCOMPARE(left.count(), 0);
-        QCOMPARE(f.host.name, u"Now"_s);
-        QCOMPARE(f.state->historyNames(), (QStringList { u"B"_s, u"A"_s, u"C"_s, u"Morning"_s }));
-
-        f.state->createNewList();
-        QCOMPARE(left.count(), 1);
-        QCOMPARE(left.takeFirst().at(0).toString(), u"Morning"_s);
-        QCOMPARE(f.state->historyNames(), (QStringList { u"Now"_s, u"B"_s, u"A"_s, u"C"_s }));
-        endEvent();
-
-        QVERIFY(f.state->bringBackLeftList());
-        QCOMPARE(f.state->historyNames(), (QStringList { u"Now"_s, u"B"_s, u"A"_s, u"Morning"_s }));
-        QCOMPARE(left.count(), 1);
-        QCOMPARE(left.takeFirst().at(0).toString(), u"C"_s);
-        endEvent();
-        QCOMPARE(text(f.stored()["history"][3]["name"]), u"Morning"_s);
-        QCOMPARE(text(f.stored()["history"][3]["timers"][0]["name"]), u"Run"_s);
-        QCOMPARE(f.stored()["history"][3]["timers"][0]["duration"].get<int>(), 300);
-
-        // Room in the history: "C" comes back and nothing leaves.
-        f.state->removeHistoryEntries(u"A"_s);
-        QVERIFY(f.state->bringBackLeftList());
-        QCOMPARE(f.state->historyNames(), (QStringList { u"Now"_s, u"B"_s, u"Morning"_s, u"C"_s }));
-        QCOMPARE(left.count(), 0);
-        QVERIFY(!f.state->leftList());
-        QVERIFY(!f.state->bringBackLeftList());
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("left");
+        const QString four
+            = uR"([{"name":"A","timers":[]},{"name":"B","timers":[]},)"
+              uR"({"name":"C","timers":[]},)"
+              uR"({"name":"Drop","timers":[{"duration":300,"step":false,"name":"Run"}]}])"_s;
+        const QString six = uR"([{"name":"A","timers":[]},{"name":"B","timers":[]},)"
+                            uR"({"name":"C","timers":[]},{"name":"D","timers":[]},)"
+                            uR"({"name":"E","timers":[]},{"name":"F","timers":[]}])"_s;
+        QTest::newRow("new list, full history") << four << u"new"_s << QStringList { u"Drop"_s };
+        QTest::newRow("new list, six stored")
+            << six << u"new"_s << QStringList { u"D"_s, u"E"_s, u"F"_s };
+        QTest::newRow("restore, six stored")
+            << six << u"restore"_s << QStringList { u"E"_s, u"F"_s };
+        QTest::newRow("restore, full history") << four << u"restore"_s << QStringList();
     }
 
-    // A name that has come back since (as the current list or in the history)
-    // is not brought back a second time; nor is a list the offer has ended for.
-    void leftListIsNotBroughtBackTwice()
+    void replacementThatPushesListsOutIsUndoneWhole()
     {
+        QFETCH(QString, history);
+        QFETCH(QString, action);
+        QFETCH(QStringList, left);
+        Fixture f;
+        const Json document = Json::parse(
+            uR"({"current":{"name":"Now","timers":[{"duration":10,"step":true,"name":"n"},)"
+            uR"({"duration":20,"step":false,"name":"m"}]},"history":%1})"_s.arg(history)
+                .toStdString());
+        f.storeState(ShareText::encode(document).value());
+        f.state->loadState();
+        endEvent();
+        const SavedState::Lists before = f.state->lists();
+        QSignalSpy told(f.state.get(), &SavedState::listsLeftHistory);
+
+        if (action == u"new")
+            f.state->createNewList();
+        else
+            f.state->restoreTimerList(f.state->history().at(1));
+        QCOMPARE(told.count(), left.isEmpty() ? 0 : 1);
+        QCOMPARE(f.state->hasReplacementUndo(), !left.isEmpty());
+        if (left.isEmpty()) {
+            QCOMPARE(f.state->undoReplacement(), SavedState::Undo::NothingToUndo);
+            return;
+        }
+        QCOMPARE(told.takeFirst().at(0).toStringList(), left);
+        QCOMPARE(f.state->history().size(), SavedState::historyCapacity);
+        // The replacement's own saves are no later change: the offer stands.
+        endEvent();
+        QVERIFY(f.state->isReplacementUndoOffered());
+
+        QCOMPARE(f.state->undoReplacement(), SavedState::Undo::Undone);
+        QVERIFY(f.state->lists() == before);
+        QVERIFY(!f.state->hasReplacementUndo());
+        QVERIFY(!f.state->isReplacementUndoOffered());
+        endEvent();
+        QVERIFY(f.stored() == document);
+        // Once.
+        QCOMPARE(f.state->undoReplacement(), SavedState::Undo::NothingToUndo);
+        QCOMPARE(told.count(), 0);
+    }
+
+    // The offer to undo ends with the next change of the lists. The undo is
+    // refused while the lists differ from what the replacement left, so that
+    // nothing made since is lost and nothing is half restored; once they are
+    // as it left them again (a removed row put back) it goes through. Another
+    // replacement ends it.
+    void changedListsAreNotUndone_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<SavedState::Undo>("result");
+        QTest::newRow("row renamed") << u"rename"_s << SavedState::Undo::ListsChanged;
+        QTest::newRow("row added") << u"add"_s << SavedState::Undo::ListsChanged;
+        QTest::newRow("history entry removed") << u"history"_s << SavedState::Undo::ListsChanged;
+        QTest::newRow("list restored") << u"restore"_s << SavedState::Undo::NothingToUndo;
+        QTest::newRow("renamed and back") << u"rename back"_s << SavedState::Undo::Undone;
+    }
+
+    void changedListsAreNotUndone()
+    {
+        QFETCH(QString, change);
+        QFETCH(SavedState::Undo, result);
         Fixture f;
         f.storeState(shareText(
             R"({"current":{"name":"Now","timers":[]},"history":[{"name":"A","timers":[]},)"
             R"({"name":"B","timers":[]},{"name":"C","timers":[]},{"name":"D","timers":[]}]})"));
         f.state->loadState();
+        const SavedState::Lists before = f.state->lists();
         f.state->createNewList();
-        QCOMPARE(f.state->leftList()->name, u"D"_s);
-        f.host.name = u"D"_s;
-        QVERIFY(!f.state->bringBackLeftList());
-        QCOMPARE(f.state->historyNames(), (QStringList { u"Now"_s, u"A"_s, u"B"_s, u"C"_s }));
+        endEvent();
+        QVERIFY(f.state->isReplacementUndoOffered());
+        QSignalSpy undoChanges(f.state.get(), &SavedState::replacementUndoChanged);
 
-        f.host.name = u"Rudozu"_s;
-        f.state->forgetLeftList();
-        QVERIFY(!f.state->bringBackLeftList());
+        if (change.startsWith(u"rename")) {
+            f.host.rows.at(0).name = u"Tea"_s;
+            f.state->saveState();
+            if (change == u"rename back") {
+                f.host.rows.at(0).name = u"Timer 1"_s;
+                f.state->saveState();
+            }
+        } else if (change == u"add") {
+            f.host.addTimer();
+        } else if (change == u"history") {
+            f.state->removeHistoryEntries(u"A"_s);
+            f.state->saveState();
+        } else {
+            f.state->restoreTimerList(f.state->history().front());
+        }
+        QVERIFY(!f.state->isReplacementUndoOffered());
+        QCOMPARE(undoChanges.count(), 1);
+        endEvent();
+        const SavedState::Lists changed = f.state->lists();
+        const Json stored = f.stored();
+
+        QCOMPARE(f.state->undoReplacement(), result);
+        if (result == SavedState::Undo::Undone) {
+            QVERIFY(f.state->lists() == before);
+            return;
+        }
+        QVERIFY(f.state->lists() == changed);
+        endEvent();
+        QVERIFY(f.stored() == stored);
     }
 
     void restoringSwapsWithTheCurrentList()

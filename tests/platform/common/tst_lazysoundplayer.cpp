@@ -55,10 +55,14 @@ private Q_SLOTS:
         QVERIFY(folder.isValid());
         LazySoundPlayer sound(folder.filePath(u"sound.so"_s), nullptr);
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(u"^no alert sound: the sound back end did not load - .*sound\\.so"_s));
+            QRegularExpression(
+                u"^no alert sound: the sound back end did not load - .*sound\\.so"_s));
         QTest::failOnWarning(QRegularExpression(u"sound back end"_s));
+        QVERIFY(!sound.knownFailure());
         sound.prepareAlertSound();
         QTest::qWait(0);
+        // Known once the first timer has started, before any alert.
+        QCOMPARE(sound.knownFailure(), SoundPlayer::Failure::PlayerFailed);
         sound.playAlertSound();
         sound.prepareAlertSound();
         QTest::qWait(0);

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -53,8 +55,10 @@ private:
 
 private Q_SLOTS:
     // Three alerts: each returns at once and fails, and `line` is the only
-    // line of ours in the log.
-    static void alertsFailFastAndLogOnce(const QString &path, const QRegularExpression &line)
+    // line of ours in the log. Preparing the first tells `known` before any
+    // alert fails.
+    static void alertsFailFastAndLogOnce(const QString &path, const QRegularExpression &line,
+        std::optional<SoundPlayer::Failure> known)
     {
         // The media back end says more in its own words; only ours count.
         static QStringList soundLines;
@@ -72,6 +76,7 @@ private Q_SLOTS:
         for (int alert = 0; alert < 3; ++alert) {
             sound.prepareAlertSound();
             QTest::qWait(50);
+            QCOMPARE(sound.knownFailure(), known);
             QElapsedTimer played;
             played.start();
             sound.playAlertSound();
@@ -208,6 +213,9 @@ private Q_SLOTS:
         QVERIFY(!sound.isPrepared());
         QVERIFY(prepared.wait(10000));
         QVERIFY(sound.isPrepared());
+        // The test's sound server is an output.
+        if (m_skip.isEmpty())
+            QCOMPARE(sound.knownFailure(), std::nullopt);
         sound.playAlertSound();
         QVERIFY(!sound.isPrepared());
         QCOMPARE(prepared.count(), 1);
@@ -237,9 +245,15 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
+        std::optional<SoundPlayer::Failure> known;
+        if (!logged.isEmpty())
+            known = SoundPlayer::Failure::MissingFile;
+        else if (!m_skip.isEmpty())
+            known = SoundPlayer::Failure::NoOutput;
         alertsFailFastAndLogOnce(path,
             QRegularExpression(u"^no alert sound: "_s + QRegularExpression::escape(path) + u" - "_s
-                + (logged.isEmpty() ? u".+"_s : QRegularExpression::escape(logged))));
+                + (logged.isEmpty() ? u".+"_s : QRegularExpression::escape(logged))),
+            known);
     }
 
     // Without a sound server, or without the media back end's plugins, alerts
@@ -299,9 +313,12 @@ private Q_SLOTS:
         if (!inChild())
             QSKIP("runs in a child process of brokenBackEndIsLoggedOnce");
         const QString path = SoundService::defaultAlertPath();
+        const QString reason = qEnvironmentVariable("RUDOZU_SOUND_CHILD");
         alertsFailFastAndLogOnce(path,
-            QRegularExpression(u"^no alert sound: "_s + QRegularExpression::escape(path) + u" - "_s
-                + qEnvironmentVariable("RUDOZU_SOUND_CHILD")));
+            QRegularExpression(
+                u"^no alert sound: "_s + QRegularExpression::escape(path) + u" - "_s + reason),
+            reason == u"there is no audio output"_s ? std::optional(SoundPlayer::Failure::NoOutput)
+                                                    : std::nullopt);
     }
 };
 
