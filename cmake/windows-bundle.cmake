@@ -6,7 +6,6 @@
 # qml/ beside Qt6Core.dll).
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-find_program(RUDOZU_MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 find_program(RUDOZU_MINGW_STRIP x86_64-w64-mingw32-strip REQUIRED)
 set(RUDOZU_MINGW_RUNTIME_DIRS /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib
     CACHE STRING "Where MinGW's runtime DLLs lie")

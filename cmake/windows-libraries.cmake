@@ -28,3 +28,6 @@ file(CREATE_LINK ${RUDOZU_NLOHMANN_SOURCE} ${nlohmann_include}/nlohmann SYMBOLIC
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES ${nlohmann_include})
+
+# What the program folder's check reads its programs' imports with.
+find_program(RUDOZU_MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
