@@ -56,9 +56,9 @@ bool RowRemoval::remove(int index)
 
 bool RowRemoval::removeByClick(int index, QPointF at)
 {
-    const qreal near = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    const qreal closeBy = QGuiApplication::styleHints()->mouseDoubleClickDistance();
     if (m_clickGuardMs > 0 && m_sinceClick.isValid() && !m_sinceClick.hasExpired(m_clickGuardMs)
-        && QLineF(at, m_clickedAt).length() <= near)
+        && QLineF(at, m_clickedAt).length() <= closeBy)
         return false;
     if (!remove(index))
         return false;
