@@ -22,7 +22,9 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -476,7 +478,9 @@ private Q_SLOTS:
             << uR"(The list's "listName" must be a text, but it is missing)"_s;
         QTest::newRow("bad escape") << u"%ZZ"_s << u"the link is malformed: .+"_s << link;
         QTest::newRow("empty data") << u"empty data"_s << u".+"_s << link;
+#ifdef Q_OS_UNIX
         QTest::newRow("a pipe") << u"fifo"_s << u"Cannot open file$"_s << u"Cannot open file"_s;
+#endif
         QTest::newRow("a name that is not UTF-8")
             << u"not UTF-8"_s << u"Cannot open file: its name is not UTF-8: .+"_s
             << u"Cannot open file"_s;
@@ -508,7 +512,9 @@ private Q_SLOTS:
         } else if (kind == u"fifo") {
             const QString path = dir.filePath(u"pipe.txt"_s);
             QFile::remove(path);
+#ifdef Q_OS_UNIX
             QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+#endif
             url = QUrl::fromLocalFile(path);
         } else {
             url = QUrl(u"file://"_s + dir.path() + u"/caf%E9.txt"_s, QUrl::StrictMode);

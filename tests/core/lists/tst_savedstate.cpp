@@ -545,6 +545,9 @@ private Q_SLOTS:
     // data is still there, not in a copy that was never made.
     void malformedFileThatCannotBeCopiedStaysWhereItIs()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("Windows sets no limit on a process's file sizes");
+#endif
         QTemporaryDir dir;
         const QString path = dir.filePath(u"prefs.ini"_s);
         QByteArray garbage(8192, '\0');
