@@ -104,6 +104,16 @@ QFont interfaceFont()
     return font;
 }
 
+// "monospace", which the views name as Linux's fontconfig knows it, is no
+// family on Windows: Windows' own fixed-width faces, then Linux's under Wine.
+void substituteMonospace()
+{
+    QFont::insertSubstitutions(QStringLiteral("monospace"),
+        { QStringLiteral("Cascadia Mono"), QStringLiteral("Consolas"),
+            QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
+            QStringLiteral("Noto Sans Mono") });
+}
+
 // The fonts that come with the program (the icon font): data/fonts.
 void addBundledFonts(const QString &dataPath)
 {
@@ -173,6 +183,7 @@ public:
         QCoreApplication::setApplicationName(QStringLiteral("rudozu"));
         QCoreApplication::setOrganizationName(QString());
         QGuiApplication::setFont(interfaceFont());
+        substituteMonospace();
         // The host decides when the program ends: its window's end.
         QGuiApplication::setQuitOnLastWindowClosed(false);
         addBundledFonts(m_dataPath);

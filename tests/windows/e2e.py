@@ -10,6 +10,9 @@ refuses a folder without its application library in one line.
 
     e2e.py PROGRAM_FOLDER ZIP SHOTS_FOLDER [unittest arguments]
 """
+import base64
+import gzip
+import json
 import os
 import shutil
 import subprocess
@@ -17,6 +20,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -26,6 +30,13 @@ from storedstate import read_state, share_link, share_text  # noqa: E402
 FOLDER = ZIP = SHOTS = None
 LIGHT_SURFACE = (0xFA, 0xF8, 0xFF)
 DARK_SURFACE = (0x12, 0x13, 0x18)
+
+
+def decode_link(link):
+    """The list a share link carries."""
+    query = urllib.parse.urlparse(link).query
+    text = urllib.parse.parse_qs(query)["data"][0]
+    return json.loads(gzip.decompress(base64.b64decode(text, validate=True)))
 
 
 def wine(*args, **kwargs):
@@ -308,6 +319,48 @@ class WindowsProgram(unittest.TestCase):
                 getattr(program, close)()
                 self.assertEqual(program.wait(), 0)
                 self.assertEqual(len(self.stored()["current"]["timers"]), 2)
+
+    # The export dialog's QR code holds the list's share link; "Save to File"
+    # opens Windows' own save dialog, which adds the extension and saves the
+    # share text where the user typed.
+    def test_export(self):
+        timers = [{"duration": 300, "step": False, "name": "Tea"},
+                  {"duration": 90, "step": True, "name": "Stretch"}]
+        self.seed(timers, name="Morning")
+        program = self.start()
+        program.wait_for_title(lambda t: t == "Vuzozaz")
+        program.keys("ctrl+e")
+        time.sleep(2)
+        shot = program.shot("export-light-en.png")
+        link = subprocess.run(["zbarimg", "--nodbus", "--raw", "-q", shot], capture_output=True,
+                              text=True).stdout.strip()
+        self.assertTrue(link.startswith("https://rudozu.example/rudozu?data="), link)
+        self.assertEqual(decode_link(link), {"listName": "Morning", "timers": timers})
+
+        temp = wine("cmd", "/c", "echo", "%TEMP%").stdout.strip()
+        target = os.path.join(windows_folder("TEMP"), "exported.txt")
+        if os.path.exists(target):
+            os.remove(target)
+        program.keys("Tab", "Tab", "space")
+        time.sleep(3)
+        subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "save-dialog.png")])
+        dialog = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Save to File$"],
+                                capture_output=True, text=True).stdout.split()
+        self.assertTrue(dialog, "no save dialog")
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialog[0]], check=True)
+        # The name it offers, replaced by a whole path.
+        subprocess.run(["xdotool", "key", "End", "shift+Home"], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "20", temp + "\\exported"], check=True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(target) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        with open(target, encoding="ascii") as f:
+            text = f.read()
+        self.assertEqual(decode_link("https://x/rudozu?data=" + urllib.parse.quote(text, safe="")),
+                         {"listName": "Morning", "timers": timers})
+        program.close_like_a_window_manager()
+        self.assertEqual(program.wait(), 0)
 
     # A second start ends at once with 0; the first runs on.
     def test_second_start(self):
