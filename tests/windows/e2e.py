@@ -262,6 +262,7 @@ class WindowsProgram(unittest.TestCase):
         self.seed([{"duration": 60, "step": True, "name": "Kept"}])
         program = self.start("https://rudozu.example/rudozu?data=%ZZ")
         time.sleep(2)
+        program.shot("broken-link-light-en.png")
         program.close_like_a_window_manager()
         self.assertEqual(program.wait(), 0)
         self.assertIn("[Rudozu] Deep link error", program.output())
@@ -374,18 +375,24 @@ class WindowsProgram(unittest.TestCase):
         first.close_like_a_window_manager()
         self.assertEqual(first.wait(), 0)
 
-    # Without data/app.so: exit 1 and one line on standard error, no window.
+    # Without data/app.so, or with one that is no library: exit 1 and one
+    # line on standard error, no window and no message box.
     def test_missing_application_library(self):
-        with tempfile.TemporaryDirectory() as copy:
-            shutil.copytree(FOLDER, copy, dirs_exist_ok=True)
-            os.remove(os.path.join(copy, "data", "app.so"))
-            result = subprocess.run(["wine", os.path.join(copy, "rudozu.exe")],
-                                    capture_output=True, text=True, timeout=60)
-            lines = [line for line in result.stderr.splitlines() if line.strip()]
-            self.assertEqual(result.returncode, 1)
-            self.assertEqual(len(lines), 1, result.stderr)
-            self.assertTrue(lines[0].startswith("rudozu: cannot load the application library"),
-                            lines[0])
+        for case in ("missing", "broken"):
+            with self.subTest(case), tempfile.TemporaryDirectory() as copy:
+                shutil.copytree(FOLDER, copy, dirs_exist_ok=True)
+                library = os.path.join(copy, "data", "app.so")
+                os.remove(library)
+                if case == "broken":
+                    with open(library, "wb") as f:
+                        f.write(b"MZ" + bytes(4094))
+                result = subprocess.run(["wine", os.path.join(copy, "rudozu.exe")],
+                                        capture_output=True, text=True, timeout=60)
+                lines = [line for line in result.stderr.splitlines() if line.strip()]
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertTrue(lines[0].startswith("rudozu: cannot load the application library"),
+                                lines[0])
 
     # The zip, unpacked into an empty folder of the prefix, runs as the build
     # folder does, with its preferences under the prefix's %APPDATA%.
