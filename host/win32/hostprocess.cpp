@@ -2,10 +2,13 @@
 
 #include "commandline.h"
 #include "enginewindow.h"
+#include "handover.h"
 
 #include <windows.h>
 
 #include <objbase.h>
+
+#include <cstdio>
 
 namespace rudozu::win32 {
 
@@ -48,6 +51,15 @@ int RunHostProcess()
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         if (mutex)
             CloseHandle(mutex);
+        // The running program takes this start's links and files, and comes
+        // to the front; it checks them as it checks its own command line.
+        if (!HandOverToRunningInstance(CommandLineArguments(GetCommandLineW()), 10000)) {
+            AttachOrCreateConsole();
+            std::fputs("rudozu: Rudozu is already running, but its window did not answer; "
+                       "nothing was handed over to it (paste the link into it with Ctrl+V, or "
+                       "import the file there)\n",
+                stderr);
+        }
         return 0;
     }
 

@@ -8,7 +8,7 @@ its command line, speaks Japanese, scales with the DPI, ends with 0 on a
 window manager's close with its change on disk, keeps a second copy out and
 refuses a folder without its application library in one line.
 
-    e2e.py PROGRAM_FOLDER ZIP SHOTS_FOLDER [unittest arguments]
+    e2e.py PROGRAM_FOLDER ZIP SHOTS_FOLDER WINTOOL [unittest arguments]
 """
 import base64
 import gzip
@@ -27,7 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "bench"))
 from storedstate import read_state, share_link, share_text  # noqa: E402
 
-FOLDER = ZIP = SHOTS = None
+FOLDER = ZIP = SHOTS = WINTOOL = None
 LIGHT_SURFACE = (0xFA, 0xF8, 0xFF)
 DARK_SURFACE = (0x12, 0x13, 0x18)
 
@@ -375,6 +375,58 @@ class WindowsProgram(unittest.TestCase):
         first.close_like_a_window_manager()
         self.assertEqual(first.wait(), 0)
 
+    # A second start with a link hands it to the running program, which
+    # imports it, and ends with 0; the running one goes on.
+    def test_second_start_hands_over_a_link(self):
+        self.seed([{"duration": 90, "step": True, "name": "Tea"}])
+        first = self.start()
+        first.wait_for_title(lambda t: t == "Vuzozaz")
+        link = share_link("Handed over", [{"duration": 30, "step": True, "name": "Porridge"}])
+        second = Program(FOLDER, [link])
+        self.programs.append(second)
+        self.assertEqual(second.wait(timeout=20), 0, second.output())
+        time.sleep(2)
+        first.shot("handed-over-light-en.png")
+        self.assertIsNone(first.process.poll())
+        first.close_like_a_window_manager()
+        self.assertEqual(first.wait(), 0)
+        stored = self.stored()
+        self.assertEqual(stored["current"]["name"], "Handed over")
+        self.assertEqual(stored["history"][0]["name"], "Rudozu")
+
+    # The same message from another program is ignored and logged.
+    def test_hand_over_from_another_program_is_ignored(self):
+        self.seed([{"duration": 90, "step": True, "name": "Tea"}])
+        program = self.start()
+        program.wait_for_title(lambda t: t == "Vuzozaz")
+        link = share_link("Intruder", [{"duration": 30, "step": True, "name": "Sneaky"}])
+        sent = subprocess.run(["wine", WINTOOL, "send-links", link], capture_output=True,
+                              text=True, timeout=60)
+        self.assertIn("taken 0", sent.stdout, sent.stderr)
+        time.sleep(1)
+        program.close_like_a_window_manager()
+        self.assertEqual(program.wait(), 0)
+        self.assertIn("ignored a hand-over that another program sent", program.output())
+        self.assertEqual(self.stored()["current"]["name"], "Rudozu")
+
+    # Windows' light or dark is followed while the program runs, as Windows
+    # announces the change.
+    def test_appearance_follows_the_setting(self):
+        self.seed([{"duration": 90, "step": True, "name": "Tea"}])
+        program = self.start()
+        program.wait_for_title(lambda t: t == "Vuzozaz")
+        time.sleep(1)
+        for dark, surface in ((True, DARK_SURFACE), (False, LIGHT_SURFACE)):
+            set_dark(dark)
+            subprocess.run(["wine", WINTOOL, "broadcast-theme"], check=True, timeout=60)
+            time.sleep(1.5)
+            picture = pixels(program.shot(f"followed-{'dark' if dark else 'light'}.png"))
+            width, height, _ = picture
+            at = pixel(picture, width * 3 // 4, height * 4 // 5)
+            self.assertTrue(near(at, surface), (dark, at))
+        program.close_like_a_window_manager()
+        self.assertEqual(program.wait(), 0)
+
     # Without data/app.so, or with one that is no library: exit 1 and one
     # line on standard error, no window and no message box.
     def test_missing_application_library(self):
@@ -413,6 +465,6 @@ class WindowsProgram(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    FOLDER, ZIP, SHOTS = sys.argv[1:4]
+    FOLDER, ZIP, SHOTS, WINTOOL = sys.argv[1:5]
     os.makedirs(SHOTS, exist_ok=True)
-    unittest.main(argv=[sys.argv[0]] + sys.argv[4:], verbosity=2)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[5:], verbosity=2)

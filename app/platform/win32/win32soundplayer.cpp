@@ -43,8 +43,10 @@ Win32SoundPlayer::Win32SoundPlayer(const QString &path, QObject *parent)
     : SoundPlayer(parent)
     , m_path(path)
 {
-    if (!QFile::exists(m_path))
+    if (!QFile::exists(m_path)) {
         qCWarning(lcWin32Sound).noquote() << "no alert sound:" << m_path << "- the file is missing";
+        setKnownFailure(Failure::MissingFile);
+    }
 }
 
 Win32SoundPlayer::~Win32SoundPlayer()
@@ -61,22 +63,26 @@ QString Win32SoundPlayer::defaultPath()
 
 void Win32SoundPlayer::prepareAlertSound()
 {
+    // Whether any output is there is asked each time: a headset comes and goes.
+    if (waveOutGetNumDevs() == 0) {
+        setKnownFailure(Failure::NoOutput);
+    } else if (knownFailure() == Failure::NoOutput) {
+        setKnownFailure(std::nullopt);
+    }
     if (!m_sound.isEmpty())
         return;
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly))
         m_sound = file.readAll();
+    if (m_sound.isEmpty() && knownFailure() != Failure::NoOutput)
+        setKnownFailure(Failure::MissingFile);
 }
 
 void Win32SoundPlayer::playAlertSound()
 {
-    if (waveOutGetNumDevs() == 0) {
-        fail(Failure::NoOutput);
-        return;
-    }
     prepareAlertSound();
-    if (m_sound.isEmpty()) {
-        fail(Failure::MissingFile);
+    if (const std::optional<Failure> failure = knownFailure()) {
+        fail(*failure);
         return;
     }
     const BOOL started = PlaySoundW(reinterpret_cast<LPCWSTR>(m_sound.constData()), nullptr,
