@@ -18,7 +18,9 @@
 #include "singleinstance.h"
 #include "sleepmonitor.h"
 #include "soundplayer.h"
+#include "statusicon.h"
 #include "taskbarprogress.h"
+#include "timerchain.h"
 #include "wakelock.h"
 #include "windowplacement.h"
 
@@ -104,6 +106,24 @@ MainApp::MainApp(QQmlEngine &engine, QQuickWindow &window, SingleInstance *insta
     // A click on a notification brings the window forward.
     connect(m_controller.get(), &MainController::raiseRequested, &window,
         [&window] { PasteAndDrop::bringToFront(window); });
+    // The status icon (Windows' notification area) while the chain runs or
+    // waits: the title's words as its tooltip, its menu the start button's.
+    if (StatusIcon *const icon = m_platform.statusIcon) {
+        const TimerChain &chain = m_controller->chain();
+        const auto follow = [icon, &chain, controller = m_controller.get()] {
+            icon->setToolTip(controller->windowTitle());
+            icon->setRunning(chain.anyRunning());
+            icon->setShown(chain.anyRunning() || chain.isPaused());
+        };
+        connect(m_controller.get(), &MainController::windowTitleChanged, icon, follow);
+        connect(&chain, &TimerChain::activityChanged, icon, follow);
+        follow();
+        connect(icon, &StatusIcon::showRequested, &window,
+            [&window] { PasteAndDrop::bringToFront(window); });
+        connect(icon, &StatusIcon::toggleRequested, m_controller.get(),
+            &MainController::toggleChain);
+        connect(icon, &StatusIcon::quitRequested, &window, &QWindow::close);
+    }
 
     // The saved list and history, and the lists that come in, over the main
     // screen's list.

@@ -5,6 +5,7 @@
 #include "notificationservice.h"
 #include "sleepmonitor.h"
 #include "soundplayer.h"
+#include "statusicon.h"
 #include "taskbarprogress.h"
 #include "wakelock.h"
 
@@ -64,4 +65,6 @@ void PlatformServices::fillGaps(QObject *owner)
         taskbar = new NullTaskbarProgress(owner);
     if (!sleep)
         sleep = new SleepMonitor(owner);
+    if (!statusIcon)
+        statusIcon = new NullStatusIcon(owner);
 }

@@ -14,6 +14,7 @@ class LinkSource;
 class NotificationService;
 class SleepMonitor;
 class SoundPlayer;
+class StatusIcon;
 class TaskbarProgress;
 class WakeLock;
 class QWindow;
@@ -49,6 +50,8 @@ public:
     QPointer<LinkSource> appLinks;
     // The machine's resumes from a suspend.
     QPointer<SleepMonitor> sleep;
+    // The program's icon among the desktop's status icons.
+    QPointer<StatusIcon> statusIcon;
 
 private:
     // platformservices_linux.cpp or platformservices_windows.cpp.

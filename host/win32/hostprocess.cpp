@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <objbase.h>
+#include <shobjidl.h>
 
 #include <cstdio>
 
@@ -65,6 +66,9 @@ int RunHostProcess()
 
     AttachOrCreateConsole();
     (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // The id of the Start-menu shortcut: the taskbar groups the window under
+    // it, and toasts are the program's.
+    SetCurrentProcessExplicitAppUserModelID(RUDOZU_WINDOWS_AUMID_W);
 
     EngineStartConfig config = StartConfig(ExecutableFolder() + L"data");
     config.entrypointArguments = CommandLineArgumentsUtf8();

@@ -1,5 +1,6 @@
 // The Qt-free cores of the Windows services, with the system calls recorded.
 
+#include "handovermessage.h"
 #include "servicecores.h"
 #include "themesetting.h"
 
@@ -45,37 +46,132 @@ BOOL WINAPI RecordNotify(DWORD action, PNOTIFYICONDATAW data)
     return TRUE;
 }
 
-TEST(TrayNotifier, ShowsTitleAndNameAndRemovesThemOnCancel)
+TEST(NotificationArea, ShowsTheIconWithItsTipAndOneBalloonAtATime)
 {
     notifyCalls.clear();
     HWND window = CreateWindowExW(
         0, L"STATIC", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
     {
-        TrayNotifier notifier(window, RecordNotify);
-        ASSERT_TRUE(notifier.Show(L"Timer Complete", L"\u304a\u8336"));
-        ASSERT_TRUE(notifier.Show(L"Timer Complete", std::wstring(300, L'x')));
-        notifier.CancelAll();
-        notifier.CancelAll();
+        NotificationArea area(window, WM_APP + 1, RecordNotify);
+        ASSERT_TRUE(area.SetToolTip(L"00:05 Tea \u2014 Vuzozaz"));
+        ASSERT_TRUE(area.ShowBalloon(L"Timer Complete", L"\u304a\u8336"));
+        ASSERT_TRUE(area.ShowBalloon(L"Timer Complete", std::wstring(300, L'x')));
+        area.HideBalloon();
+        area.Remove();
+        area.Remove();
     }
-    ASSERT_EQ(notifyCalls.size(), 4u);
+    ASSERT_EQ(notifyCalls.size(), 6u);
+    // Added once, with the messages of its clicks, in the shell's fourth manner.
     EXPECT_EQ(notifyCalls[0].action, DWORD { NIM_ADD });
-    EXPECT_EQ(notifyCalls[1].action, DWORD { NIM_MODIFY });
-    EXPECT_TRUE(notifyCalls[1].data.uFlags & NIF_INFO);
-    EXPECT_STREQ(notifyCalls[1].data.szInfoTitle, L"Timer Complete");
-    EXPECT_STREQ(notifyCalls[1].data.szInfo, L"\u304a\u8336");
-    EXPECT_EQ(notifyCalls[2].action, DWORD { NIM_MODIFY }); // the icon is added once
-    EXPECT_EQ(std::wstring(notifyCalls[2].data.szInfo), std::wstring(255, L'x'));
-    EXPECT_EQ(notifyCalls[3].action, DWORD { NIM_DELETE });
+    EXPECT_TRUE(notifyCalls[0].data.uFlags & NIF_MESSAGE);
+    EXPECT_EQ(notifyCalls[0].data.uCallbackMessage, UINT { WM_APP + 1 });
+    EXPECT_STREQ(notifyCalls[0].data.szTip, L"00:05 Tea \u2014 Vuzozaz");
+    EXPECT_EQ(notifyCalls[1].action, DWORD { NIM_SETVERSION });
+    EXPECT_EQ(notifyCalls[1].data.uVersion, UINT { NOTIFYICON_VERSION_4 });
+    EXPECT_EQ(notifyCalls[2].action, DWORD { NIM_MODIFY });
+    EXPECT_TRUE(notifyCalls[2].data.uFlags & NIF_INFO);
+    EXPECT_STREQ(notifyCalls[2].data.szInfoTitle, L"Timer Complete");
+    EXPECT_STREQ(notifyCalls[2].data.szInfo, L"\u304a\u8336");
+    EXPECT_EQ(std::wstring(notifyCalls[3].data.szInfo), std::wstring(255, L'x'));
+    // An empty text takes the balloon away; the icon goes once.
+    EXPECT_EQ(notifyCalls[4].action, DWORD { NIM_MODIFY });
+    EXPECT_STREQ(notifyCalls[4].data.szInfo, L"");
+    EXPECT_EQ(notifyCalls[5].action, DWORD { NIM_DELETE });
     for (const auto &call : notifyCalls) {
         EXPECT_EQ(call.data.hWnd, window);
         EXPECT_EQ(call.data.uID, 1u);
     }
 
-    // Through Wine's own tray: adding, the balloon and removal succeed.
-    TrayNotifier real(window);
-    EXPECT_TRUE(real.Show(L"Timer Complete", L"Tea"));
-    real.CancelAll();
+    // Through Wine's own notification area: adding, the balloon and removal.
+    NotificationArea real(window, WM_APP + 1);
+    EXPECT_TRUE(real.SetToolTip(L"Rudozu"));
+    EXPECT_TRUE(real.ShowBalloon(L"Timer Complete", L"Tea"));
+    real.Remove();
     DestroyWindow(window);
+}
+
+// The taskbar button's calls, recorded.
+class RecordingTaskbar final : public ITaskbarList3
+{
+public:
+    std::vector<std::wstring> calls;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void **object) override
+    {
+        *object = this;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE HrInit() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE AddTab(HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE DeleteTab(HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ActivateTab(HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetActiveAlt(HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE MarkFullscreenWindow(HWND, WINBOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetProgressValue(HWND, ULONGLONG done, ULONGLONG total) override
+    {
+        calls.push_back(L"value " + std::to_wstring(done) + L"/" + std::to_wstring(total));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetProgressState(HWND, TBPFLAG flags) override
+    {
+        calls.push_back(L"state " + std::to_wstring(int(flags)));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE RegisterTab(HWND, HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE UnregisterTab(HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetTabOrder(HWND, HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetTabActive(HWND, HWND, DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ThumbBarAddButtons(HWND, UINT, LPTHUMBBUTTON) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ThumbBarUpdateButtons(HWND, UINT, LPTHUMBBUTTON) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ThumbBarSetImageList(HWND, HIMAGELIST) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetOverlayIcon(HWND, HICON, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetThumbnailTooltip(HWND, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetThumbnailClip(HWND, RECT *) override { return S_OK; }
+};
+
+int flashes = 0;
+BOOL WINAPI RecordFlash(PFLASHWINFO info)
+{
+    if (info->dwFlags == (FLASHW_TRAY | FLASHW_TIMERNOFG))
+        ++flashes;
+    return TRUE;
+}
+
+TEST(TaskbarButton, ShowsTheProgressPausesAndFlashesAtAStepAndClears)
+{
+    RecordingTaskbar taskbar;
+    flashes = 0;
+    HWND window = reinterpret_cast<HWND>(0x1234);
+    TaskbarButton button(window, &taskbar, RecordFlash);
+    button.Show(true, 0.25, false);
+    button.Show(true, 1.0, true);
+    button.Show(true, 1.0, true);
+    button.Show(false, 0, false);
+    EXPECT_EQ(taskbar.calls,
+        (std::vector<std::wstring> { L"state " + std::to_wstring(int(TBPF_NORMAL)),
+            L"value 250/1000", L"state " + std::to_wstring(int(TBPF_PAUSED)), L"value 1000/1000",
+            L"state " + std::to_wstring(int(TBPF_PAUSED)), L"value 1000/1000",
+            L"state " + std::to_wstring(int(TBPF_NOPROGRESS)) }));
+    // Asked for attention once per wait.
+    EXPECT_EQ(flashes, 1);
+    // Made anew by Explorer, the button shows the last state again.
+    taskbar.calls.clear();
+    button.Reapply();
+    EXPECT_EQ(taskbar.calls,
+        (std::vector<std::wstring> { L"state " + std::to_wstring(int(TBPF_NOPROGRESS)) }));
+}
+
+TEST(ToastXml, EscapesEveryTextAndOffersTheButtons)
+{
+    EXPECT_EQ(ToastXml(L"Timer Complete", L"Tea & <cake> \"now\"\x01", L"default",
+                  { { L"Start next", L"next" }, { L"Stop", L"stop" } }),
+        L"<toast launch=\"default\"><visual><binding template=\"ToastGeneric\">"
+        L"<text>Timer Complete</text><text>Tea &amp; &lt;cake&gt; &quot;now&quot;</text>"
+        L"</binding></visual><actions><action content=\"Start next\" arguments=\"next\"/>"
+        L"<action content=\"Stop\" arguments=\"stop\"/></actions></toast>");
+    EXPECT_EQ(ToastXml(L"T", L"B", L"default", {}).find(L"<actions>"), std::wstring::npos);
 }
 
 TEST(Version, SplitsTheBuildNumber)
@@ -140,6 +236,33 @@ TEST(Appearance, ReadsTheAppThemeAndItsChanges)
         IsThemeChangeMessage(WM_SETTINGCHANGE, reinterpret_cast<LPARAM>(L"ImmersiveColorSet")));
     EXPECT_FALSE(IsThemeChangeMessage(WM_SETTINGCHANGE, reinterpret_cast<LPARAM>(L"Environment")));
     EXPECT_FALSE(IsThemeChangeMessage(WM_SETTINGCHANGE, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST(HandOver, TheRunningProgramReadsWhatASecondStartSent)
+{
+    const std::wstring payload = HandOverPayload(L"C:\\Users\\\u3042", { L"rudozu://import?data=x", L"" });
+    const auto read = ParseHandOver(payload.data(), DWORD(payload.size() * sizeof(wchar_t)));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->folder, L"C:\\Users\\\u3042");
+    EXPECT_EQ(read->arguments, (std::vector<std::wstring> { L"rudozu://import?data=x", L"" }));
+    const std::wstring none = HandOverPayload(L"C:\\", {});
+    EXPECT_TRUE(ParseHandOver(none.data(), DWORD(none.size() * sizeof(wchar_t)))->arguments.empty());
+}
+
+TEST(HandOver, RefusesWhatNoSecondStartSends)
+{
+    const std::wstring unterminated = L"C:\\";
+    const std::wstring loneSurrogate = std::wstring(L"C:\\") + L'\0' + wchar_t(0xD800) + L"x" + L'\0';
+    const std::vector<wchar_t> large(handOverMaximumBytes / sizeof(wchar_t) + 2, L'\0');
+    EXPECT_FALSE(ParseHandOver(nullptr, 0));
+    EXPECT_FALSE(ParseHandOver(unterminated.data(), DWORD(unterminated.size() * sizeof(wchar_t))));
+    EXPECT_FALSE(ParseHandOver(L"C:\0", 3)); // an odd number of bytes
+    EXPECT_FALSE(ParseHandOver(loneSurrogate.data(), DWORD(loneSurrogate.size() * sizeof(wchar_t))));
+    EXPECT_FALSE(ParseHandOver(large.data(), DWORD(large.size() * sizeof(wchar_t))));
 }
 
 } // namespace

@@ -39,6 +39,28 @@ def decode_link(link):
     return json.loads(gzip.decompress(base64.b64decode(text, validate=True)))
 
 
+def count_sounds(wav):
+    """How many separate sounds a recording holds: runs of 20 ms windows whose
+    loudness stands well above silence, apart by at least 0.2 s."""
+    import array
+    import wave
+    with wave.open(wav) as recording:
+        rate, channels = recording.getframerate(), recording.getnchannels()
+        samples = array.array("h", recording.readframes(recording.getnframes()))
+    window = rate * channels // 50
+    loud = [max(abs(v) for v in samples[i:i + window]) > 3000
+            for i in range(0, len(samples) - window, window)]
+    sounds, quiet = 0, 10
+    for is_loud in loud:
+        if is_loud:
+            if quiet >= 10:
+                sounds += 1
+            quiet = 0
+        else:
+            quiet += 1
+    return sounds
+
+
 def wine(*args, **kwargs):
     return subprocess.run(["wine", *args], capture_output=True, text=True, **kwargs)
 
@@ -426,6 +448,56 @@ class WindowsProgram(unittest.TestCase):
             self.assertTrue(near(at, surface), (dark, at))
         program.close_like_a_window_manager()
         self.assertEqual(program.wait(), 0)
+
+    # With the window in the background, each completion of a chain of three
+    # rows gives its notification and its alert, which a PulseAudio null
+    # sink records through Wine's audio driver.
+    def test_background_chain_notifies_and_sounds(self):
+        self.seed([{"duration": 3, "step": False, "name": "One"},
+                   {"duration": 3, "step": False, "name": "Two"},
+                   {"duration": 3, "step": False, "name": "Three"}])
+        with tempfile.TemporaryDirectory() as runtime:
+            audio = {"XDG_RUNTIME_DIR": runtime, "PULSE_SERVER": f"unix:{runtime}/pulse/native",
+                     "PULSE_SINK": "test_null"}
+            environment = dict(os.environ, **audio)
+            subprocess.run(["pulseaudio", "-n", "--daemonize=yes", "--exit-idle-time=-1",
+                            "--use-pid-file=no", "-L",
+                            "module-native-protocol-unix auth-anonymous=1",
+                            "-L", "module-null-sink sink_name=test_null"],
+                           env=environment, check=True, timeout=30)
+            recording = os.path.join(runtime, "alerts.wav")
+            recorder = None
+            try:
+                program = self.start(env=dict(audio, RUDOZU_LOGGING_RULES="rudozu.notifications.debug=true"))
+                program.wait_for_title(lambda t: t == "Vuzozaz")
+                recorder = subprocess.Popen(["parecord", "-d", "test_null.monitor",
+                                             "--file-format=wav", recording], env=environment)
+                program.keys("space")
+                # Another window takes the focus: the program is in the background.
+                other = subprocess.Popen(["xmessage", "-geometry", "+1600+1200", "elsewhere"])
+                time.sleep(1)
+                found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class",
+                                        "Xmessage"], capture_output=True, text=True,
+                                       timeout=20).stdout.split()
+                subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True)
+                self.assertTrue(program.wait_for_title(lambda t: t == "Vuzozaz", timeout=20))
+                time.sleep(2.5)
+                recorder.terminate()
+                recorder.wait(10)
+                other.terminate()
+                other.wait(10)
+                program.close_like_a_window_manager()
+                self.assertEqual(program.wait(), 0)
+            finally:
+                if recorder and recorder.poll() is None:
+                    recorder.kill()
+                subprocess.run(["pactl", "exit"], env=environment)
+            shown = [line for line in program.output().splitlines()
+                     if "rudozu.notifications:" in line and "Timer Complete" in line]
+            self.assertEqual(len(shown), 3, program.output())
+            for name, line in zip(("One", "Two", "Three"), shown):
+                self.assertIn(name, line)
+            self.assertEqual(count_sounds(recording), 3)
 
     # Without data/app.so, or with one that is no library: exit 1 and one
     # line on standard error, no window and no message box.

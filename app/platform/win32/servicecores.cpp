@@ -10,7 +10,7 @@ void DisplayWakeLock::SetEnabled(bool enabled)
     setState(enabled ? ES_CONTINUOUS | ES_DISPLAY_REQUIRED : ES_CONTINUOUS);
 }
 
-NOTIFYICONDATAW TrayNotifier::Data() const
+NOTIFYICONDATAW NotificationArea::Data() const
 {
     NOTIFYICONDATAW data {};
     data.cbSize = sizeof data;
@@ -19,20 +19,42 @@ NOTIFYICONDATAW TrayNotifier::Data() const
     return data;
 }
 
-bool TrayNotifier::Show(const std::wstring &title, const std::wstring &body)
+bool NotificationArea::Add()
 {
+    if (added)
+        return true;
     NOTIFYICONDATAW data = Data();
-    if (!added) {
-        data.uFlags = NIF_ICON | NIF_TIP;
-        data.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101));
-        if (!data.hIcon)
-            data.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-        lstrcpynW(data.szTip, L"rudozu", ARRAYSIZE(data.szTip));
-        if (!notify(NIM_ADD, &data))
-            return false;
-        added = true;
-    }
+    data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE | NIF_SHOWTIP;
+    data.uCallbackMessage = callbackMessage;
+    data.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101));
+    if (!data.hIcon)
+        data.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    lstrcpynW(data.szTip, toolTip.c_str(), ARRAYSIZE(data.szTip));
+    if (!notify(NIM_ADD, &data))
+        return false;
+    added = true;
     data = Data();
+    data.uVersion = NOTIFYICON_VERSION_4;
+    notify(NIM_SETVERSION, &data);
+    return true;
+}
+
+bool NotificationArea::SetToolTip(const std::wstring &text)
+{
+    toolTip = text;
+    if (!added)
+        return Add();
+    NOTIFYICONDATAW data = Data();
+    data.uFlags = NIF_TIP | NIF_SHOWTIP;
+    lstrcpynW(data.szTip, toolTip.c_str(), ARRAYSIZE(data.szTip));
+    return notify(NIM_MODIFY, &data) != FALSE;
+}
+
+bool NotificationArea::ShowBalloon(const std::wstring &title, const std::wstring &body)
+{
+    if (!Add())
+        return false;
+    NOTIFYICONDATAW data = Data();
     data.uFlags = NIF_INFO;
     data.dwInfoFlags = NIIF_INFO;
     lstrcpynW(data.szInfoTitle, title.c_str(), ARRAYSIZE(data.szInfoTitle));
@@ -40,13 +62,85 @@ bool TrayNotifier::Show(const std::wstring &title, const std::wstring &body)
     return notify(NIM_MODIFY, &data) != FALSE;
 }
 
-void TrayNotifier::CancelAll()
+void NotificationArea::HideBalloon()
+{
+    if (!added)
+        return;
+    // An empty text takes the balloon away.
+    NOTIFYICONDATAW data = Data();
+    data.uFlags = NIF_INFO;
+    notify(NIM_MODIFY, &data);
+}
+
+void NotificationArea::Remove()
 {
     if (!added)
         return;
     NOTIFYICONDATAW data = Data();
     notify(NIM_DELETE, &data);
     added = false;
+}
+
+void TaskbarButton::Show(bool visible, double value, bool attention)
+{
+    const bool startsAsking = attention && !urgent;
+    progressVisible = visible;
+    progress = value;
+    urgent = attention;
+    Reapply();
+    if (startsAsking && flash) {
+        // Until the window comes to the front.
+        FLASHWINFO info { sizeof info, window, FLASHW_TRAY | FLASHW_TIMERNOFG, 0, 0 };
+        flash(&info);
+    }
+}
+
+void TaskbarButton::Reapply()
+{
+    if (!list)
+        return;
+    if (!progressVisible) {
+        list->SetProgressState(window, TBPF_NOPROGRESS);
+        return;
+    }
+    constexpr ULONGLONG total = 1000;
+    const double clamped = progress < 0 ? 0 : (progress > 1 ? 1 : progress);
+    list->SetProgressState(window, urgent ? TBPF_PAUSED : TBPF_NORMAL);
+    list->SetProgressValue(window, ULONGLONG(clamped * total + 0.5), total);
+}
+
+std::wstring ToastXml(const std::wstring &title, const std::wstring &body,
+    const std::wstring &launch, const std::vector<ToastButton> &buttons)
+{
+    const auto escaped = [](const std::wstring &text) {
+        std::wstring out;
+        out.reserve(text.size());
+        for (wchar_t c : text) {
+            switch (c) {
+            case L'&': out += L"&amp;"; break;
+            case L'<': out += L"&lt;"; break;
+            case L'>': out += L"&gt;"; break;
+            case L'"': out += L"&quot;"; break;
+            case L'\'': out += L"&apos;"; break;
+            default:
+                // XML 1.0 has no other control characters.
+                if (c >= 0x20 || c == L'\t' || c == L'\n' || c == L'\r')
+                    out += c;
+            }
+        }
+        return out;
+    };
+    std::wstring xml = L"<toast launch=\"" + escaped(launch)
+        + L"\"><visual><binding template=\"ToastGeneric\"><text>" + escaped(title)
+        + L"</text><text>" + escaped(body) + L"</text></binding></visual>";
+    if (!buttons.empty()) {
+        xml += L"<actions>";
+        for (const ToastButton &button : buttons)
+            xml += L"<action content=\"" + escaped(button.label) + L"\" arguments=\""
+                + escaped(button.argument) + L"\"/>";
+        xml += L"</actions>";
+    }
+    return xml + L"</toast>";
 }
 
 std::optional<std::wstring> ExecutableProductVersion(const wchar_t *path)

@@ -8,10 +8,12 @@
 #include <windows.h>
 
 #include <shellapi.h>
+#include <shobjidl.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rudozu::win32 {
 
@@ -29,30 +31,81 @@ private:
     SetExecutionStateFunction setState;
 };
 
-// Notifications: one balloon of the tray area at a time, for `window`.
+// The program's icon in the notification area, for `owner`, which receives
+// `callbackMessage` for the user's clicks on it (NOTIFYICON_VERSION_4): its
+// tooltip, and one balloon at a time. Added when first needed; removed by
+// Remove() or with this object.
 using NotifyIconFunction = BOOL(WINAPI *)(DWORD, PNOTIFYICONDATAW);
-class TrayNotifier
+class NotificationArea
 {
 public:
-    explicit TrayNotifier(HWND window, NotifyIconFunction function = Shell_NotifyIconW)
-        : owner(window)
+    NotificationArea(HWND owner, UINT callbackMessage, NotifyIconFunction function = Shell_NotifyIconW)
+        : owner(owner)
+        , callbackMessage(callbackMessage)
         , notify(function)
     { }
-    ~TrayNotifier() { CancelAll(); }
-    TrayNotifier(const TrayNotifier &) = delete;
-    TrayNotifier &operator=(const TrayNotifier &) = delete;
+    ~NotificationArea() { Remove(); }
+    NotificationArea(const NotificationArea &) = delete;
+    NotificationArea &operator=(const NotificationArea &) = delete;
 
-    // Shows {title, body}; title and body are cut to what the shell holds.
-    bool Show(const std::wstring &title, const std::wstring &body);
+    // The text shown when the pointer rests on the icon, cut to what the
+    // shell holds.
+    bool SetToolTip(const std::wstring &text);
+    // Shows {title, body} as the icon's balloon; title and body are cut to
+    // what the shell holds.
+    bool ShowBalloon(const std::wstring &title, const std::wstring &body);
+    // Takes the balloon away, if one shows.
+    void HideBalloon();
     // Removes the icon and with it whatever it shows.
-    void CancelAll();
+    void Remove();
+    [[nodiscard]] bool IsAdded() const { return added; }
 
 private:
     NOTIFYICONDATAW Data() const;
+    bool Add();
     HWND owner;
+    UINT callbackMessage;
     NotifyIconFunction notify;
+    std::wstring toolTip = L"Rudozu";
     bool added = false;
 };
+
+// The program's button on the taskbar: the running row's progress, paused
+// and flashing while the chain waits for the user, nothing when nothing runs.
+// Calls made before the taskbar has the button fail; Reapply() shows the
+// last state again once it has ("TaskbarButtonCreated").
+using FlashWindowFunction = BOOL(WINAPI *)(PFLASHWINFO);
+class TaskbarButton
+{
+public:
+    TaskbarButton(HWND window, ITaskbarList3 *list, FlashWindowFunction flash = FlashWindowEx)
+        : window(window)
+        , list(list)
+        , flash(flash)
+    { }
+    // `progress` from 0 to 1.
+    void Show(bool progressVisible, double progress, bool urgent);
+    void Reapply();
+
+private:
+    HWND window;
+    ITaskbarList3 *list;
+    FlashWindowFunction flash;
+    bool progressVisible = false;
+    double progress = 0;
+    bool urgent = false;
+};
+
+// The XML of a toast notification (ToastGeneric): `title` and `body`, its
+// launch argument `launch` (a click on the toast itself), and one button per
+// {label, argument}; every text escaped for XML.
+struct ToastButton
+{
+    std::wstring label;
+    std::wstring argument;
+};
+[[nodiscard]] std::wstring ToastXml(const std::wstring &title, const std::wstring &body,
+    const std::wstring &launch, const std::vector<ToastButton> &buttons);
 
 // Version: the ProductVersion text of the running executable, and its form
 // for people ("1.1.0+14" -> "1.1.0 (14)", "2.0.0" -> "2.0.0 ()").
