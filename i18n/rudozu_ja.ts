@@ -756,4 +756,27 @@
         <translation>スキップ</translation>
     </message>
 </context>
+<context>
+    <name>Win32NotificationArea</name>
+    <message>
+        <source>Show</source>
+        <comment>tray.show</comment>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>tray.stop</comment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <comment>tray.start</comment>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <comment>tray.quit</comment>
+        <translation>終了</translation>
+    </message>
+</context>
 </TS>

@@ -86,10 +86,10 @@ bool HandOverToRunningInstance(const std::vector<std::wstring> &arguments, DWORD
             DWORD_PTR taken = FALSE;
             const ULONGLONG now = GetTickCount64();
             const UINT wait = now < deadline ? UINT(deadline - now) : 1000;
+            // An answer is final; no answer (hung, or gone meanwhile) is tried again.
             if (SendMessageTimeoutW(target, WM_COPYDATA, reinterpret_cast<WPARAM>(sender.handle),
-                    reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, wait, &taken)
-                && taken == TRUE)
-                return true;
+                    reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, wait, &taken))
+                return taken == TRUE;
         }
         if (GetTickCount64() >= deadline)
             return false;
