@@ -160,13 +160,12 @@ link_header_cases() {
     grep -rhoE '#include [<"][^>"/]+[>"]' "$1/src" | sed -E 's/#include [<"]//; s/[>"]$//' |
         sort -u | while read -r header; do
         found=""
-        for d in $dirs "$1"; do [ -e "$d/$header" ] && { found=1; break; }; done
-        [ -n "$found" ] && continue
-        find "$1/src" -name "$header" -print -quit | grep -q . && continue
+        for d in $dirs "$1"; do if [ -e "$d/$header" ]; then found=1; break; fi; done
+        if [ -n "$found" ]; then continue; fi
+        if find "$1/src" -name "$header" -print -quit | grep -q .; then continue; fi
         hit=$(find $dirs -maxdepth 1 -iname "$header" -print -quit)
-        [ -n "$hit" ] && ln -sfn "$hit" "$case_links/$header"
+        if [ -n "$hit" ]; then ln -sfn "$hit" "$case_links/$header"; fi
     done
-    return 0
 }
 
 translations() {
