@@ -3,9 +3,26 @@
 #include "appentry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QQuickWindow>
 #include <QString>
 
+Q_LOGGING_CATEGORY(lcEngine, "rudozu.engine", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcFrames, "rudozu.engine.frames", QtWarningMsg)
+
 namespace rudozu {
+
+void reportFrames(QQuickWindow &window, const QElapsedTimer &clock)
+{
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&clock] { qCDebug(lcEngine) << "first frame after" << clock.elapsed() << "ms"; },
+        Qt::SingleShotConnection);
+    if (lcFrames().isDebugEnabled()) {
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
+            [&clock] { qCDebug(lcFrames) << "frame after" << clock.elapsed() << "ms"; });
+    }
+}
 
 AppLibrary::AppLibrary(std::vector<std::string> arguments)
     : m_arguments(std::move(arguments))

@@ -5,12 +5,18 @@
 // the window.
 
 #include <QLibrary>
+#include <QLoggingCategory>
 
 #include <string>
 #include <vector>
 
+class QElapsedTimer;
 class QQmlEngine;
 class QQuickWindow;
+
+Q_DECLARE_LOGGING_CATEGORY(lcEngine)
+// Every frame, for benchmarks that tell when the window has settled.
+Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 
 namespace rudozu {
 
@@ -39,5 +45,9 @@ private:
     std::vector<const char *> m_argv;
     void *m_handOver = nullptr;
 };
+
+// Logs the first frame of `window`, and every frame where rudozu.engine.frames
+// is enabled, each with the time `clock` has run.
+void reportFrames(QQuickWindow &window, const QElapsedTimer &clock);
 
 } // namespace rudozu

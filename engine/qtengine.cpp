@@ -22,9 +22,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcEngine, "rudozu.engine", QtInfoMsg)
-// Every frame, for benchmarks that tell when the window has settled.
-Q_LOGGING_CATEGORY(lcFrames, "rudozu.engine.frames", QtWarningMsg)
 
 namespace rudozu {
 namespace {
@@ -223,14 +220,7 @@ public:
         if (!m_library->start(*m_qml, *m_window, false, error))
             return false;
 
-        QObject::connect(
-            m_window.get(), &QQuickWindow::frameSwapped, m_window.get(),
-            [this] { qCDebug(lcEngine) << "first frame after" << m_clock.elapsed() << "ms"; },
-            Qt::SingleShotConnection);
-        if (lcFrames().isDebugEnabled()) {
-            QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(),
-                [this] { qCDebug(lcFrames) << "frame after" << m_clock.elapsed() << "ms"; });
-        }
+        reportFrames(*m_window, m_clock);
         m_window->show();
         return true;
     }

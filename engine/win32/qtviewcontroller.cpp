@@ -33,9 +33,6 @@
 #include <memory>
 #include <optional>
 
-Q_LOGGING_CATEGORY(lcEngine, "rudozu.engine", QtInfoMsg)
-// Every frame, for benchmarks that tell when the window has settled.
-Q_LOGGING_CATEGORY(lcFrames, "rudozu.engine.frames", QtWarningMsg)
 
 namespace rudozu::win32 {
 
@@ -226,14 +223,7 @@ public:
             std::fprintf(stderr, "rudozu: %s\n", error.c_str());
             return false;
         }
-        QObject::connect(
-            m_window.get(), &QQuickWindow::frameSwapped, m_window.get(),
-            [this] { qCDebug(lcEngine) << "first frame after" << m_clock.elapsed() << "ms"; },
-            Qt::SingleShotConnection);
-        if (lcFrames().isDebugEnabled()) {
-            QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(),
-                [this] { qCDebug(lcFrames) << "frame after" << m_clock.elapsed() << "ms"; });
-        }
+        reportFrames(*m_window, m_clock);
         m_window->show();
         m_started = true;
         return true;

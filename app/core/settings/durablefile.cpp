@@ -179,16 +179,8 @@ Target resolve(const QString &path)
 ReadResult read(const QString &path, qint64 maxSize)
 {
     const Target target = resolve(path);
-    switch (target.kind) {
-    case Target::Kind::Regular:
-        break;
-    case Target::Kind::Missing:
-        return { ReadResult::Kind::Missing, {}, {} };
-    case Target::Kind::NotRegular:
-        return { ReadResult::Kind::NotRegular, {}, target.path + u" is "_s + target.reason };
-    case Target::Kind::Unreachable:
-        return { ReadResult::Kind::Unreadable, {}, target.reason };
-    }
+    if (std::optional<ReadResult> refused = refusal(target))
+        return *refused;
     // Should the file be swapped for a pipe after the check, the open still
     // returns at once and the type is checked again on what was opened.
     Descriptor fd(::open(
@@ -205,33 +197,17 @@ ReadResult read(const QString &path, qint64 maxSize)
         return { ReadResult::Kind::Unreadable, {}, errorText(errno) };
     if (!S_ISREG(status.st_mode))
         return { ReadResult::Kind::NotRegular, {}, target.path + u" is "_s + describe(status) };
-    if (status.st_size > maxSize)
-        return { ReadResult::Kind::TooLarge, {},
-            u"%1 bytes, more than the %2 a preferences file may have"_s.arg(status.st_size)
-                .arg(maxSize) };
-    ReadResult result { ReadResult::Kind::Read, {}, {} };
-    result.data.resize(qsizetype(status.st_size));
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == result.data.size()) {
-            // The file may have grown since fstat.
-            if (result.data.size() > maxSize)
-                return { ReadResult::Kind::TooLarge, {}, u"it grows while it is read"_s };
-            result.data.resize(filled + 4096);
+    return readWhole(status.st_size, maxSize, [&fd](char *into, qint64 capacity, QString *failure) {
+        for (;;) {
+            const ssize_t got = ::read(fd.get(), into, size_t(capacity));
+            if (got >= 0)
+                return qint64(got);
+            if (errno != EINTR) {
+                *failure = errorText(errno);
+                return qint64(-1);
+            }
         }
-        const ssize_t got
-            = ::read(fd.get(), result.data.data() + filled, size_t(result.data.size() - filled));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return { ReadResult::Kind::Unreadable, {}, errorText(errno) };
-        }
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    result.data.truncate(filled);
-    return result;
+    });
 }
 
 QString replace(const QString &path, const QByteArray &data)

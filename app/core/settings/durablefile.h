@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // Files that hold the user's data: read without ever blocking, replaced
 // whole or not at all.
 namespace DurableFile {
@@ -55,6 +58,16 @@ void removeUnfinished(const QString &path, qint64 ageSeconds);
 // A second name `link` for the file `existing`; false when the file system
 // or the names do not allow it.
 [[nodiscard]] bool hardLink(const QString &existing, const QString &link);
+
+// What read() gives for a target that is no regular file; nothing for one.
+[[nodiscard]] std::optional<ReadResult> refusal(const Target &target);
+
+// The whole of a file of `size` bytes (it may grow meanwhile) through
+// `readSome`, which reads up to `capacity` bytes to `into` and returns how
+// many, 0 at the end, or -1 with `*failure` set. More than `maxSize` bytes
+// are not read.
+using ReadSome = std::function<qint64(char *into, qint64 capacity, QString *failure)>;
+[[nodiscard]] ReadResult readWhole(qint64 size, qint64 maxSize, const ReadSome &readSome);
 
 // A name beside `target` for a new file: its name, a dot and six random
 // letters or digits (which removeUnfinished recognises).

@@ -227,16 +227,8 @@ Target resolve(const QString &path)
 ReadResult read(const QString &path, qint64 maxSize)
 {
     const Target target = resolve(path);
-    switch (target.kind) {
-    case Target::Kind::Regular:
-        break;
-    case Target::Kind::Missing:
-        return { ReadResult::Kind::Missing, {}, {} };
-    case Target::Kind::NotRegular:
-        return { ReadResult::Kind::NotRegular, {}, target.path + u" is "_s + target.reason };
-    case Target::Kind::Unreachable:
-        return { ReadResult::Kind::Unreadable, {}, target.reason };
-    }
+    if (std::optional<ReadResult> refused = refusal(target))
+        return *refused;
     // Others may go on reading, writing or replacing it meanwhile.
     Handle file(CreateFileW(nativePath(target.path).c_str(), GENERIC_READ,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -254,30 +246,13 @@ ReadResult read(const QString &path, qint64 maxSize)
     LARGE_INTEGER size {};
     if (!GetFileSizeEx(file.get(), &size))
         return { ReadResult::Kind::Unreadable, {}, errorText(GetLastError()) };
-    if (size.QuadPart > maxSize)
-        return { ReadResult::Kind::TooLarge, {},
-            u"%1 bytes, more than the %2 a preferences file may have"_s.arg(size.QuadPart)
-                .arg(maxSize) };
-    ReadResult result { ReadResult::Kind::Read, {}, {} };
-    result.data.resize(qsizetype(size.QuadPart));
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == result.data.size()) {
-            // The file may have grown since its size was read.
-            if (result.data.size() > maxSize)
-                return { ReadResult::Kind::TooLarge, {}, u"it grows while it is read"_s };
-            result.data.resize(filled + 4096);
-        }
+    return readWhole(size.QuadPart, maxSize, [&file](char *into, qint64 capacity, QString *failure) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), result.data.data() + filled, DWORD(result.data.size() - filled),
-                &got, nullptr))
-            return { ReadResult::Kind::Unreadable, {}, errorText(GetLastError()) };
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    result.data.truncate(filled);
-    return result;
+        if (ReadFile(file.get(), into, DWORD(std::min<qint64>(capacity, 1 << 30)), &got, nullptr))
+            return qint64(got);
+        *failure = errorText(GetLastError());
+        return qint64(-1);
+    });
 }
 
 QString replace(const QString &path, const QByteArray &data)
