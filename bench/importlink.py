@@ -34,6 +34,8 @@ import time
 from storedstate import preferences_path, read_state, share_link, write_state
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The session bus of the runs: it starts none of the machine's services.
+SESSION_BUS = os.path.join(os.path.dirname(HERE), "tests", "support", "session-bus.conf")
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 
@@ -193,7 +195,7 @@ def main():
         runtime = tempfile.mkdtemp(prefix="rudozu-runtime-")
         os.environ["XDG_RUNTIME_DIR"] = runtime
         argv = ["xvfb-run", "-a", "-n", str(300 + os.getpid() % 600), "-s",
-                "-screen 0 1920x1200x24 -noreset", "dbus-run-session", "--",
+                "-screen 0 1920x1200x24 -noreset", "dbus-run-session", "--config-file=" + SESSION_BUS, "--",
                 sys.executable, *sys.argv]
         try:
             sys.exit(subprocess.run(argv).returncode)

@@ -44,6 +44,8 @@ import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The session bus of the runs: it starts none of the machine's services.
+SESSION_BUS = os.path.join(os.path.dirname(HERE), "tests", "support", "session-bus.conf")
 ROOT = os.path.dirname(HERE)
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -334,7 +336,7 @@ def main():
         os.chmod(runtime, 0o700)
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
         argv = ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24 +extension GLX -noreset",
-                "dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inner",
+                "dbus-run-session", "--config-file=" + SESSION_BUS, "--", sys.executable, os.path.abspath(__file__), "--inner",
                 "--build", args.build, "--runs", str(args.runs), "--seconds", str(args.seconds),
                 "--renderers", args.renderers]
         try:

@@ -34,6 +34,8 @@ import time
 from storedstate import read_state, share_link
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The session bus of the runs: it starts none of the machine's services.
+SESSION_BUS = os.path.join(os.path.dirname(HERE), "tests", "support", "session-bus.conf")
 
 
 def names(document):
@@ -70,7 +72,7 @@ def main():
     if "RUDOZU_SOAK_INNER" not in os.environ:
         os.environ["RUDOZU_SOAK_INNER"] = "1"
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-n", str(300 + os.getpid() % 600), "-s", "-screen 0 1280x800x24 -noreset",
-                               "dbus-run-session", "--", sys.executable, *sys.argv])
+                               "dbus-run-session", "--config-file=" + SESSION_BUS, "--", sys.executable, *sys.argv])
 
     # SIGTERM ends the run early; the figures so far are still printed.
     signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(KeyboardInterrupt()))
