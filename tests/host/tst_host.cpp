@@ -1,3 +1,4 @@
+#include "desktopportal.h"
 #include "preferencesstore.h"
 #include "savedstate.h"
 #include "sharetext.h"
@@ -750,6 +751,35 @@ private Q_SLOTS:
             (shot = grab(window),
                 !shot.isNull() && shot.pixel(shot.width() - 8, shot.height() / 2) == background),
             10000);
+    }
+
+    // The desktop's own portal rather than the stand-in: GNOME's way of
+    // changing the scheme while the program runs turns the page dark and
+    // light again. Every frame is drawn anew on a change, so the colour
+    // grabbed shows what the user sees.
+    void pageFollowsTheDesktopsOwnPortalLive()
+    {
+        DesktopPortal portal;
+        if (const QString why = portal.start(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        m_extraEnvironment = { { u"DBUS_SESSION_BUS_ADDRESS"_s, portal.address() } };
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        QVERIFY(!window.isEmpty());
+        const auto pageColour = [&window] {
+            const QImage shot = grab(window);
+            return shot.isNull() ? QRgb(0) : shot.pixel(shot.width() - 8, shot.height() / 2);
+        };
+        constexpr QRgb light = 0xFFFAF8FF;
+        constexpr QRgb dark = 0xFF121318;
+        QTRY_COMPARE_WITH_TIMEOUT(pageColour(), light, 10000);
+        for (const auto &[scheme, colour] :
+            { std::pair(u"prefer-dark"_s, dark), std::pair(u"default"_s, light) }) {
+            QElapsedTimer followed;
+            followed.start();
+            QVERIFY(portal.setColorScheme(scheme));
+            QTRY_COMPARE_WITH_TIMEOUT(pageColour(), colour, 10000);
+            qInfo().noquote() << scheme << "shown" << followed.elapsed() << "ms after gsettings";
+        }
     }
 
     void missingApplicationLibrary_data()
