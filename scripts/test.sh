@@ -30,7 +30,7 @@ if [ "${1:-}" = "--fuzz" ]; then
     rm -rf "$corpus/seeds"
     python3 fuzz/make_corpus.py "$corpus/seeds"
     mkdir -p "$findings"
-    for target in sharetext storedstate timerrecords linkquery importreading; do
+    for target in sharetext storedstate timerrecords linkquery importreading inireading; do
         echo "== fuzz_$target, ${FUZZ_SECONDS:-30} s"
         # The first folder keeps what the runs found; the seeds are read only.
         mkdir -p "$corpus/$target"
