@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -338,6 +340,12 @@ IniDocument::Parsed IniDocument::parse(const QByteArray &data)
     document.m_source = data;
     const QByteArray &source = document.m_source;
     qsizetype section = document.sectionFor(QString());
+    // Room for a key on every line, up to a million (then it grows): keys
+    // are not moved, nor the index rebuilt, while a file is read. What a
+    // file of blank lines or comments left unused is given back below.
+    const qsizetype room = std::min<qsizetype>(source.count('\n') + 1, 1 << 20);
+    document.m_entries.reserve(std::size_t(room));
+    document.m_index.reserve(room);
     int lineNumber = 0;
     bool notUtf8Reported = false;
     // QSettings skips a byte-order mark at the start of the file when it
@@ -451,6 +459,10 @@ IniDocument::Parsed IniDocument::parse(const QByteArray &data)
         }
         document.m_index.insert(entry.key, qsizetype(document.m_entries.size()));
         document.m_entries.push_back(std::move(entry));
+    }
+    if (qsizetype(document.m_entries.size()) * 2 < room) {
+        document.m_entries.shrink_to_fit();
+        document.m_index.squeeze();
     }
     return parsed;
 }
