@@ -422,8 +422,9 @@ IniDocument::Parsed IniDocument::parse(const QByteArray &data)
                 prefix = unescapeKey(name) + u'/';
             section = document.sectionFor(prefix);
             Section &target = document.m_sections[section];
+            // The whole line: what follows "]" may close a quote in the name.
             if (target.header.isEmpty())
-                target.header = '[' + name.toByteArray() + ']';
+                target.header = text.toByteArray();
             continue;
         }
 

@@ -65,7 +65,7 @@ private:
     {
         // "" for [General], else the name and "/".
         QString prefix;
-        // The header as read, or empty: written anew.
+        // The header's line as read, or empty: written anew.
         QByteArray header;
     };
     struct Entry
