@@ -32,11 +32,10 @@ import tempfile
 import time
 
 from storedstate import preferences_path, read_state, share_text
+from virtualsession import rerun_inside
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-# The session bus of the runs: it starts none of the machine's services.
-SESSION_BUS = os.path.join(ROOT, "tests", "support", "session-bus.conf")
 
 STATE = {"current": {"name": "Big file", "timers": [
     {"duration": 60, "step": False, "name": "Row 1"}]}, "history": []}
@@ -130,17 +129,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
 
-    if "RUDOZU_BENCH_INNER" not in os.environ:
-        os.environ["RUDOZU_BENCH_INNER"] = "1"
-        runtime = tempfile.mkdtemp(prefix="rudozu-runtime-")
-        os.environ["XDG_RUNTIME_DIR"] = runtime
-        argv = ["xvfb-run", "-a", "-n", str(300 + os.getpid() % 600), "-s",
-                "-screen 0 1920x1200x24 -noreset", "dbus-run-session",
-                "--config-file=" + SESSION_BUS, "--", sys.executable, *sys.argv]
-        try:
-            sys.exit(subprocess.run(argv).returncode)
-        finally:
-            shutil.rmtree(runtime, ignore_errors=True)
+    rerun_inside()
 
     binary = os.path.abspath(os.path.join(args.build, "rudozu"))
     for name, text in (("the program's keys alone", program_keys()),

@@ -43,9 +43,9 @@ import tempfile
 import threading
 import time
 
+from virtualsession import SESSION_BUS
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-# The session bus of the runs: it starts none of the machine's services.
-SESSION_BUS = os.path.join(os.path.dirname(HERE), "tests", "support", "session-bus.conf")
 ROOT = os.path.dirname(HERE)
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 

@@ -33,9 +33,9 @@ import time
 
 from storedstate import read_state, share_link
 
+from virtualsession import SESSION_BUS
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-# The session bus of the runs: it starts none of the machine's services.
-SESSION_BUS = os.path.join(os.path.dirname(HERE), "tests", "support", "session-bus.conf")
 
 
 def names(document):
