@@ -481,6 +481,11 @@
         <comment>messages.leftHistory</comment>
         <translation>「%1」が履歴から外れました</translation>
     </message>
+    <message>
+        <source>Waiting: %1</source>
+        <comment>window.waiting</comment>
+        <translation>待機中：%1</translation>
+    </message>
 </context>
 <context>
     <name>MainPage</name>
@@ -718,7 +723,7 @@
     <message>
         <source>SKIP</source>
         <comment>tutorial.skip</comment>
-        <translation>SKIP</translation>
+        <translation>スキップ</translation>
     </message>
 </context>
 </TS>

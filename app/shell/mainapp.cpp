@@ -96,6 +96,7 @@ MainApp::MainApp(QQmlEngine &engine, QQuickWindow &window, SingleInstance *insta
     services.notifications = m_platform.notifications;
     services.wakeLock = m_platform.wakeLock;
     m_controller = std::make_unique<MainController>(services);
+    m_controller->setApplicationName(title());
     m_launcher = std::make_unique<LauncherProgress>(m_controller->chain(), m_platform.taskbar);
     if (application) {
         connect(application, &QGuiApplication::applicationStateChanged, m_controller.get(),
@@ -151,8 +152,12 @@ void MainApp::applyLocale()
     QLocale::setDefault(language);
     // The toolkit's own texts (the file dialogs) too.
     m_toolkitTexts.use(language);
-    // Window managers show it next to the window's own title.
+    // The name first, then the window's title that ends with it: on X11 the
+    // toolkit adds the display name to a title that does not end with it,
+    // at the moment the title is set.
     QGuiApplication::setApplicationDisplayName(title());
+    if (m_controller)
+        m_controller->setApplicationName(title());
     Q_EMIT titleChanged();
     // Every qsTr() binding of the open screens reads its text again, and so
     // do the texts the controller keeps.

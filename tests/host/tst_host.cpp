@@ -241,11 +241,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("title");
-        // The window's own title, then the application's name.
-        QTest::newRow("Japanese") << u"ja_JP.UTF-8"_s << u"rudozu — Rudozu"_s;
-        QTest::newRow("English") << u"en_US.UTF-8"_s << u"rudozu — Vuzozaz"_s;
-        QTest::newRow("French") << u"fr_FR.UTF-8"_s << u"rudozu — Vuzozaz"_s;
-        QTest::newRow("no locale") << QString() << u"rudozu — Vuzozaz"_s;
+        // The application's name alone while idle, nothing before it.
+        QTest::newRow("Japanese") << u"ja_JP.UTF-8"_s << u"Rudozu"_s;
+        QTest::newRow("English") << u"en_US.UTF-8"_s << u"Vuzozaz"_s;
+        QTest::newRow("French") << u"fr_FR.UTF-8"_s << u"Vuzozaz"_s;
+        QTest::newRow("no locale") << QString() << u"Vuzozaz"_s;
     }
 
     void windowTitleFollowsTheLanguage()
@@ -254,8 +254,16 @@ private Q_SLOTS:
         QFETCH(QString, title);
         const QString window = startProgram(lang);
         QVERIFY(!window.isEmpty());
-        const QString name = run(u"xprop"_s, { u"-id"_s, window, u"_NET_WM_NAME"_s });
-        QCOMPARE(name.section(u" = "_s, 1), u'"' + title + u'"');
+        const auto shown = [&window] {
+            return run(u"xprop"_s, { u"-id"_s, window, u"_NET_WM_NAME"_s }).section(u" = "_s, 1);
+        };
+        QCOMPARE(shown(), u'"' + title + u'"');
+        // Running, the row's time and name come first, and the name of the
+        // application once, last.
+        type(window, u"space"_s);
+        const QRegularExpression running(
+            u"^\"\\d\\d:\\d\\d [^\u2014]+ \u2014 "_s + title + u"\"$"_s);
+        QTRY_VERIFY2(running.match(shown()).hasMatch(), qPrintable(shown()));
     }
 
     void normalEndKeepsTheLastChange_data()

@@ -1,4 +1,6 @@
 #include "appharness.h"
+#include "contrast.h"
+#include "materialtheme.h"
 #include "savedstate.h"
 #include "timerrow.h"
 
@@ -381,6 +383,58 @@ private Q_SLOTS:
         QTRY_VERIFY(!isOpen(settings));
     }
 
+    // Off, the switch still stands out from the dialog's surface (its ring
+    // and its handle at 3:1 at least), in both themes; with the keyboard's
+    // focus it has the 2 px ring of the other controls and no halo.
+    void soundSwitchOffStandsOutWithTheUsualRing_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void soundSwitchOffStandsOutWithTheUsualRing()
+    {
+        QFETCH(bool, dark);
+        {
+            PreferencesStore store(preferencesFile());
+            QVERIFY(store.setBool(SavedState::tutorialShownKey, true));
+            QVERIFY(store.setBool(AppSettings::soundKey, false));
+        }
+        MaterialTheme theme(nullptr);
+        theme.setDark(dark, false);
+        ui = std::make_unique<AppHarness>(preferencesFile());
+        MaterialTheme::provide(ui->engine, &theme);
+        QVERIFY(ui->show(900, 700));
+        ui->key(Qt::Key_Comma, Qt::ControlModifier);
+        QTRY_VERIFY(isOpen(popup("settingsDialog")));
+        QQuickItem *const sound = item(u"soundSwitch"_s);
+        QVERIFY(!sound->property("checked").toBool());
+        QQuickItem *const track = sound->findChild<QQuickItem *>(u"switchTrack"_s);
+        QQuickItem *const handle = sound->findChild<QQuickItem *>(u"switchHandle"_s);
+        QVERIFY(track && handle);
+        const QObject *border = track->property("border").value<QObject *>();
+        QVERIFY(border->property("width").toReal() >= 1);
+        for (const QColor &part : { border->property("color").value<QColor>(),
+                 handle->property("color").value<QColor>() }) {
+            const double ratio = contrastRatio(part, theme.surface());
+            QVERIFY2(ratio >= 3, qPrintable(part.name() + u' ' + QString::number(ratio)));
+        }
+
+        // Away and back with the keyboard, the pointer elsewhere.
+        QTest::mouseMove(ui->window.get(), QPoint(5, 695));
+        ui->key(Qt::Key_Tab);
+        ui->key(Qt::Key_Backtab);
+        QVERIFY(sound->hasActiveFocus());
+        const QQuickItem *ring = sound->findChild<QQuickItem *>(u"focusRing"_s);
+        QVERIFY(ring && ring->isVisible());
+        QCOMPARE(ring->property("border").value<QObject *>()->property("width").toReal(), 2.0);
+        QCOMPARE(ring->property("border").value<QObject *>()->property("color").value<QColor>(),
+            theme.primary());
+        const QQuickItem *layer = sound->findChild<QQuickItem *>(u"switchStateLayer"_s);
+        QVERIFY(layer);
+        QCOMPARE(layer->opacity(), 0.0);
+    }
+
     void firstRunShowsTheTutorialUntilSkipped()
     {
         QVERIFY(show(900, 700, false));
@@ -493,6 +547,74 @@ private Q_SLOTS:
             ui->key(Qt::Key_Return);
         }
         QCOMPARE(item(u"tutorialStepCount"_s)->property("text").toString(), u"5 / 5"_s);
+    }
+
+    // At every step, the text and the line under it stay inside the window
+    // and cover none of the marks (with the margin of their cut-outs) nor
+    // the first row, whose controls show through the shade. Run at 100 %,
+    // 150 % and 200 % (tst_appdrawer_scale15, _scale2); 940 x 500 is a
+    // 1920 x 1080 screen at 200 %, 890 x 480 a 1366 x 768 one at 150 %.
+    void captionsCoverNoMark_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("wide") << QSize(900, 700) << 1 << false;
+        QTest::newRow("wide, three rows, Japanese") << QSize(900, 700) << 3 << true;
+        QTest::newRow("1920 x 1080 at 200 %") << QSize(940, 500) << 2 << false;
+        QTest::newRow("1366 x 768 at 150 %") << QSize(890, 480) << 2 << true;
+        QTest::newRow("narrow") << QSize(400, 640) << 1 << false;
+        QTest::newRow("narrow, three rows, Japanese") << QSize(400, 640) << 3 << true;
+        QTest::newRow("smallest") << QSize(360, 360) << 1 << false;
+    }
+    void captionsCoverNoMark()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, rows);
+        QFETCH(bool, japanese);
+        QVERIFY(show(size.width(), size.height()));
+        if (japanese)
+            ui->useLocale(AppLocale::ja);
+        for (int i = 1; i < rows; ++i)
+            ui->state->addTimer();
+        ui->settle();
+        ui->key(Qt::Key_F1);
+        QVERIFY(tutorialRunning());
+        QCOMPARE(tutorialTargets().size(), 5);
+        const QRectF window(QPointF(0, 0), QSizeF(size));
+        for (int step = 0; step < 5; ++step) {
+            QCOMPARE(tutorialStep(), step);
+            const QRectF text
+                = sceneRect(item(u"tutorialText"_s)).united(sceneRect(item(u"tutorialCue"_s)));
+            const QString where = tutorialTargets().at(step)
+                + u": text at %1,%2 %3x%4"_s.arg(text.x())
+                      .arg(text.y())
+                      .arg(text.width())
+                      .arg(text.height());
+            QVERIFY2(window.contains(text), qPrintable(where + u" leaves the window"_s));
+            // The card around the first row's name, the second mark.
+            const QQuickItem *card = tutorial()
+                                         ->property("targets")
+                                         .toList()
+                                         .at(1)
+                                         .toMap()
+                                         .value(u"item"_s)
+                                         .value<QQuickItem *>();
+            while (card && card->objectName() != u"timerCard")
+                card = card->parentItem();
+            QVERIFY(card);
+            const QList<std::pair<QString, QRectF>> marks {
+                { u"the list's name"_s,
+                    sceneRect(item(u"titleBlock"_s)).adjusted(-10, -10, 10, 10) },
+                { u"the first row"_s, sceneRect(card) },
+                { u"Add Timer"_s, sceneRect(item(u"addTimerButton"_s)).adjusted(-10, -10, 10, 10) },
+                { u"the start button"_s, sceneRect(item(u"fab"_s)).adjusted(-10, -10, 10, 10) },
+            };
+            for (const auto &[name, mark] : marks)
+                QVERIFY2(!text.intersects(mark), qPrintable(where + u" covers "_s + name));
+            ui->key(Qt::Key_Return);
+        }
+        QVERIFY(!tutorialRunning());
     }
 
     void highlightsFollowTheLayout_data()

@@ -1,5 +1,7 @@
 #include "appharness.h"
+#include "contrast.h"
 #include "exportmodel.h"
+#include "materialtheme.h"
 #include "qrcodeitem.h"
 #include "savedstate.h"
 #include "systemclipboard.h"
@@ -33,7 +35,7 @@ class TestExportDialog : public QObject
     std::unique_ptr<SystemClipboard> clipboard;
     std::unique_ptr<AppHarness> ui;
 
-    bool show(QSize size = QSize(900, 1000))
+    bool show(QSize size = QSize(900, 1000), MaterialTheme *theme = nullptr)
     {
         const QString file = dir->filePath(u"preferences.ini"_s);
         {
@@ -42,7 +44,35 @@ class TestExportDialog : public QObject
                 return false;
         }
         ui = std::make_unique<AppHarness>(file, clipboard.get());
+        if (theme)
+            MaterialTheme::provide(ui->engine, theme);
         return ui->show(size.width(), size.height());
+    }
+
+    static QRectF sceneRect(const QQuickItem *i)
+    {
+        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+    }
+
+    // The strongest contrast against `background` among the pixels that the
+    // window shows where `text` is: its glyphs as drawn, whatever lies over
+    // them.
+    double shownContrast(const QQuickItem *text, const QColor &background) const
+    {
+        const QImage window = ui->window->grabWindow();
+        const qreal ratio = ui->window->effectiveDevicePixelRatio();
+        const QRectF area = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        const QRect pixels(qRound(area.x() * ratio), qRound(area.y() * ratio),
+            qRound(area.width() * ratio), qRound(area.height() * ratio));
+        double strongest = 1;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                if (window.rect().contains(x, y))
+                    strongest
+                        = std::max(strongest, contrastRatio(window.pixelColor(x, y), background));
+            }
+        }
+        return strongest;
     }
 
     QQuickItem *item(const QString &name) const { return ui->visibleItem(name); }
@@ -323,7 +353,9 @@ private Q_SLOTS:
         const QString shareText = item(u"shareText"_s)->property("text").toString();
         ui->click(item(u"copyButton"_s));
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), shareText);
-        QCOMPARE(messages.takeFirst().at(0).toString(), u"Copied to clipboard"_s);
+        QCOMPARE(
+            item(u"exportMessageText"_s)->property("text").toString(), u"Copied to clipboard"_s);
+        QVERIFY(messages.isEmpty());
         QVERIFY(exportDialog()->property("opened").toBool());
         ui->click(item(u"closeButton"_s));
         QTRY_VERIFY(!exportDialog()->property("visible").toBool());
@@ -368,9 +400,6 @@ private Q_SLOTS:
         const QQuickItem *scroller = ui->root->findChild<QQuickItem *>(u"exportScroller"_s);
         const QQuickItem *text = item(u"shareText"_s);
         QVERIFY(scroller && text);
-        const auto sceneRect = [](const QQuickItem *i) {
-            return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
-        };
         QVERIFY(sceneRect(scroller).contains(sceneRect(text)));
         const QQuickItem *bar = ui->root->findChild<QQuickItem *>(u"exportScrollBar"_s);
         QVERIFY(bar);
@@ -403,8 +432,8 @@ private Q_SLOTS:
 
         ui->click(item(u"copyLinkButton"_s));
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), link);
-        QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.takeFirst().at(0).toString(), u"Link copied"_s);
+        QCOMPARE(item(u"exportMessageText"_s)->property("text").toString(), u"Link copied"_s);
+        QCOMPARE(messages.count(), 0);
         QVERIFY(exportDialog()->property("opened").toBool());
 
         if (QGuiApplication::platformName() != u"xcb"_s)
@@ -419,6 +448,60 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(xclip.state(), QProcess::NotRunning, 10000);
         QCOMPARE(xclip.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(xclip.readAllStandardOutput()), link);
+    }
+
+    // What Copy, Copy Link and a failed save tell shows in the dialog, over
+    // its surface and above its shade, readable in both themes (a failure in
+    // the error colour); the main screen's snackbar under the shade stays
+    // out of it. Only a save that went through is told there, once the
+    // dialog has gone.
+    void actionsTellInTheDialogReadably_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void actionsTellInTheDialogReadably()
+    {
+        QFETCH(bool, dark);
+        MaterialTheme theme(nullptr);
+        theme.setDark(dark, false);
+        QVERIFY(show(QSize(900, 1000), &theme));
+        QSignalSpy messages(ui->state.get(), &MainController::message);
+        const QObject *snackbar = ui->mainWidget()->property("snackbar").value<QObject *>();
+        ui->key(Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(exportDialog()->property("opened").toBool());
+        const auto *face = exportDialog()->property("background").value<QQuickItem *>();
+        QVERIFY(!item(u"exportMessage"_s));
+
+        const auto verifyTold = [&](const QString &text, const QColor &colour) {
+            const QQuickItem *told = item(u"exportMessageText"_s);
+            QVERIFY(told);
+            QCOMPARE(told->property("text").toString(), text);
+            QCOMPARE(told->property("color").value<QColor>(), colour);
+            QVERIFY(sceneRect(face).contains(sceneRect(told)));
+            const double contrast = shownContrast(told, theme.surface());
+            QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+            QVERIFY(!snackbar->property("shown").toBool());
+            QCOMPARE(messages.count(), 0);
+            QVERIFY(exportDialog()->property("opened").toBool());
+        };
+        ui->click(item(u"copyButton"_s));
+        verifyTold(u"Copied to clipboard"_s, theme.onSurface());
+        ui->click(item(u"copyLinkButton"_s));
+        verifyTold(u"Link copied"_s, theme.onSurface());
+
+        // A folder that is not there.
+        const QString path = dir->filePath(u"gone/list.txt"_s);
+        ui->click(item(u"saveButton"_s));
+        QObject *save = nullptr;
+        QTRY_VERIFY((save = fileDialog("save")) && save->property("visible").toBool());
+        save->setProperty("selectedFile", QUrl::fromLocalFile(path));
+        QVERIFY(QMetaObject::invokeMethod(save, "accepted"));
+        QVERIFY(QMetaObject::invokeMethod(save, "close"));
+        QTRY_VERIFY(!save->property("visible").toBool());
+        ui->settle();
+        verifyTold(u"Cannot save \"%1\": the folder does not exist"_s.arg(path), theme.error());
     }
 
     void saveToFileThroughTheFileDialog()

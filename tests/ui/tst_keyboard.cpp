@@ -2,6 +2,7 @@
 // with the mouse, removing and putting back rows, and the theme's colours in
 // the dialogs' text fields.
 
+#include "contrast.h"
 #include "materialtheme.h"
 #include "screenharness.h"
 #include "timerrowmodel.h"
@@ -712,16 +713,7 @@ private Q_SLOTS:
         ui->release(from + QPoint(int(card->width() * 0.3), 0));
         QCOMPARE(fill, dark ? QColor(0xFFFFB4AB) : QColor(0xFFBA1A1A));
         // WCAG contrast of the icon on the fill: at least 4.5:1.
-        const auto luminance = [](const QColor &c) {
-            const auto channel = [](double v) {
-                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-            };
-            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
-                + 0.0722 * channel(c.blueF());
-        };
-        const double a = luminance(fill) + 0.05;
-        const double b = luminance(glyph) + 0.05;
-        const double ratio = std::max(a, b) / std::min(a, b);
+        const double ratio = contrastRatio(fill, glyph);
         QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
     }
 

@@ -210,11 +210,12 @@ private Q_SLOTS:
         QCOMPARE(fab->y(), fabY);
     }
 
-    // Scrolled to its end, the page leaves every control of every row clear
+    // Every control of a row lies inside the row's card, from the narrowest
+    // window up, and scrolled to its end the page leaves each of them clear
     // of the start button, also while the snackbar lifts the button. Run at
-    // 100 % and at 200 % (tst_mainpage_scale2); 800 x 500 is a 1600 x 1000
-    // screen at 200 %.
-    void startButtonLeavesTheRowsClear_data()
+    // 100 %, 150 % and 200 % (tst_mainpage_scale15, _scale2); 800 x 500 is a
+    // 1600 x 1000 screen at 200 %, 640 x 460 a 1280 x 920 one.
+    void rowControlsStayInTheirCardsAndClearOfTheStartButton_data()
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("rows");
@@ -222,11 +223,15 @@ private Q_SLOTS:
         QTest::newRow("wide, two rows") << QSize(800, 500) << 2 << false;
         QTest::newRow("wide, six rows") << QSize(800, 500) << 6 << false;
         QTest::newRow("wide, six rows, snackbar") << QSize(800, 500) << 6 << true;
-        QTest::newRow("narrow, two rows") << QSize(400, 500) << 2 << false;
+        QTest::newRow("widest narrow, two rows") << QSize(720, 500) << 2 << false;
+        QTest::newRow("narrow, two rows") << QSize(640, 460) << 2 << false;
+        QTest::newRow("three buttons just fit") << QSize(448, 600) << 3 << false;
+        QTest::newRow("three buttons do not fit") << QSize(447, 600) << 3 << false;
         QTest::newRow("narrow, six rows, snackbar") << QSize(400, 500) << 6 << true;
+        QTest::newRow("narrowest, two rows") << QSize(360, 640) << 2 << false;
         QTest::newRow("smallest window") << QSize(360, 360) << 3 << true;
     }
-    void startButtonLeavesTheRowsClear()
+    void rowControlsStayInTheirCardsAndClearOfTheStartButton()
     {
         QFETCH(QSize, size);
         QFETCH(int, rows);
@@ -240,40 +245,67 @@ private Q_SLOTS:
         ui->settle();
         QCOMPARE(page->property("atYEnd").toBool(), true);
 
-        const QQuickItem *fab = item(u"fab"_s);
-        const QRectF button = fab->mapRectToScene(QRectF(0, 0, fab->width(), fab->height()));
-        const QRectF shown = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+        const auto sceneRect = [](const QQuickItem *i) {
+            return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+        };
+        const auto describe = [](int row, const QString &name, const QRectF &at) {
+            return u"row %1's %2 at %3,%4 %5x%6"_s.arg(row)
+                .arg(name)
+                .arg(at.x())
+                .arg(at.y())
+                .arg(at.width())
+                .arg(at.height());
+        };
+        const QRectF button = sceneRect(item(u"fab"_s));
+        const QRectF shown = sceneRect(page);
+        const QRectF window(QPointF(0, 0), QSizeF(size));
         int checked = 0;
         // Rows far out of view have no entry.
         QVERIFY(ui->entry(rows - 1));
         for (int i = 0; i < rows; ++i) {
-            const QQuickItem *entry = ui->entry(i);
+            QQuickItem *entry = ui->entry(i);
             if (!entry)
                 continue;
+            const QRectF card = sceneRect(ui->item(u"timerCard"_s, 0, entry));
+            QVERIFY(window.left() <= card.left() && card.right() <= window.right());
             for (const QString &name : { u"timerName"_s, u"timeDisplay"_s, u"rowStartButton"_s,
                      u"resetButton"_s, u"deleteButton"_s, u"pauseBox"_s }) {
-                const QQuickItem *control = ui->item(name, 0, const_cast<QQuickItem *>(entry));
+                const QQuickItem *control = ui->item(name, 0, entry);
                 QVERIFY2(control, qPrintable(name));
-                const QRectF at
-                    = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+                const QRectF at = sceneRect(control);
+                QVERIFY2(card.contains(at),
+                    qPrintable(describe(i, name, at) + u" is not inside its card"_s));
                 if (!at.intersects(shown))
                     continue;
                 ++checked;
                 QVERIFY2(!at.intersects(button),
-                    qPrintable(u"row %1's %2 at %3,%4 %5x%6 is under the start button"_s.arg(i)
-                                   .arg(name)
-                                   .arg(at.x())
-                                   .arg(at.y())
-                                   .arg(at.width())
-                                   .arg(at.height())));
+                    qPrintable(describe(i, name, at) + u" is under the start button"_s));
             }
         }
         // The last row's delete button, beside the start button, is among
         // those looked at.
         const QQuickItem *lastDelete = ui->item(u"deleteButton"_s, 0, ui->entry(rows - 1));
-        QVERIFY(lastDelete->mapRectToScene(QRectF(0, 0, lastDelete->width(), lastDelete->height()))
-                    .intersects(shown));
+        QVERIFY(sceneRect(lastDelete).intersects(shown));
         QVERIFY(checked > 0);
+
+        // From the keyboard: each control that Tab reaches is scrolled into
+        // view clear of the start button.
+        QTest::keyClick(ui->window.get(), Qt::Key_Home, Qt::ControlModifier);
+        ui->settle();
+        int reached = 0;
+        for (int tab = 0; tab < 12 + 6 * rows && reached < 6 * rows; ++tab) {
+            QTest::keyClick(ui->window.get(), Qt::Key_Tab);
+            ui->settle();
+            const QQuickItem *focused = ui->window->activeFocusItem();
+            if (!focused || !page->isAncestorOf(focused))
+                continue;
+            ++reached;
+            const QRectF at = sceneRect(focused);
+            QVERIFY2(shown.contains(at) && !at.intersects(sceneRect(item(u"fab"_s))),
+                qPrintable(describe(-1, focused->objectName(), at)
+                    + u" has the focus out of view or under the start button"_s));
+        }
+        QCOMPARE(reached, 6 * rows);
     }
 
     void startButtonShowsWhetherARowRuns()
@@ -582,12 +614,14 @@ private Q_SLOTS:
     {
         QVERIFY(show(800, 600, 2));
         ui->window->setTitle(u"rudozu"_s);
+        ui->state.setApplicationName(u"Vuzozaz"_s);
+        QCOMPARE(ui->window->title(), u"Vuzozaz"_s);
         row(1)->rename(u"Two\nlines"_s);
         row(1)->startTimer();
         ui->services.scheduler.advance(1s);
-        QCOMPARE(ui->window->title(), u"02:59 Two lines"_s);
+        QCOMPARE(ui->window->title(), u"02:59 Two lines \u2014 Vuzozaz"_s);
         row(1)->stopTimer();
-        QCOMPARE(ui->window->title(), u"rudozu"_s);
+        QCOMPARE(ui->window->title(), u"Vuzozaz"_s);
     }
 
     void startedRowIsBroughtIntoTheMiddle()

@@ -4,6 +4,8 @@
 #include "timerrow.h"
 #include "timerrowmodel.h"
 
+using namespace Qt::StringLiterals;
+
 MainController::MainController(const ChainServices &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
@@ -49,6 +51,7 @@ QString MainController::alertTrouble() const
 void MainController::retranslate()
 {
     m_summary.refresh();
+    updateWindowTitle();
     if (m_alertFailure)
         Q_EMIT alertTroubleChanged();
 }
@@ -85,10 +88,26 @@ void MainController::setHistoryNames(const QStringList &names)
     Q_EMIT historyNamesChanged();
 }
 
+void MainController::setApplicationName(const QString &name)
+{
+    if (name == m_applicationName)
+        return;
+    m_applicationName = name;
+    updateWindowTitle();
+}
+
 void MainController::updateWindowTitle()
 {
-    const TimerRow *row = m_chain.runningRow();
-    QString title = row ? row->remainingText() + u' ' + row->timerName() : QString();
+    QString what;
+    if (const TimerRow *row = m_chain.runningRow()) {
+        what = row->remainingText() + u' ' + row->timerName();
+    } else if (m_chain.isPaused()) {
+        if (const TimerRow *waiting = m_chain.rowAt(m_chain.markerIndex()))
+            what = tr("Waiting: %1", "window.waiting").arg(waiting->timerName());
+    }
+    QString title = what.isEmpty()    ? m_applicationName
+        : m_applicationName.isEmpty() ? what
+                                      : what + u" \u2014 "_s + m_applicationName;
     if (title == m_windowTitle)
         return;
     m_windowTitle = std::move(title);

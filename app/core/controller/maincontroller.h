@@ -70,9 +70,14 @@ public:
     [[nodiscard]] bool anyRunning() const { return m_chain.anyRunning(); }
     [[nodiscard]] QStringList historyNames() const { return m_historyNames; }
     void setHistoryNames(const QStringList &names);
-    // "MM:SS name" of the running row while one runs, so that the taskbar shows
-    // it; empty otherwise, and the window keeps its own title.
+    // The window's title, which the task bar shows: the application's name
+    // alone while nothing goes on; "MM:SS name — <name>" while a row runs;
+    // "Waiting: name — <name>" while the chain waits at a step for the row
+    // that blinks. It ends with the application's name, so that a window
+    // system that adds that name to a title (X11) adds nothing.
     [[nodiscard]] QString windowTitle() const { return m_windowTitle; }
+    // The application's name in the current language, last in the title.
+    void setApplicationName(const QString &name);
 
     // Why the alerts cannot be heard ("Alerts cannot sound: no audio output"),
     // in the current language, from the last alert that failed until one
@@ -177,7 +182,7 @@ Q_SIGNALS:
     void raiseRequested();
 
 private:
-    // Follows the running row's time and name.
+    // Follows the running or waiting row's time and name.
     void updateWindowTitle();
     void setAlertFailure(std::optional<SoundPlayer::Failure> failure);
 
@@ -190,6 +195,7 @@ private:
     QStringList m_historyNames;
     QPointer<SavedState> m_savedState;
     QPointer<ListExchange> m_listExchange;
+    QString m_applicationName;
     QString m_windowTitle;
     // Why the last alert was not heard; none once one plays.
     std::optional<SoundPlayer::Failure> m_alertFailure;

@@ -113,18 +113,25 @@ QString ExportModel::writeFailure(const QString &path, int errorCode)
     return tr("Cannot save \"%1\": the file could not be written", "export.error.other").arg(shown);
 }
 
+void ExportModel::tell(const QString &text, bool failure)
+{
+    if (!m_open)
+        return;
+    m_message = text;
+    m_messageIsFailure = failure;
+    Q_EMIT messageChanged();
+}
+
 void ExportModel::copy()
 {
     m_clipboard.setText(m_shareText);
-    if (m_open)
-        m_showMessage(tr("Copied to clipboard", "messages.copied"));
+    tell(tr("Copied to clipboard", "messages.copied"), false);
 }
 
 void ExportModel::copyLink()
 {
     m_clipboard.setText(m_shareLink);
-    if (m_open)
-        m_showMessage(tr("Link copied", "messages.linkCopied"));
+    tell(tr("Link copied", "messages.linkCopied"), false);
 }
 
 QCoro::Task<> ExportModel::saveToFileTask()
@@ -169,9 +176,8 @@ QCoro::Task<> ExportModel::saveToFileTask()
         m_triedPath = tried.dir().exists() ? target : tried.fileName();
     }
     if (!failure.isEmpty()) {
-        // Shown over the dialog, which stays open for another try.
-        if (m_open)
-            m_showMessage(failure);
+        // Shown in the dialog, which stays open for another try.
+        tell(failure, true);
         co_return;
     }
     if (!path || !m_open)

@@ -11,7 +11,11 @@ class Prompts;
 
 // What the export dialog shows and does: the share link (drawn as a QR code
 // when it is short enough), the share text, Copy, Copy Link and Save to File. The three
-// texts are fixed when the dialog opens.
+// texts are fixed when the dialog opens. What the actions tell while the
+// dialog is open ("Copied to clipboard", why a save failed) is its own
+// `message`, shown in the dialog, above its shade; what a save that went
+// through tells comes after the dialog has closed, through the message sink
+// of the main screen.
 class ExportModel : public QObject
 {
     Q_OBJECT
@@ -21,6 +25,10 @@ class ExportModel : public QObject
     Q_PROPERTY(QString shareText READ shareText CONSTANT FINAL)
     Q_PROPERTY(bool showsQrArea READ showsQrArea CONSTANT FINAL)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY closed FINAL)
+    // The last thing an action told; empty until one has.
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged FINAL)
+    // The message says that something failed.
+    Q_PROPERTY(bool messageIsFailure READ messageIsFailure NOTIFY messageChanged FINAL)
 
 public:
     // Links longer than this get no QR area at all.
@@ -38,6 +46,8 @@ public:
     [[nodiscard]] QString shareText() const { return m_shareText; }
     [[nodiscard]] bool showsQrArea() const { return m_shareLink.size() <= maxQrLinkLength; }
     [[nodiscard]] bool isOpen() const { return m_open; }
+    [[nodiscard]] QString message() const { return m_message; }
+    [[nodiscard]] bool messageIsFailure() const { return m_messageIsFailure; }
 
     // "rudozu_" + the list name with < > : " / \ | ? * replaced by "_" + ".txt".
     [[nodiscard]] static QString suggestedFileName(const QString &listName);
@@ -64,15 +74,21 @@ public:
     Q_INVOKABLE void copyLink();
     // Asks for a path and writes the share text there (see savePath()).
     // Closes the dialog once the file is written; a cancelled dialog changes
-    // nothing; a failure is shown as a message and the dialog stays open.
+    // nothing; a failure is the dialog's message and the dialog stays open.
     Q_INVOKABLE void saveToFile() { saveToFileTask(); }
     QCoro::Task<> saveToFileTask();
     Q_INVOKABLE void close();
 
 Q_SIGNALS:
     void closed();
+    // Each time an action tells something, also the same as the last time,
+    // so that the view can show it anew.
+    void messageChanged();
 
 private:
+    // While the dialog is open.
+    void tell(const QString &text, bool failure);
+
     QString m_shareLink;
     QString m_listName;
     QString m_shareText;
@@ -81,5 +97,7 @@ private:
     MessageSink m_showMessage;
     // The file of the last save that failed.
     QString m_triedPath;
+    QString m_message;
+    bool m_messageIsFailure = false;
     bool m_open = true;
 };

@@ -5,8 +5,11 @@ import QtQuick.Layouts
 import Rudozu
 
 // The share text of the current list, then the share link's QR code, with
-// Close, Copy, Copy Link and Save to File. Closing the dialog closes its
-// model; the model closing (a save that went through) closes the dialog.
+// Close, Copy, Copy Link and Save to File, and above the buttons what the
+// last of them told ("Copied to clipboard", why a save failed), in the
+// dialog rather than in the main screen's snackbar under its shade. Closing
+// the dialog closes its model; the model closing (a save that went through)
+// closes the dialog.
 RoundedDialog {
     id: dialog
 
@@ -38,8 +41,13 @@ RoundedDialog {
     contentItem: Flickable {
         id: exportScroller
         objectName: "exportScroller"
+        // What the window leaves beside the title, the buttons and the
+        // message above them, keeping clear of the window's edges.
         implicitHeight: Math.min(exportColumn.implicitHeight,
-                                 Math.max(160, (dialog.parent ? dialog.parent.height : 0) - 200))
+                                 Math.max(160, (dialog.parent ? dialog.parent.height : 0)
+                                          - 2 * Theme.spacingLarge - dialog.implicitHeaderHeight
+                                          - dialog.implicitFooterHeight - dialog.topPadding
+                                          - dialog.bottomPadding))
         contentHeight: exportColumn.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         clip: true
@@ -132,12 +140,68 @@ RoundedDialog {
         }
 
         implicitWidth: widthIn(buttons.length) + leftPadding + rightPadding
-        implicitHeight: actions.implicitHeight + Theme.spacingLarge
+        implicitHeight: (told.visible ? told.height + Theme.spacingSmall : 0)
+            + actions.implicitHeight + Theme.spacingLarge
+
+        // What the last action told, in line with the content; read out as
+        // it changes.
+        Row {
+            id: told
+            objectName: "exportMessage"
+            readonly property string text: dialog.exportState ? dialog.exportState.message : ""
+            readonly property bool failure: dialog.exportState !== null
+                && dialog.exportState.messageIsFailure
+            readonly property color colour: failure ? Theme.error : Theme.onSurface
+
+            x: Theme.spacingExtraLarge
+            width: parent.width - 2 * Theme.spacingExtraLarge
+            visible: text.length > 0
+            spacing: Theme.spacingSmall
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+
+            MaterialIcon {
+                objectName: "exportMessageIcon"
+                text: told.failure ? Icons.errorOutline : Icons.check
+                size: Theme.iconSmall
+                color: told.failure ? Theme.error : Theme.primary
+                height: toldText.lineCount > 1 ? toldText.implicitHeight / toldText.lineCount
+                                               : toldText.implicitHeight
+            }
+            Label {
+                id: toldText
+                objectName: "exportMessageText"
+                width: told.width - Theme.iconSmall - told.spacing
+                text: told.text
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: told.colour
+                font.pixelSize: Theme.fontBodyMedium
+            }
+
+            // Told again (Copy twice): it comes in anew.
+            Connections {
+                target: dialog.exportState
+                function onMessageChanged() {
+                    toldIn.restart()
+                }
+            }
+            NumberAnimation {
+                id: toldIn
+                target: told
+                property: "opacity"
+                from: 0.2
+                to: 1
+                duration: ScreenRules.animations ? 200 : 0
+            }
+        }
 
         GridLayout {
             id: actions
             readonly property bool oneRow: columns === footerArea.buttons.length
 
+            anchors.top: told.visible ? told.bottom : parent.top
+            anchors.topMargin: told.visible ? Theme.spacingSmall : 0
             anchors.right: parent.right
             anchors.rightMargin: footerArea.rightPadding
             columns: footerArea.widthIn(4) <= footerArea.room ? 4

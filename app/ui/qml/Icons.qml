@@ -23,6 +23,9 @@ QtObject {
     readonly property string saveAlt: "\ue171"
     // Saves are failing.
     readonly property string syncProblem: "\ue629"
+    // What an action in a dialog told: done, or failed.
+    readonly property string check: "\ue5ca"
+    readonly property string errorOutline: "\ue001"
     readonly property string settings: "\ue8b8"
     readonly property string helpOutline: "\ue8fd"
     readonly property string openInNew: "\ue89e"

@@ -47,11 +47,12 @@ Item {
     }
 
     // Keeps the control with the keyboard's focus in view when it is on the
-    // page: above the start button, clear of the page's edges.
+    // page: above the start button (where the snackbar may have lifted it),
+    // clear of the page's edges.
     function revealFocus() {
         const item = screen.Window.activeFocusItem
         if (item && page.holds(page, item))
-            page.reveal(item, startButton.height + Theme.spacingLarge)
+            page.reveal(item, page.bottomRoom)
     }
 
     // Adds a row at the end; its name takes the keyboard's focus, in view.
@@ -69,7 +70,7 @@ Item {
 
     Binding {
         target: screen.Window.window
-        // While nothing runs the window keeps the title the program gave it.
+        // Without a title of the controller's the window keeps its own.
         when: screen.Window.window !== null && screen.mainController.windowTitle !== ""
         property: "title"
         value: ScreenRules.singleLine(screen.mainController.windowTitle)

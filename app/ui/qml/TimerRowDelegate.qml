@@ -4,8 +4,11 @@ import QtQuick.Controls.Material
 import Rudozu
 
 // One timer row: the name line, then two halves side by side: the time
-// display at the right end of the left half, the start/pause and reset
-// buttons and the "Pause" check box at the left end of the right half.
+// display at the right end of the left half, the start/pause, reset and
+// delete buttons and the "Pause" check box at the left end of the right
+// half. Where the half is too narrow for the three buttons in a line (a
+// window under about 450 px), the delete button goes onto a line of its
+// own below the other two: every control stays inside the row's card.
 Item {
     id: rowView
 
@@ -73,7 +76,8 @@ Item {
             width: parent.width - x
             spacing: 0
 
-            Row {
+            Flow {
+                width: parent.width
                 spacing: Theme.spacingExtraSmall
 
                 FilledIconButton {
@@ -103,7 +107,6 @@ Item {
                 IconButton {
                     id: resetButton
                     objectName: "resetButton"
-                    anchors.verticalCenter: parent.verticalCenter
                     glyph: Icons.restartAlt
                     toolTipText: qsTr("Reset this timer", "timer.resetThis")
                     onClicked: rowView.row.resetTimer()
@@ -112,7 +115,6 @@ Item {
                 IconButton {
                     id: deleteButton
                     objectName: "deleteButton"
-                    anchors.verticalCenter: parent.verticalCenter
                     glyph: Icons.deleteIcon
                     toolTipText: qsTr("Delete", "timer.delete")
                     enabled: rowView.canRemove
@@ -123,6 +125,8 @@ Item {
             CheckBox {
                 id: pauseBox
                 objectName: "pauseBox"
+                // A long label is cut rather than leave the card.
+                width: Math.min(implicitWidth, parent.width)
                 leftPadding: 0
                 focusPolicy: Qt.TabFocus
                 text: qsTr("Pause", "timer.setting.pause")

@@ -3,15 +3,18 @@ import QtQuick.Controls
 import Rudozu
 
 // The tutorial's text for the current mark beside or under its cut-out, and
-// under the text how far the tutorial has come and how to go on, both kept
-// inside the screen by `textMargin`.
+// under the text how far the tutorial has come and how to go on; the two
+// stand where they cover none of the marks nor the row they are on, inside
+// the screen by `textMargin` (CaptionPlacer).
 Item {
     id: box
 
-    // The mark: { text, size, bold, align: "centre"|"right", beside: bool }, or null.
+    // The mark: { item, text, size, bold, align: "centre"|"right", beside: bool }, or null.
     required property var target
-    // The cut-out, in the box's coordinates.
-    required property rect hole
+    // The controls that the text keeps clear of: every mark's and the row's.
+    required property var avoided
+    // How far a cut-out reaches beyond its control.
+    required property int holeMargin
     required property int textMargin
     required property bool shown
     // How far the move to this mark has come, from 0 to 1.
@@ -20,6 +23,26 @@ Item {
     required property string stepText
     readonly property alias caption: caption
     readonly property alias cue: cue
+
+    CaptionPlacer {
+        id: placer
+        frame: box
+        mark: box.target ? box.target.item : null
+        avoided: box.avoided
+        margin: box.holeMargin
+        gap: box.textMargin
+        size: Qt.size(placer.blockWidth, caption.height + cue.anchors.topMargin + cue.height)
+        beside: box.target ? box.target.beside : false
+        alignRight: box.target ? box.target.align === "right" : false
+
+        readonly property real blockWidth: Math.max(caption.width, cue.width)
+
+        // Where an item of `width` stands within the text's block.
+        function xFor(width) {
+            const room = blockWidth - width
+            return position.x + (alignRight ? room : room / 2)
+        }
+    }
 
     Label {
         id: caption
@@ -34,30 +57,8 @@ Item {
         horizontalAlignment: box.target && box.target.align === "right" ? Text.AlignRight
                                                                                  : Text.AlignHCenter
         opacity: box.progress
-        x: {
-            const t = box.target
-            if (!t)
-                return 0
-            let left
-            if (t.beside)
-                left = box.hole.x - box.textMargin - width
-            else if (t.align === "right")
-                left = box.hole.x + box.hole.width - width
-            else
-                left = box.hole.x + box.hole.width / 2 - width / 2
-            return Math.max(box.textMargin,
-                            Math.min(left, box.width - box.textMargin - width))
-        }
-        y: {
-            const t = box.target
-            if (!t)
-                return 0
-            const block = height + cue.anchors.topMargin + cue.height
-            if (t.beside)
-                return box.hole.y + box.hole.height / 2 - block / 2
-            return Math.min(box.hole.y + box.hole.height + box.textMargin,
-                            box.height - box.textMargin - block)
-        }
+        x: placer.xFor(width)
+        y: placer.position.y
     }
 
     // How far the tutorial has come and how to go on, under the caption and
@@ -67,13 +68,7 @@ Item {
         objectName: "tutorialCue"
         anchors.top: caption.bottom
         anchors.topMargin: Theme.spacingSmall
-        x: {
-            const t = box.target
-            const left = t && t.align === "right" ? caption.x + caption.width - width
-                                                   : caption.x + caption.width / 2 - width / 2
-            return Math.max(box.textMargin,
-                            Math.min(left, box.width - box.textMargin - width))
-        }
+        x: placer.xFor(width)
         spacing: Theme.spacingMedium
         opacity: box.progress * 0.8
         visible: box.shown

@@ -19,6 +19,8 @@ FocusScope {
     property Item screen
     // Each: { id, item, circle, text, size, bold, align: "centre"|"right", beside: bool }
     property var targets: []
+    // What the texts keep clear of: the marks' controls and the first row.
+    property var avoided: []
     readonly property alias step: steps.step
     readonly property alias running: steps.running
     readonly property alias lastStep: steps.lastStep
@@ -61,6 +63,7 @@ FocusScope {
         fadeOut.stop()
         opacity = 1
         targets = list.filter(t => t.item !== null)
+        avoided = targets.map(t => t.item).concat(entry ? [entry.timerView] : [])
         from = Qt.rect(width / 2, height / 2, 0, 0)
         steps.start(targets.length)
         moveIn.restart()
@@ -84,6 +87,7 @@ FocusScope {
         id: steps
         onEnded: {
             overlay.targets = []
+            overlay.avoided = []
             overlay.seen()
             if (ScreenRules.animations)
                 fadeOut.restart()
@@ -180,7 +184,8 @@ FocusScope {
         id: captionBox
         anchors.fill: parent
         target: overlay.target
-        hole: Qt.rect(hole.x, hole.y, hole.width, hole.height)
+        avoided: overlay.avoided
+        holeMargin: overlay.margin
         textMargin: overlay.textMargin
         shown: overlay.running
         progress: overlay.progress

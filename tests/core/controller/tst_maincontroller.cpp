@@ -90,22 +90,52 @@ private Q_SLOTS:
         QCOMPARE(saves.count(), 2);
     }
 
-    void windowTitleShowsTheRunningRow()
+    // The title tells the task bar what goes on: the application's name
+    // alone while idle, the running row's time and name, or the row that
+    // waits at a step; the name stays last, where X11 looks for it.
+    void windowTitleSaysWhatGoesOn()
     {
         makeChain(2);
         row(0)->rename(u"Tea"_s);
+        row(1)->rename(u"Read\nslowly"_s);
+        QCOMPARE(state->windowTitle(), QString());
+        state->setApplicationName(u"Vuzozaz"_s);
+        QCOMPARE(state->windowTitle(), u"Vuzozaz"_s);
         QSignalSpy title(state.get(), &MainController::windowTitleChanged);
         state->toggleChain();
-        QCOMPARE(state->windowTitle(), u"01:00 Tea"_s);
+        QCOMPARE(state->windowTitle(), u"01:00 Tea \u2014 Vuzozaz"_s);
         advance(1s);
-        QCOMPARE(state->windowTitle(), u"00:59 Tea"_s);
+        QCOMPARE(state->windowTitle(), u"00:59 Tea \u2014 Vuzozaz"_s);
         row(0)->rename(u"Coffee"_s);
-        QCOMPARE(state->windowTitle(), u"00:59 Coffee"_s);
+        QCOMPARE(state->windowTitle(), u"00:59 Coffee \u2014 Vuzozaz"_s);
+        // Stopped by the user: nothing waits.
         state->toggleChain();
-        QCOMPARE(state->windowTitle(), QString());
+        QCOMPARE(state->windowTitle(), u"Vuzozaz"_s);
         state->setListName(u"Morning"_s);
-        QCOMPARE(state->windowTitle(), QString());
         QCOMPARE(title.count(), 4);
+
+        // The first row's pause: the second one waits, under its name.
+        state->toggleChain();
+        advance(59s);
+        QVERIFY(state->chain().isPaused());
+        QCOMPARE(state->windowTitle(), u"Waiting: Read\nslowly \u2014 Vuzozaz"_s);
+        row(1)->rename(u"Write"_s);
+        QCOMPARE(state->windowTitle(), u"Waiting: Write \u2014 Vuzozaz"_s);
+        // The shell hands the name over in the new language; the controller
+        // makes its part again.
+        LocaleSettings language;
+        language.setLocale(AppLocale::ja);
+        state->setApplicationName(u"Rudozu"_s);
+        state->retranslate();
+        QCOMPARE(state->windowTitle(), u"\u5F85\u6A5F\u4E2D\uFF1AWrite \u2014 Rudozu"_s);
+        language.setLocale(AppLocale::en);
+        state->setApplicationName(u"Vuzozaz"_s);
+        state->retranslate();
+        // Started, the waiting ends; a reset leaves the name alone.
+        state->toggleChain();
+        QCOMPARE(state->windowTitle(), u"01:00 Write \u2014 Vuzozaz"_s);
+        state->resetAllTimers();
+        QCOMPARE(state->windowTitle(), u"Vuzozaz"_s);
     }
 
     // Each title is one round trip to the window system: a row that hands

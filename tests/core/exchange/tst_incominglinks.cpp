@@ -1,8 +1,8 @@
-#include "sharetext.h"
-#include "incominglinks.h"
 #include "forgedsharetext.h"
+#include "incominglinks.h"
 #include "linksource.h"
 #include "listexchange.h"
+#include "sharetext.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -64,8 +64,7 @@ private Q_SLOTS:
         QVERIFY(link.contains(u"%2B"_s) && link.contains(u"%2F"_s) && link.contains(u"%3D"_s));
         f.receive(link);
         QCOMPARE(int(f.received.size()), 1);
-        QCOMPARE(
-            f.received.front().dump(), ShareText::decode(text).value().dump());
+        QCOMPARE(f.received.front().dump(), ShareText::decode(text).value().dump());
     }
 
     void anyLinkWithDataIsRead_data()
@@ -83,8 +82,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, prefix);
         Fixture f;
-        f.receive(prefix
-            + ListExchange::encodeUriComponent(ShareText::encode(payload).value()));
+        f.receive(prefix + ListExchange::encodeUriComponent(ShareText::encode(payload).value()));
         QCOMPARE(int(f.received.size()), 1);
         QCOMPARE(f.received.front().dump(), payload.dump());
     }
@@ -96,12 +94,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("logged"); // empty: nothing is logged
-        const QString noData = uR"(^\[Rudozu\] Deep link error: the link has no "data" parameter: )"_s;
+        const QString noData
+            = uR"(^\[Rudozu\] Deep link error: the link has no "data" parameter: )"_s;
         const QString malformed = u"^\\[Rudozu\\] Deep link error: the link is malformed: "_s;
-        QTest::newRow("bad escape") << u"https://rudozu.example/rudozu?data=%ZZ"_s
-                                    << malformed + u"Invalid query"_s;
-        QTest::newRow("escape cut short") << u"https://rudozu.example/rudozu?data=ab%4"_s
-                                          << malformed + u"Invalid query"_s;
+        QTest::newRow("bad escape")
+            << u"https://rudozu.example/rudozu?data=%ZZ"_s << malformed + u"Invalid query"_s;
+        QTest::newRow("escape cut short")
+            << u"https://rudozu.example/rudozu?data=ab%4"_s << malformed + u"Invalid query"_s;
         QTest::newRow("bad host") << u"https://exa mple.org/rudozu?data=x"_s
                                   << malformed + u"Invalid hostname"_s;
         QTest::newRow("no query") << u"https://rudozu.example/rudozu"_s
@@ -110,9 +109,8 @@ private Q_SLOTS:
         QTest::newRow("other parameter") << u"https://rudozu.example/rudozu?datum=x"_s << noData;
         QTest::newRow("other path") << u"https://rudozu.example/elsewhere"_s
                                     << noData + u"https://rudozu.example/elsewhere$"_s;
-        QTest::newRow("other path, bad data")
-            << u"https://rudozu.example/elsewhere?data=hello"_s
-            << u"^\\[Rudozu\\] Deep link error: .+"_s;
+        QTest::newRow("other path, bad data") << u"https://rudozu.example/elsewhere?data=hello"_s
+                                              << u"^\\[Rudozu\\] Deep link error: .+"_s;
         QTest::newRow("other scheme") << u"rudozu://open"_s << noData;
         QTest::newRow("word") << u"hello"_s << QString();
         QTest::newRow("option") << u"--data=%ZZ"_s << QString();
@@ -234,8 +232,7 @@ private Q_SLOTS:
     void stoppedServiceHandlesNoLinks()
     {
         Fixture f;
-        const QString link
-            = ListExchange::shareLink(ShareText::encode(payload).value());
+        const QString link = ListExchange::shareLink(ShareText::encode(payload).value());
         f.service->stop();
         f.receive(link);
         QVERIFY(f.received.empty());
@@ -250,8 +247,7 @@ private Q_SLOTS:
         LinkSource other;
         QTest::ignoreMessage(QtWarningMsg, deepLinkError);
         QVERIFY(!f.service->initialize(other));
-        other.deliver(
-            QUrl(ListExchange::shareLink(ShareText::encode(payload).value())));
+        other.deliver(QUrl(ListExchange::shareLink(ShareText::encode(payload).value())));
         QCoreApplication::sendPostedEvents();
         QVERIFY(f.received.empty());
     }

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -200,10 +201,19 @@ private Q_SLOTS:
         QCOMPARE(dialog->shareLink(), ListExchange::shareLink(dialog->shareText()));
         QCOMPARE(dialog->listName(), u"Tea/Time"_s);
 
+        // Told in the dialog, not on the main screen under the dialog.
+        QSignalSpy told(dialog, &ExportModel::messageChanged);
         dialog->copy();
         QCOMPARE(f.clipboard.texts, QStringList { dialog->shareText() });
-        QCOMPARE(f.host.messages, QStringList { u"Copied to clipboard"_s });
+        QCOMPARE(dialog->message(), u"Copied to clipboard"_s);
+        QVERIFY(!dialog->messageIsFailure());
+        QVERIFY(f.host.messages.isEmpty());
         QVERIFY(dialog->isOpen());
+        // Told again, though nothing changed.
+        dialog->copy();
+        QCOMPARE(told.count(), 2);
+        dialog->copyLink();
+        QCOMPARE(dialog->message(), u"Link copied"_s);
 
         dialog->close();
         endEvent();
@@ -254,11 +264,10 @@ private Q_SLOTS:
         f.prompts.saveAnswers = { answer };
         dialog->saveToFile();
         QVERIFY(dialog->isOpen());
-        if (message.isEmpty()) {
-            QVERIFY(f.host.messages.isEmpty());
-        } else {
-            QCOMPARE(f.host.messages, QStringList { message });
-        }
+        // In the dialog, which stays open.
+        QCOMPARE(dialog->message(), message);
+        QCOMPARE(dialog->messageIsFailure(), !message.isEmpty());
+        QVERIFY(f.host.messages.isEmpty());
         dialog->close();
         endEvent();
         QVERIFY(task.isReady());

@@ -27,7 +27,8 @@ class TestSaveToFile : public QObject
     QString home() const { return m_home.path(); }
     QString documents() const { return m_home.filePath(u"Documents"_s); }
 
-    // The export dialog of the list "Morning" over fake prompts.
+    // The export dialog of the list "Morning" over fake prompts; `messages`
+    // holds what it told, in the dialog or after it.
     struct Dialog
     {
         LocaleSettings locale;
@@ -37,7 +38,12 @@ class TestSaveToFile : public QObject
         ExportModel state { u"link"_s, u"Morning"_s, u"H4sIAAAAshare"_s, clipboard, prompts,
             [this](const QString &text) { messages.append(text); } };
 
-        explicit Dialog(AppLocale language = AppLocale::en) { locale.setLocale(language); }
+        explicit Dialog(AppLocale language = AppLocale::en)
+        {
+            locale.setLocale(language);
+            QObject::connect(&state, &ExportModel::messageChanged, &state,
+                [this] { messages.append(state.message()); });
+        }
 
         // Saves with `typed` as the dialog's answer.
         void save(const QString &typed)

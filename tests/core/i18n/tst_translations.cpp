@@ -113,7 +113,11 @@ void TestTranslations::texts_data()
     row("ok", "ConfirmDialog", "OK", "common.ok", none, u"OK"_s, u"OK"_s);
     row("tutorial start", "TutorialOverlay", "START!", "tutorial.start", none, u"START!"_s,
         u"START!"_s);
+    row("tutorial skip", "TutorialOverlay", "SKIP", "tutorial.skip", none, u"SKIP"_s,
+        u"スキップ"_s);
     row("window title", "MainApp", "Vuzozaz", "appName", none, u"Vuzozaz"_s, u"Rudozu"_s);
+    row("window title while waiting", "MainController", "Waiting: %1", "window.waiting",
+        u"Read"_s, u"Waiting: Read"_s, u"待機中\uFF1ARead"_s);
     row("drawer title", "AppDrawer", "Vuzozaz", "appName", none, u"Vuzozaz"_s, u"Rudozu"_s);
     row("list new", "AppDrawer", "Create New List", "list.new_", none, u"Create New List"_s,
         u"新規リストを作成"_s);
@@ -184,8 +188,8 @@ void TestTranslations::everyEntryIsTranslated()
 {
     const QList<CatalogueEntry> entries = readCatalogue(QStringLiteral(RUDOZU_TS_JA));
     QVERIFY(entries.size() > 100);
-    const QSet<QString> sameInBoth { u"common.ok"_s, u"tutorial.start"_s, u"tutorial.skip"_s,
-        u"tutorial.step"_s, u"settings.copyright"_s };
+    const QSet<QString> sameInBoth { u"common.ok"_s, u"tutorial.start"_s, u"tutorial.step"_s,
+        u"settings.copyright"_s };
     const QSet<QString> withoutArgument { u"import.error.listNameNotText"_s };
     static const QRegularExpression placeholder(u"%\\d"_s);
     const auto placeholders = [](const QString &text) {
