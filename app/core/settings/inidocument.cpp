@@ -372,9 +372,6 @@ IniDocument::Parsed IniDocument::parse(const QByteArray &data)
         if (start == lineEnd || source[start] == ';')
             continue;
         const QByteArrayView line(source.constData() + start, lineEnd - start);
-        if (line.front() == '#' && !line.contains('=') && !line.contains('"')
-            && !line.contains('\\'))
-            continue;
 
         // The line as QSettings reads it: the first "=" outside quotes
         // separates key and value, a backslash escapes what follows it, a
@@ -404,6 +401,10 @@ IniDocument::Parsed IniDocument::parse(const QByteArray &data)
             continue;
         }
         const QByteArrayView text = line.first(end);
+        // For QSettings "#" is no comment, but where it reads no key either
+        // it is as good as one.
+        if (text.front() == '#' && equals < 0)
+            continue;
 
         if (text.front() == '[') {
             const qsizetype close = text.indexOf(']');

@@ -34,9 +34,10 @@ public:
     struct Parsed;
 
     // Reads `data` strictly: every line must be blank, a comment (";", or
-    // "#" on a line without "=", quotes or backslashes), a section "[name]"
-    // or "key=value" with a key that is not empty, on one line; a key may
-    // appear once; the text must be UTF-8. What breaks a rule is listed in
+    // "#" on a line where QSettings finds no key), a section "[name]" or
+    // "key=value" with a key that is not empty, on one line (no quote or
+    // escape open at its end); a key may appear once; the text must be
+    // UTF-8. What breaks a rule is listed in
     // `problems`; the rest is still read (for a key given twice, the last
     // value counts).
     [[nodiscard]] static Parsed parse(const QByteArray &data);

@@ -255,7 +255,7 @@ private Q_SLOTS:
         QTest::newRow("escaped space at the end") << QByteArray("key=a\\x20  \n");
         QTest::newRow("comment after the value") << QByteArray("key=a ; note\n");
         QTest::newRow("# before a key") << QByteArray("#key=1\n");
-        QTest::newRow("# comment") << QByteArray("# note\nkey=1\n");
+        QTest::newRow("# comment") << QByteArray("# note; a=b\nkey=1\n");
         QTest::newRow("section %general") << QByteArray("[%general]\nkey=1\n");
         QTest::newRow("section general in capitals") << QByteArray("[GENERAL]\nkey=1\n");
         QTest::newRow("section without a name") << QByteArray("[]\nkey=1\n");
