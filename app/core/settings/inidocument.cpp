@@ -433,7 +433,8 @@ IniDocument::Parsed IniDocument::parse(const QByteArray &data)
             parsed.problems.append(u"line %1 is neither a section nor key=value"_s.arg(lineNumber));
             continue;
         }
-        if (lineNumber == 1 && byteOrderMark && start > 3) {
+        if (lineNumber == 1 && byteOrderMark
+            && (start > 3 || source[start] == '\v' || source[start] == '\f')) {
             parsed.problems.append(u"line 1 has blanks after its byte-order mark"_s);
             continue;
         }
