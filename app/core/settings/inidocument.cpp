@@ -433,9 +433,15 @@ IniDocument::Parsed IniDocument::parse(const QByteArray &data)
             parsed.problems.append(u"line %1 is neither a section nor key=value"_s.arg(lineNumber));
             continue;
         }
+        // QSettings reads the file's byte-order mark as a part of this line
+        // and drops it from the key it finds there: so blanks after it stay
+        // in the key, and a second mark does too, which a line of its own
+        // would lose. Such a key cannot be written back.
         if (lineNumber == 1 && byteOrderMark
-            && (start > 3 || source[start] == '\v' || source[start] == '\f')) {
-            parsed.problems.append(u"line 1 has blanks after its byte-order mark"_s);
+            && (start > 3 || source[start] == '\v' || source[start] == '\f'
+                || line.startsWith("\xef\xbb\xbf"))) {
+            parsed.problems.append(
+                u"line 1 has blanks or a second mark after its byte-order mark"_s);
             continue;
         }
         const QByteArrayView untrimmedKey = text.first(equals);
