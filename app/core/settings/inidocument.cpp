@@ -340,10 +340,12 @@ IniDocument::Parsed IniDocument::parse(const QByteArray &data)
     document.m_source = data;
     const QByteArray &source = document.m_source;
     qsizetype section = document.sectionFor(QString());
-    // Room for a key on every line, up to a million (then it grows): keys
-    // are not moved, nor the index rebuilt, while a file is read. What a
-    // file of blank lines or comments left unused is given back below.
-    const qsizetype room = std::min<qsizetype>(source.count('\n') + 1, 1 << 20);
+    // Room for a key on every line (of 8 bytes or more, up to a million;
+    // beyond that it grows): keys are not moved, nor the index rebuilt,
+    // while a file is read. What a file of blank lines or comments left
+    // unused is given back below.
+    const qsizetype room
+        = std::min({ source.count('\n') + 1, source.size() / 8 + 1, qsizetype(1) << 20 });
     document.m_entries.reserve(std::size_t(room));
     document.m_index.reserve(room);
     int lineNumber = 0;
