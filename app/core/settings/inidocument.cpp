@@ -172,10 +172,15 @@ IniDocument::Value unescapeValue(QByteArrayView text)
             ++i;
             skipBlanks();
         } else {
+            // Plain text up to the next character that means something here
+            // (inside quotes a "," is plain).
             qsizetype end = i + 1;
-            while (end < text.size() && text[end] != '\\' && text[end] != '"' && text[end] != ',')
+            while (end < text.size() && text[end] != '\\' && text[end] != '"'
+                && (inQuotes || text[end] != ','))
                 ++end;
-            current += utf8(text.sliced(i, end - i));
+            // Appended as a text: "+=" of the decoder's result would make
+            // room for exactly that much each time, which is quadratic.
+            current.append(QString(utf8(text.sliced(i, end - i))));
             i = end;
         }
     }
