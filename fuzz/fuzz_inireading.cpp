@@ -21,13 +21,26 @@ bool reachable(const QString &key)
         && !key.contains(QStringLiteral("//"));
 }
 
-// Each QSettings file under a name of its own: QSettings keeps files it has
-// read and trusts their time stamp, which two writes in one millisecond share.
-QString freshPath()
+// One file for every reading: QSettings keeps a file it has read (a name
+// of its own each time would have it keep some from every input, which
+// libFuzzer takes for a leak and checks at length), and reads it again only
+// when its size has changed. So a comment line after the text makes each
+// writing's size differ from the one before (the text has no quote or
+// escape open at its end: the comment stays a line of its own).
+QString writeForQSettings(const QByteArray &data)
 {
     static QTemporaryDir dir;
-    static quint64 count = 0;
-    return dir.filePath(QStringLiteral("run-%1.ini").arg(++count));
+    static qsizetype lastSize = -1;
+    QByteArray text = data + "\n;";
+    if (text.size() == lastSize)
+        text += ';';
+    lastSize = text.size();
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QFile file(path);
+    fuzzcheck::require(
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size(),
+        "the test file can be written");
+    return path;
 }
 
 struct Reading
@@ -38,12 +51,7 @@ struct Reading
 
 Reading readWithQSettings(const QByteArray &data)
 {
-    const QString path = freshPath();
-    {
-        QFile file(path);
-        fuzzcheck::require(file.open(QIODevice::WriteOnly) && file.write(data) == data.size(),
-            "the test file can be written");
-    }
+    const QString path = writeForQSettings(data);
     Reading reading;
     {
         QSettings settings(path, QSettings::IniFormat);
@@ -53,7 +61,6 @@ Reading readWithQSettings(const QByteArray &data)
                 reading.values.insert(key, settings.value(key));
         }
     }
-    QFile::remove(path);
     return reading;
 }
 
