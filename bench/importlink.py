@@ -32,6 +32,7 @@ import threading
 import time
 
 from storedstate import preferences_path, read_state, share_link, write_state
+from virtualsession import rerun_inside
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -188,17 +189,7 @@ def main():
     parser.add_argument("--moments", default="0.2,0.5,1,2,4")
     args = parser.parse_args()
 
-    if "RUDOZU_BENCH_INNER" not in os.environ:
-        os.environ["RUDOZU_BENCH_INNER"] = "1"
-        runtime = tempfile.mkdtemp(prefix="rudozu-runtime-")
-        os.environ["XDG_RUNTIME_DIR"] = runtime
-        argv = ["xvfb-run", "-a", "-n", str(300 + os.getpid() % 600), "-s",
-                "-screen 0 1920x1200x24 -noreset", "dbus-run-session", "--",
-                sys.executable, *sys.argv]
-        try:
-            sys.exit(subprocess.run(argv).returncode)
-        finally:
-            shutil.rmtree(runtime, ignore_errors=True)
+    rerun_inside()
 
     openbox = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(0.5)

@@ -43,6 +43,8 @@ import tempfile
 import threading
 import time
 
+from virtualsession import SESSION_BUS
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -334,7 +336,7 @@ def main():
         os.chmod(runtime, 0o700)
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
         argv = ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24 +extension GLX -noreset",
-                "dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inner",
+                "dbus-run-session", "--config-file=" + SESSION_BUS, "--", sys.executable, os.path.abspath(__file__), "--inner",
                 "--build", args.build, "--runs", str(args.runs), "--seconds", str(args.seconds),
                 "--renderers", args.renderers]
         try:

@@ -33,6 +33,8 @@ import time
 
 from storedstate import read_state, share_link
 
+from virtualsession import SESSION_BUS
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -70,7 +72,7 @@ def main():
     if "RUDOZU_SOAK_INNER" not in os.environ:
         os.environ["RUDOZU_SOAK_INNER"] = "1"
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-n", str(300 + os.getpid() % 600), "-s", "-screen 0 1280x800x24 -noreset",
-                               "dbus-run-session", "--", sys.executable, *sys.argv])
+                               "dbus-run-session", "--config-file=" + SESSION_BUS, "--", sys.executable, *sys.argv])
 
     # SIGTERM ends the run early; the figures so far are still printed.
     signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(KeyboardInterrupt()))

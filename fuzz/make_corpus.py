@@ -47,6 +47,22 @@ ENTRIES = [
 ]
 
 
+# Preferences files as QSettings writes them (typed values, lists with "@"
+# items, keys with "/", escaped blanks, sections), and as people edit them.
+INI_FILES = [
+    "[General]\nhas_shown_tutorial=true\nsoundEnabled=false\nwindow_geometry=\"10,10,1280,720,normal\"\n",
+    "[General]\nbytes=@ByteArray(\\x1\\x2\\xff)\npoint=@Point(3 4)\nrect=@Rect(1 2 3 4)\n"
+    "size=@Size(5 6)\nnothing=@Invalid()\nat=@@d\nnul=@String(a\\0)\n",
+    "[General]\nvariant=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n",
+    "[General]\nlist=@@a, b, @@c\ntyped=@Point(1 2), x\nempty=, \nquoted=\"a, b\", c\n",
+    "[General]\ntab=a\\t\nspace=\"a \"\nlead=\" a\"\nescaped=\\tx\\v\nsemi=a;comment\n",
+    "[General]\nsub\\key=1\n%2Flead=1\n[%general]\nx=1\n[My%20Section]\nk=v\n[a]\nb\\c=2\n",
+    "; a comment\n# another\n\n  key = value  \r\n[%C3%A9t%C3%A9]\n%U65E5=\\u65e5 日\n",
+    "\ufeffbom=1\nmid=\ufeffx\n[]\nx=1\n[ General ]\ny=2\n\"q=r\"=s\n",
+    "key=1\nkey=2\nbroken\n[open\nq=\"unclosed\n",
+]
+
+
 def stored_states():
     for current in LISTS:
         yield {"current": {"name": current["listName"], "timers": current["timers"]},
@@ -92,6 +108,9 @@ def main(out):
         write(f"{out}/importreading", f"text{i}", texts[i])
     write(f"{out}/importreading", "text-and-newline", texts[0] + "\n")
     write(f"{out}/importreading", "invalid-utf8", b'{"listName":"\xff","timers":[]}')
+
+    for i, text in enumerate(INI_FILES):
+        write(f"{out}/inireading", f"seed{i}", text)
 
 
 if __name__ == "__main__":

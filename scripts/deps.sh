@@ -26,6 +26,9 @@ packages=(
   xvfb xauth x11-utils dbus dbus-x11 dunst libnotify-bin python3 imagemagick zbar-tools xdotool
   desktop-file-utils appstream bc xclip lintian openbox
   pulseaudio pulseaudio-utils sox
+  # the desktop's own portal, as desktops have it: one test follows its light
+  # and dark on a bus of its own (gsettings and dconf set the desktop's choice)
+  xdg-desktop-portal xdg-desktop-portal-gtk dconf-service dconf-gsettings-backend libglib2.0-bin
   # wall-clock steps of a running program, checked by hand
   faketime
   # fuzzing (scripts/test.sh --fuzz): clang and its libFuzzer runtime

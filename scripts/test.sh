@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. Tests get a virtual
-# display (xvfb-run) and a private session bus (dbus-run-session) of their own.
+# display (xvfb-run) and a private session bus (dbus-run-session) of their own;
+# the bus activates nothing that the machine has installed
+# (tests/support/session-bus.conf).
 #
 #   scripts/test.sh [ctest arguments]   every test, or those the arguments pick
 #   scripts/test.sh --sanitize          every test, the end-to-end ones included,
@@ -28,7 +30,7 @@ if [ "${1:-}" = "--fuzz" ]; then
     rm -rf "$corpus/seeds"
     python3 fuzz/make_corpus.py "$corpus/seeds"
     mkdir -p "$findings"
-    for target in sharetext storedstate timerrecords linkquery importreading; do
+    for target in sharetext storedstate timerrecords linkquery importreading inireading; do
         echo "== fuzz_$target, ${FUZZ_SECONDS:-30} s"
         # The first folder keeps what the runs found; the seeds are read only.
         mkdir -p "$corpus/$target"
@@ -71,7 +73,7 @@ export XDG_RUNTIME_DIR="$runtime"
 # -noreset: by default the server resets when its last client leaves, and a
 # program connecting during that reset is turned away.
 xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 1920x1200x24 -noreset" \
-    dbus-run-session -- ctest --test-dir "$build" --output-on-failure "$@"
+    dbus-run-session --config-file=tests/support/session-bus.conf -- ctest --test-dir "$build" --output-on-failure "$@"
 [ "$build" = build ] || exit 0
 
 # The Windows side, cross-compiled and run under Wine. Without a cross

@@ -1,3 +1,4 @@
+#include "desktopportal.h"
 #include "preferencesstore.h"
 #include "savedstate.h"
 #include "sharetext.h"
@@ -9,8 +10,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -330,6 +334,61 @@ private Q_SLOTS:
         QVERIFY2(m_program.exitCode() == 0, errors.constData());
         QVERIFY2(!errors.contains("ERROR: AddressSanitizer"), errors.constData());
         QCOMPARE(storedRowCount(), 2);
+    }
+
+    // Another tool's keys as QSettings wrote them, in the program's file:
+    // typed values, lists with "@" items, keys with "/", an escaped blank. A
+    // start that saves and an end leave each of them as QSettings read it,
+    // and the next start reads the file in full.
+    void otherToolsKeysSurviveTheProgram()
+    {
+        const QString path = m_config->filePath(u"rudozu/preferences.ini"_s);
+        {
+            QSettings settings(path, QSettings::IniFormat);
+            settings.setValue(u"other/bytes"_s, QByteArray("\x01\xff", 2));
+            settings.setValue(u"other/point"_s, QPoint(3, 4));
+            settings.setValue(u"other/list"_s, QStringList { u"@d"_s, u"e"_s });
+            settings.setValue(u"other/typed"_s, QVariantList { QRect(1, 2, 3, 4), u"x"_s });
+            settings.setValue(u"other/a/b"_s, u"slash"_s);
+            settings.setValue(u"other/tab"_s, u"a\t"_s);
+            settings.setValue(u"general/at"_s, u"@t"_s);
+        }
+        // QSettings trusts the time stamp of a file it has read: each reading
+        // is of a copy of its own.
+        int readings = 0;
+        const auto otherKeys = [&] {
+            const QString copy = path + u".copy"_s + QString::number(++readings);
+            QFile::copy(path, copy);
+            QVariantMap values;
+            {
+                QSettings settings(copy, QSettings::IniFormat);
+                for (const QString &key : settings.allKeys()) {
+                    if (key != SavedState::stateKey)
+                        values.insert(key, settings.value(key));
+                }
+            }
+            QFile::remove(copy);
+            return values;
+        };
+        const QVariantMap before = otherKeys();
+        QCOMPARE(before.size(), 8);
+
+        m_captureErrors = true;
+        for (const int rows : { 2, 3 }) {
+            const QString window = startProgram(u"en_US.UTF-8"_s);
+            QVERIFY(!window.isEmpty());
+            type(window, u"ctrl+n"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(storedRowCount(), rows, 5000);
+            m_program.terminate();
+            QVERIFY(m_program.waitForFinished(5000));
+            const QByteArray errors = m_program.readAllStandardError();
+            QVERIFY2(!errors.contains("cannot parse"), errors.constData());
+            const QVariantMap after = otherKeys();
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                QCOMPARE(after.value(it.key()), it.value());
+        }
+        QCOMPARE(
+            QDir(m_config->filePath(u"rudozu"_s)).entryList({ u"*unreadable*"_s }), QStringList());
     }
 
     // With a configuration folder that cannot be written, the window
@@ -808,6 +867,35 @@ private Q_SLOTS:
             (shot = grab(window),
                 !shot.isNull() && shot.pixel(shot.width() - 8, shot.height() / 2) == background),
             10000);
+    }
+
+    // The desktop's own portal rather than the stand-in: GNOME's way of
+    // changing the scheme while the program runs turns the page dark and
+    // light again. Every frame is drawn anew on a change, so the colour
+    // grabbed shows what the user sees.
+    void pageFollowsTheDesktopsOwnPortalLive()
+    {
+        DesktopPortal portal;
+        if (const QString why = portal.start(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        m_extraEnvironment = { { u"DBUS_SESSION_BUS_ADDRESS"_s, portal.address() } };
+        const QString window = startProgram(u"en_US.UTF-8"_s);
+        QVERIFY(!window.isEmpty());
+        const auto pageColour = [&window] {
+            const QImage shot = grab(window);
+            return shot.isNull() ? QRgb(0) : shot.pixel(shot.width() - 8, shot.height() / 2);
+        };
+        constexpr QRgb light = 0xFFFAF8FF;
+        constexpr QRgb dark = 0xFF121318;
+        QTRY_COMPARE_WITH_TIMEOUT(pageColour(), light, 10000);
+        for (const auto &[scheme, colour] :
+            { std::pair(u"prefer-dark"_s, dark), std::pair(u"default"_s, light) }) {
+            QElapsedTimer followed;
+            followed.start();
+            QVERIFY(portal.setColorScheme(scheme));
+            QTRY_COMPARE_WITH_TIMEOUT(pageColour(), colour, 10000);
+            qInfo().noquote() << scheme << "shown" << followed.elapsed() << "ms after gsettings";
+        }
     }
 
     void missingApplicationLibrary_data()

@@ -11,6 +11,7 @@
 set -euo pipefail
 
 mode=$1 build=$(realpath "$2") appid=$3
+source=$(realpath "$(dirname "$0")/../..")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -72,7 +73,7 @@ start_installed() {
   # From another folder, by the symlink, as a user's shell runs it.
   (cd / && XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb \
       QT_LOGGING_RULES="rudozu.sound.debug=true" \
-      dbus-run-session -- "$prefix/bin/rudozu" 2>"$errors") &
+      dbus-run-session --config-file="$source/tests/support/session-bus.conf" -- "$prefix/bin/rudozu" 2>"$errors") &
   local runner=$! pid="" window="" exe
   exe=$(realpath "$prefix/lib/rudozu/rudozu")
   for _ in $(seq 150); do

@@ -3,7 +3,8 @@
 // Settings: answers org.freedesktop.portal.Settings.Read("org.freedesktop.appearance",
 // "color-scheme") with the value given as the first argument; each line read
 // from standard input ("0", "1", "2") becomes the new value and is announced
-// with SettingChanged.
+// with SettingChanged. A value "text <t>" is of the wrong type: the text t
+// where the portal defines a number.
 //
 // FileChooser: OpenFile and SaveFile print the request on standard output as
 // one line of JSON {"method", "parent", "title", "options"} and answer on the
@@ -40,7 +41,15 @@ public:
     explicit PortalSettings(QObject *parent)
         : QDBusAbstractAdaptor(parent)
     { }
-    uint scheme = 0;
+    QVariant scheme = 0u;
+
+    // "1" as the number 1, "text 1" as the text "1".
+    static QVariant parse(const QByteArray &value)
+    {
+        if (value.startsWith("text "))
+            return QString::fromUtf8(value.mid(5));
+        return value.toUInt();
+    }
 
 public Q_SLOTS:
     QDBusVariant Read(const QString &group, const QString &key, const QDBusMessage &message)
@@ -152,7 +161,7 @@ int main(int argc, char **argv)
     QObject portal;
     auto *settings = new PortalSettings(&portal);
     auto *chooser = new PortalFileChooser(&portal);
-    settings->scheme = argc > 1 ? QByteArray(argv[1]).toUInt() : 0;
+    settings->scheme = PortalSettings::parse(argc > 1 ? QByteArray(argv[1]) : "0");
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject(
@@ -181,7 +190,7 @@ int main(int argc, char **argv)
                 std::printf("answer set\n");
                 std::fflush(stdout);
             } else {
-                settings->scheme = line.toUInt();
+                settings->scheme = PortalSettings::parse(line);
                 Q_EMIT settings->SettingChanged(u"org.freedesktop.appearance"_s, u"color-scheme"_s,
                     QDBusVariant(settings->scheme));
             }

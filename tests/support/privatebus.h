@@ -1,15 +1,16 @@
 #pragma once
 
-// A D-Bus bus daemon of the test's own. It has no activatable services, so
-// that nothing the machine has installed (a notification daemon started on
-// demand, say) answers in place of what the test puts there, and nothing the
-// test starts meets other tests' services.
+// A D-Bus bus daemon of the test's own. It starts no service on demand but
+// those the test names, so that nothing else the machine has installed (a
+// notification daemon started on demand, say) answers in place of what the
+// test puts there, and nothing the test starts meets other tests' services.
 
 #include "helperprocess.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -24,13 +25,28 @@ public:
     PrivateBus() = default;
     ~PrivateBus() { stop(); }
 
-    // Starts the daemon; an empty result, or why not.
-    [[nodiscard]] QString start()
+    // Starts the daemon; an empty result, or why not. The services named in
+    // `activatable` are started on demand as the machine's service files
+    // say, with `environment` (that of the test by default).
+    [[nodiscard]] QString start(const QStringList &activatable = {},
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             return QStringLiteral("dbus-daemon is not installed (scripts/deps.sh installs it)");
         if (!m_dir.isValid())
             return QStringLiteral("no temporary folder");
+        QByteArray serviceDir;
+        if (!activatable.isEmpty()) {
+            const QString folder = m_dir.filePath(QStringLiteral("services"));
+            QDir().mkpath(folder);
+            for (const QString &name : activatable) {
+                const QString file = name + QStringLiteral(".service");
+                if (!QFile::copy(QStringLiteral("/usr/share/dbus-1/services/") + file,
+                        folder + QLatin1Char('/') + file))
+                    return name + QStringLiteral(" is not installed (scripts/deps.sh installs it)");
+            }
+            serviceDir = "\n  <servicedir>" + folder.toUtf8() + "</servicedir>";
+        }
         QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
         if (!config.open(QIODevice::WriteOnly))
             return QStringLiteral("cannot write the bus configuration");
@@ -40,7 +56,7 @@ public:
 <busconfig>
   <type>session</type>
   <listen>unix:dir=)"
-            + m_dir.path().toUtf8() + R"(</listen>
+            + m_dir.path().toUtf8() + "</listen>" + serviceDir + R"(
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -50,6 +66,7 @@ public:
 </busconfig>
 )");
         config.close();
+        m_daemon.setProcessEnvironment(environment);
         m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         endWithTest(m_daemon);
         m_daemon.start(QStringLiteral("dbus-daemon"),

@@ -1,7 +1,7 @@
 #include "inidocument.h"
 
 #include <QByteArrayView>
-#include <QHash>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -9,173 +9,199 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
-}
-
-int hexValue(QChar c)
+int hexValue(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
+        return c - u'0';
     if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
+        return c - u'a' + 10;
     if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
+        return c - u'A' + 10;
     return -1;
 }
 
-// "%XX" and "%UXXXX" stand for one character, "\" for "/".
-QString unescapeKey(QStringView text)
+int octValue(char c)
 {
-    QString key;
-    key.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    return c >= '0' && c <= '7' ? c - '0' : -1;
+}
+
+// "%XX" and "%UXXXX" stand for one character (the digits as
+// QString::toUShort reads them in base 16), "\" for "/".
+QString unescapeKey(QByteArrayView bytes, QString prefix = {})
+{
+    const QString text = QString::fromUtf8(bytes);
+    QString key = std::move(prefix);
+    key.reserve(key.size() + text.size());
+    for (qsizetype i = 0; i < text.size();) {
         const QChar c = text[i];
         if (c == u'\\') {
             key += u'/';
+            ++i;
             continue;
         }
-        if (c == u'%') {
-            const qsizetype digits = i + 1 < text.size() && text[i + 1] == u'U' ? 4 : 2;
-            const qsizetype start = digits == 4 ? i + 2 : i + 1;
-            if (start + digits <= text.size()) {
-                int value = 0;
-                bool ok = true;
-                for (qsizetype j = start; j < start + digits && ok; ++j) {
-                    const int digit = hexValue(text[j]);
-                    ok = digit >= 0;
-                    value = value * 16 + digit;
-                }
-                if (ok) {
-                    key += QChar(char16_t(value));
-                    i = start + digits - 1;
-                    continue;
-                }
-            }
+        if (c != u'%' || i == text.size() - 1) {
+            key += c;
+            ++i;
+            continue;
         }
-        key += c;
+        const qsizetype digits = text[i + 1] == u'U' ? 4 : 2;
+        const qsizetype first = digits == 4 ? i + 2 : i + 1;
+        bool ok = false;
+        const ushort value = first + digits <= text.size()
+            ? QStringView(text).sliced(first, digits).toUShort(&ok, 16)
+            : 0;
+        if (!ok) {
+            key += u'%';
+            ++i;
+            continue;
+        }
+        key += QChar(value);
+        i = first + digits;
     }
     return key;
 }
 
-void chopBlanks(QString &text)
+void chopBlanks(QString &text, qsizetype keep)
 {
     qsizetype end = text.size();
-    while (end > 0 && isBlank(text[end - 1]))
+    while (end > keep && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
         --end;
     text.truncate(end);
 }
 
-// A value as QSettings reads it: parts in double quotes keep everything,
-// backslash escapes, a ";" outside quotes starts a comment, a "," outside
-// quotes makes a list. Nothing when a quote or an escape is left open.
-std::optional<IniDocument::Value> unescapeValue(QStringView text)
+// A value as QSettings reads it (the text after "=", its line already
+// checked for an open quote or escape): blanks at the start and, outside
+// quotes, at the end go, unless an escape made them; quotes are dropped,
+// backslash escapes undone, a "," outside quotes makes a list.
+IniDocument::Value unescapeValue(QByteArrayView text)
 {
+    // One decoder for the whole value, as QSettings has: a byte-order mark
+    // that starts its first run of plain text is dropped.
+    QStringDecoder utf8(QStringDecoder::Utf8);
     QString current;
     QStringList list;
     bool isList = false;
     bool inQuotes = false;
     bool quoted = false;
+    // Characters that the removal of trailing blanks leaves alone: those
+    // before the last escape, closing quote or comma.
+    qsizetype keep = 0;
+    bool chop = true;
     qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
+        keep = current.size();
+    };
+    skipBlanks();
     while (i < text.size()) {
-        const QChar c = text[i++];
-        if (c == u'\\') {
-            if (i == text.size())
-                return std::nullopt;
-            const QChar e = text[i++];
-            switch (e.unicode()) {
-            case u'a':
-                current += u'\a';
-                break;
-            case u'b':
-                current += u'\b';
-                break;
-            case u'f':
-                current += u'\f';
-                break;
-            case u'n':
-                current += u'\n';
-                break;
-            case u'r':
-                current += u'\r';
-                break;
-            case u't':
-                current += u'\t';
-                break;
-            case u'v':
-                current += u'\v';
-                break;
-            case u'"':
-            case u'?':
-            case u'\'':
-            case u'\\':
-                current += e;
-                break;
-            case u'x': {
-                uint value = 0;
-                while (i < text.size() && hexValue(text[i]) >= 0)
-                    value = (value * 16 + uint(hexValue(text[i++]))) & 0xffff;
-                current += QChar(char16_t(value));
+        const char c = text[i];
+        if (c == '\\') {
+            ++i;
+            if (i == text.size()) {
+                chop = false;
                 break;
             }
+            const char e = text[i++];
+            char16_t plain = 0;
+            switch (e) {
+            case 'a':
+                plain = u'\a';
+                break;
+            case 'b':
+                plain = u'\b';
+                break;
+            case 'f':
+                plain = u'\f';
+                break;
+            case 'n':
+                plain = u'\n';
+                break;
+            case 'r':
+                plain = u'\r';
+                break;
+            case 't':
+                plain = u'\t';
+                break;
+            case 'v':
+                plain = u'\v';
+                break;
+            case '"':
+            case '?':
+            case '\'':
+            case '\\':
+                plain = char16_t(e);
+                break;
             default:
-                if (e >= u'0' && e <= u'7') {
-                    uint value = e.unicode() - u'0';
-                    while (i < text.size() && text[i] >= u'0' && text[i] <= u'7')
-                        value = (value * 8 + (text[i++].unicode() - u'0')) & 0xffff;
-                    current += QChar(char16_t(value));
-                }
-                // Any other escaped character is dropped, as QSettings does.
                 break;
             }
-        } else if (c == u'"') {
-            inQuotes = !inQuotes;
+            if (plain != 0) {
+                current += QChar(plain);
+            } else if (e == 'x') {
+                if (i == text.size()) {
+                    chop = false;
+                    break;
+                }
+                if (hexValue(char16_t(uchar(text[i]))) >= 0) {
+                    char16_t value = 0;
+                    while (i < text.size() && hexValue(char16_t(uchar(text[i]))) >= 0)
+                        value = char16_t(value * 16 + hexValue(char16_t(uchar(text[i++]))));
+                    current += QChar(value);
+                }
+            } else if (const int first = octValue(e); first >= 0) {
+                char16_t value = char16_t(first);
+                while (i < text.size() && octValue(text[i]) >= 0)
+                    value = char16_t(value * 8 + octValue(text[i++]));
+                current += QChar(value);
+            }
+            // Any other escaped character is dropped, as QSettings does.
+            keep = current.size();
+        } else if (c == '"') {
+            ++i;
             quoted = true;
-        } else if (!inQuotes && c == u';') {
-            break;
-        } else if (!inQuotes && c == u',') {
+            inQuotes = !inQuotes;
+            if (!inQuotes)
+                skipBlanks();
+        } else if (c == ',' && !inQuotes) {
             if (!quoted)
-                chopBlanks(current);
+                chopBlanks(current, keep);
             list.append(current);
             current.clear();
             isList = true;
             quoted = false;
-            while (i < text.size() && isBlank(text[i]))
-                ++i;
+            ++i;
+            skipBlanks();
         } else {
-            current += c;
+            // Plain text up to the next character that means something here
+            // (inside quotes a "," is plain).
+            qsizetype end = i + 1;
+            while (end < text.size() && text[end] != '\\' && text[end] != '"'
+                && (inQuotes || text[end] != ','))
+                ++end;
+            // Appended as a text: "+=" of the decoder's result would make
+            // room for exactly that much each time, which is quadratic.
+            current.append(QString(utf8(text.sliced(i, end - i))));
+            i = end;
         }
     }
-    if (inQuotes)
-        return std::nullopt;
-    if (!quoted)
-        chopBlanks(current);
+    if (chop && !quoted)
+        chopBlanks(current, keep);
     if (isList) {
         list.append(current);
         return list;
     }
-    // A text that starts with "@" is written with a second one; QSettings
-    // wraps a text with a NUL in it, and bytes, in a type's name.
-    if (current.startsWith(u"@@"))
-        current.remove(0, 1);
-    else if (current.endsWith(u')')) {
-        for (const QStringView wrapper : { u"@String(", u"@ByteArray(" }) {
-            if (current.startsWith(wrapper))
-                return current.mid(wrapper.size(), current.size() - wrapper.size() - 1);
-        }
-    }
     return current;
 }
 
+// As QSettings writes a key: letters, digits, "_", "-" and "." as they are,
+// "/" as "\", everything else as "%XX" or "%UXXXX". A "/" at the end is
+// "%2F": a "\" there would escape the "=" after it.
 void escapeKey(QStringView key, QByteArray &out)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
-    for (const QChar c : key) {
-        const char16_t u = c.unicode();
-        if (u == u'/') {
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t u = key[i].unicode();
+        if (u == u'/' && i + 1 < key.size()) {
             out += '\\';
         } else if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
             || u == u'_' || u == u'-' || u == u'.') {
@@ -192,20 +218,31 @@ void escapeKey(QStringView key, QByteArray &out)
     }
 }
 
-// As QSettings writes a text: control characters escaped, the rest as
-// UTF-8, in double quotes when it holds ";", "," or "=" or starts or ends
-// with a space.
-void escapeText(const QString &value, QByteArray &out)
+// As QSettings writes a text (Value above: its "@" encodings are already
+// in it): control characters escaped, the rest as UTF-8 (in the wrappers of
+// bytes and streamed values, characters from 0x7f on escaped too), in
+// double quotes when it holds ";", "," or "=" or starts or ends with a
+// space. Besides, a text that ends with an escaped blank is quoted too, so
+// that a reader which drops blanks at the end after undoing the escapes
+// keeps it; a UTF-16 surrogate without its pair, and a byte-order mark
+// (which a decoder drops at the start of a run of text), are escaped, so that
+// they read back as they were.
+void escapeText(const QString &text, QByteArray &out)
 {
-    const QString text = value.startsWith(u'@') ? u'@' + value : value;
+    const bool escapeHigh = text.startsWith(u"@ByteArray("_s) || text.startsWith(u"@Variant("_s)
+        || text.startsWith(u"@DateTime("_s);
     const qsizetype start = out.size();
     bool needsQuotes = false;
     bool escapeNextIfDigit = false;
+    const auto escapeHex = [&](char16_t u) {
+        out += "\\x" + QByteArray::number(uint(u), 16);
+        escapeNextIfDigit = true;
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u == u';' || u == u',' || u == u'=')
             needsQuotes = true;
-        if (escapeNextIfDigit && hexValue(QChar(u)) >= 0) {
+        if (escapeNextIfDigit && hexValue(u) >= 0) {
             out += "\\x" + QByteArray::number(uint(u), 16);
             continue;
         }
@@ -243,25 +280,60 @@ void escapeText(const QString &value, QByteArray &out)
             out += "\\\\";
             break;
         default:
-            if (u <= 0x1f) {
-                out += "\\x" + QByteArray::number(uint(u), 16);
-                escapeNextIfDigit = true;
+            if (u <= 0x1f || (u >= 0x7f && escapeHigh)) {
+                escapeHex(u);
             } else if (u < 0x80) {
                 out += char(u);
             } else if (QChar::isHighSurrogate(u) && i + 1 < text.size()
                 && text[i + 1].isLowSurrogate()) {
-                out += QStringView(text).mid(i, 2).toUtf8();
+                out += QStringView(text).sliced(i, 2).toUtf8();
                 ++i;
+            } else if (QChar::isSurrogate(u) || u == 0xfeff) {
+                escapeHex(u);
             } else {
-                out += QStringView(text).mid(i, 1).toUtf8();
+                out += QStringView(text).sliced(i, 1).toUtf8();
             }
         }
     }
-    if (needsQuotes
+    const bool endsWithEscapedBlank
+        = !text.isEmpty() && (text.back() == u'\t' || text.back() == u'\v' || text.back() == u'\f');
+    if (needsQuotes || endsWithEscapedBlank
         || (out.size() > start && (out.at(start) == ' ' || out.at(out.size() - 1) == ' '))) {
         out.insert(start, '"');
         out += '"';
     }
+}
+
+// QSettings' way of storing a text: "@String(...)" around one with a NUL,
+// a second "@" before one that starts with "@".
+QString encodeText(const QString &text)
+{
+    if (text.contains(QChar::Null))
+        return u"@String("_s + text + u')';
+    if (text.startsWith(u'@'))
+        return u'@' + text;
+    return text;
+}
+
+// The items QSettings finds in "@Rect(1 2 3 4)" and its kind.
+qsizetype argumentCount(QStringView text)
+{
+    const QStringView arguments = text.sliced(text.indexOf(u'(') + 1);
+    return arguments.count(u' ') + arguments.count(u')');
+}
+
+// Where the physical line from `pos` ends, and where the next one starts.
+std::pair<qsizetype, qsizetype> physicalLine(const QByteArray &data, qsizetype pos)
+{
+    qsizetype end = pos;
+    while (end < data.size() && data[end] != '\n' && data[end] != '\r')
+        ++end;
+    qsizetype next = end;
+    if (next < data.size() && data[next] == '\r')
+        ++next;
+    if (next < data.size() && data[next] == '\n')
+        ++next;
+    return { end, next };
 }
 
 } // namespace
@@ -269,148 +341,312 @@ void escapeText(const QString &value, QByteArray &out)
 IniDocument::Parsed IniDocument::parse(const QByteArray &data)
 {
     Parsed parsed;
-    QHash<QString, qsizetype> seen;
-    QString section;
+    IniDocument &document = parsed.document;
+    document.m_source = data;
+    const QByteArray &source = document.m_source;
+    qsizetype section = document.sectionFor(QString());
+    // Room for a key on every line (of 8 bytes or more, up to a million;
+    // beyond that it grows): keys are not moved, nor the index rebuilt,
+    // while a file is read. What a file of blank lines or comments left
+    // unused is given back below.
+    const qsizetype room
+        = std::min({ source.count('\n') + 1, source.size() / 8 + 1, qsizetype(1) << 20 });
+    document.m_entries.reserve(std::size_t(room));
+    document.m_index.reserve(room);
     int lineNumber = 0;
     bool notUtf8Reported = false;
-    qsizetype pos = 0;
-    while (pos < data.size()) {
+    // QSettings skips a byte-order mark at the start of the file when it
+    // looks for sections, but not in the line it starts: blanks after it
+    // belong to the first key there.
+    const bool byteOrderMark = source.startsWith("\xef\xbb\xbf");
+    qsizetype pos = byteOrderMark ? 3 : 0;
+    while (pos < source.size()) {
         ++lineNumber;
-        qsizetype end = pos;
-        while (end < data.size() && data[end] != '\n' && data[end] != '\r')
-            ++end;
-        const QByteArrayView bytes(data.constData() + pos, end - pos);
-        pos = end;
-        if (pos < data.size() && data[pos] == '\r')
-            ++pos;
-        if (pos < data.size() && data[pos] == '\n')
-            ++pos;
-
-        if (!bytes.isValidUtf8()) {
+        const auto [lineEnd, next] = physicalLine(source, pos);
+        qsizetype start = pos;
+        pos = next;
+        const QByteArrayView physical(source.constData() + start, lineEnd - start);
+        if (!physical.isValidUtf8()) {
             if (!notUtf8Reported)
                 parsed.problems.append(u"line %1 is not UTF-8 text"_s.arg(lineNumber));
             notUtf8Reported = true;
             continue;
         }
-        const QString line = QString::fromUtf8(bytes);
-        QStringView text(line);
-        while (!text.isEmpty() && isBlank(text.front()))
-            text = text.mid(1);
-        if (text.isEmpty() || text.front() == u';' || text.front() == u'#')
+        // What QSettings skips at the start of a line (a "\v" or "\f" is
+        // part of the key).
+        while (start < lineEnd && (source[start] == ' ' || source[start] == '\t'))
+            ++start;
+        if (start == lineEnd || source[start] == ';')
+            continue;
+        const QByteArrayView line(source.constData() + start, lineEnd - start);
+
+        // The line as QSettings reads it: the first "=" outside quotes
+        // separates key and value, a backslash escapes what follows it, a
+        // ";" outside quotes starts a comment. A quote or an escape that
+        // runs past the end would join the next line to this one.
+        bool inQuotes = false;
+        bool open = false;
+        qsizetype equals = -1;
+        qsizetype end = line.size();
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c == '=') {
+                if (!inQuotes && equals < 0)
+                    equals = i;
+            } else if (c == '\\') {
+                if (++i == line.size())
+                    open = true;
+            } else if (c == '"') {
+                inQuotes = !inQuotes;
+            } else if (c == ';' && !inQuotes) {
+                end = i;
+                break;
+            }
+        }
+        if (open || inQuotes) {
+            parsed.problems.append(u"line %1 leaves a quote or an escape open"_s.arg(lineNumber));
+            continue;
+        }
+        const QByteArrayView text = line.first(end);
+        // For QSettings "#" is no comment, but where it reads no key either
+        // it is as good as one.
+        if (text.front() == '#' && equals < 0)
             continue;
 
-        if (text.front() == u'[') {
-            const qsizetype close = text.indexOf(u']');
+        if (text.front() == '[') {
+            const qsizetype close = text.indexOf(']');
             if (close < 0) {
                 parsed.problems.append(u"line %1 opens a section without \"]\""_s.arg(lineNumber));
-                section.clear();
+                section = document.sectionFor(QString());
                 continue;
             }
-            const QStringView name = text.mid(1, close - 1).trimmed();
-            if (name.compare(u"general", Qt::CaseInsensitive) == 0)
-                section.clear();
-            else if (name.compare(u"%general", Qt::CaseInsensitive) == 0)
-                section = name.mid(1).toString() + u'/';
+            const QByteArrayView name = text.sliced(1, close - 1).trimmed();
+            QString prefix;
+            if (name.compare("general", Qt::CaseInsensitive) == 0)
+                prefix.clear();
+            else if (name.compare("%general", Qt::CaseInsensitive) == 0)
+                prefix = QString::fromLatin1(name.sliced(1)) + u'/';
             else
-                section = unescapeKey(name) + u'/';
+                prefix = unescapeKey(name) + u'/';
+            section = document.sectionFor(prefix);
+            Section &target = document.m_sections[section];
+            // The whole line: what follows "]" may close a quote in the name.
+            if (target.header.isEmpty())
+                target.header = text.toByteArray();
             continue;
         }
 
-        const qsizetype equals = text.indexOf(u'=');
         if (equals < 0) {
             parsed.problems.append(u"line %1 is neither a section nor key=value"_s.arg(lineNumber));
             continue;
         }
-        const QStringView rawKey = text.left(equals).trimmed();
+        // QSettings reads the file's byte-order mark as a part of this line
+        // and drops it from the key it finds there: so blanks after it stay
+        // in the key, and a second mark does too, which a line of its own
+        // would lose. Such a key cannot be written back.
+        if (lineNumber == 1 && byteOrderMark
+            && (start > 3 || source[start] == '\v' || source[start] == '\f'
+                || line.startsWith("\xef\xbb\xbf"))) {
+            parsed.problems.append(
+                u"line 1 has blanks or a second mark after its byte-order mark"_s);
+            continue;
+        }
+        const QByteArrayView untrimmedKey = text.first(equals);
+        const QByteArrayView rawKey = untrimmedKey.trimmed();
         if (rawKey.isEmpty()) {
             parsed.problems.append(u"line %1 has no key"_s.arg(lineNumber));
             continue;
         }
-        const QString key = section + unescapeKey(rawKey);
-        std::optional<Value> value = unescapeValue(text.mid(equals + 1));
-        if (!value) {
-            parsed.problems.append(u"line %1 leaves a quote or an escape open"_s.arg(lineNumber));
+        Entry entry;
+        entry.key = unescapeKey(rawKey, document.m_sections[section].prefix);
+        entry.section = section;
+        entry.keyStart = rawKey.constData() - source.constData();
+        entry.keyLength = rawKey.size();
+        entry.lineStart = start;
+        entry.lineLength = text.size();
+        entry.valueStart = start + equals + 1;
+        if (const auto found = document.m_index.constFind(entry.key);
+            found != document.m_index.constEnd()) {
+            parsed.problems.append(u"line %1 gives \"%2\" again"_s.arg(lineNumber).arg(entry.key));
+            // The first place, the last line (and its section: its key's
+            // text belongs under that header).
+            document.m_entries[*found] = std::move(entry);
             continue;
         }
-        if (seen.contains(key))
-            parsed.problems.append(u"line %1 gives \"%2\" again"_s.arg(lineNumber).arg(key));
-        seen.insert(key, 0);
-        // QSettings' way of storing "no value".
-        if (const auto *text = std::get_if<QString>(&*value); text && *text == u"@Invalid()") {
-            parsed.document.remove(key);
-            continue;
-        }
-        parsed.document.set(key, std::move(*value));
+        document.m_index.insert(entry.key, qsizetype(document.m_entries.size()));
+        document.m_entries.push_back(std::move(entry));
+    }
+    if (qsizetype(document.m_entries.size()) * 2 < room) {
+        document.m_entries.shrink_to_fit();
+        document.m_index.squeeze();
     }
     return parsed;
 }
 
-const IniDocument::Value *IniDocument::find(const QString &key) const
+qsizetype IniDocument::sectionFor(const QString &prefix)
 {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
-        [&key](const Entry &entry) { return entry.key == key; });
-    return it == m_entries.end() ? nullptr : &it->value;
+    const auto found = m_sectionIndex.constFind(prefix);
+    if (found != m_sectionIndex.constEnd())
+        return *found;
+    m_sections.push_back({ prefix, {} });
+    const qsizetype index = qsizetype(m_sections.size()) - 1;
+    m_sectionIndex.insert(prefix, index);
+    return index;
 }
 
-void IniDocument::set(const QString &key, Value value)
+std::optional<IniDocument::Value> IniDocument::value(const QString &key) const
 {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
-        [&key](const Entry &entry) { return entry.key == key; });
-    if (it != m_entries.end())
-        it->value = std::move(value);
-    else
-        m_entries.push_back({ key, std::move(value) });
+    const auto found = m_index.constFind(key);
+    if (found == m_index.constEnd())
+        return std::nullopt;
+    const Entry &entry = m_entries[*found];
+    if (entry.lineLength < 0)
+        return entry.setValue;
+    return unescapeValue(QByteArrayView(m_source).sliced(
+        entry.valueStart, entry.lineStart + entry.lineLength - entry.valueStart));
+}
+
+std::optional<QString> IniDocument::text(const QString &key) const
+{
+    const std::optional<Value> found = value(key);
+    return found ? textOf(*found) : std::nullopt;
+}
+
+std::optional<QString> IniDocument::textOf(const Value &value)
+{
+    const auto *text = std::get_if<QString>(&value);
+    if (!text)
+        return std::nullopt;
+    if (!text->startsWith(u'@'))
+        return *text;
+    if (text->endsWith(u')')) {
+        if (text->startsWith(u"@ByteArray("_s))
+            return QString::fromUtf8(QStringView(*text).sliced(11).chopped(1).toLatin1());
+        if (text->startsWith(u"@String("_s))
+            return text->sliced(8).chopped(1);
+        if (text->startsWith(u"@Variant("_s) || text->startsWith(u"@DateTime("_s)
+            || *text == u"@Invalid()"_s)
+            return std::nullopt;
+        if (text->startsWith(u"@Rect("_s) && argumentCount(*text) == 4)
+            return std::nullopt;
+        if ((text->startsWith(u"@Size("_s) || text->startsWith(u"@Point("_s))
+            && argumentCount(*text) == 2)
+            return std::nullopt;
+    }
+    if (text->startsWith(u"@@"_s))
+        return text->sliced(1);
+    // A name QSettings does not know: the text itself.
+    return *text;
+}
+
+bool IniDocument::setText(const QString &key, const QString &text)
+{
+    if (key.isEmpty())
+        return false;
+    const auto found = m_index.constFind(key);
+    if (found != m_index.constEnd()) {
+        Entry &entry = m_entries[*found];
+        entry.setValue = encodeText(text);
+        entry.lineLength = -1;
+        return true;
+    }
+    // As QSettings writes it: in the section before the first "/", where
+    // that leaves a name on both sides; else in [General], whole.
+    const qsizetype slash = key.indexOf(u'/');
+    const bool inSection = slash > 0 && slash < key.size() - 1;
+    Entry entry;
+    entry.key = key;
+    entry.section = sectionFor(inSection ? key.left(slash + 1) : QString());
+    entry.setValue = encodeText(text);
+    m_index.insert(key, qsizetype(m_entries.size()));
+    m_entries.push_back(std::move(entry));
+    return true;
 }
 
 bool IniDocument::remove(const QString &key)
 {
-    return std::erase_if(m_entries, [&key](const Entry &entry) { return entry.key == key; }) > 0;
+    const auto found = m_index.constFind(key);
+    if (found == m_index.constEnd())
+        return false;
+    m_entries[*found].removed = true;
+    m_index.erase(found);
+    if (++m_removed * 2 > qsizetype(m_entries.size()))
+        compact();
+    return true;
+}
+
+void IniDocument::compact()
+{
+    std::erase_if(m_entries, [](const Entry &entry) { return entry.removed; });
+    m_index.clear();
+    m_index.reserve(qsizetype(m_entries.size()));
+    for (qsizetype i = 0; i < qsizetype(m_entries.size()); ++i)
+        m_index.insert(m_entries[i].key, i);
+    m_removed = 0;
+}
+
+QStringList IniDocument::keys() const
+{
+    QStringList keys;
+    keys.reserve(m_index.size());
+    for (const Entry &entry : m_entries) {
+        if (!entry.removed)
+            keys.append(entry.key);
+    }
+    return keys;
 }
 
 QByteArray IniDocument::serialize() const
 {
-    // The sections in the order they first appear, [General] first.
-    QStringList sections;
-    for (const Entry &entry : m_entries) {
-        const qsizetype slash = entry.key.indexOf(u'/');
-        const QString section = slash < 0 ? QString() : entry.key.left(slash);
-        if (!sections.contains(section))
-            sections.append(section);
+    // The entries of each section in their order, in one pass; [General]
+    // (section 0, made first) first, the others in the order they appeared.
+    std::vector<std::vector<qsizetype>> bySection(m_sections.size());
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < qsizetype(m_entries.size()); ++i) {
+        const Entry &entry = m_entries[i];
+        if (entry.removed)
+            continue;
+        bySection[entry.section].push_back(i);
+        size += entry.lineLength >= 0 ? entry.lineLength : entry.key.size() + entry.setValue.size();
     }
-    std::stable_partition(
-        sections.begin(), sections.end(), [](const QString &section) { return section.isEmpty(); });
-
+    const QByteArrayView source(m_source);
     QByteArray out;
-    for (const QString &section : sections) {
+    out.reserve(size + qsizetype(m_entries.size()) + qsizetype(m_sections.size()) * 16);
+    for (qsizetype s = 0; s < qsizetype(m_sections.size()); ++s) {
+        if (bySection[s].empty())
+            continue;
+        const Section &section = m_sections[s];
         if (!out.isEmpty())
             out += '\n';
-        if (section.isEmpty()) {
+        if (!section.header.isEmpty()) {
+            out += section.header;
+        } else if (section.prefix.isEmpty()) {
             out += "[General]";
-        } else if (section.compare(u"general", Qt::CaseInsensitive) == 0) {
-            out += "[%General]";
         } else {
-            out += '[';
-            escapeKey(section, out);
-            out += ']';
+            const QStringView name = QStringView(section.prefix).chopped(1);
+            // QSettings would write "[%General]", which reads back as "General".
+            if (name.compare(u"general", Qt::CaseInsensitive) == 0) {
+                out += "[%" + name.toLatin1() + ']';
+            } else {
+                out += '[';
+                escapeKey(name, out);
+                out += ']';
+            }
         }
         out += '\n';
-        for (const Entry &entry : m_entries) {
-            const qsizetype slash = entry.key.indexOf(u'/');
-            if ((slash < 0 ? QString() : entry.key.left(slash)) != section)
+        for (const qsizetype i : bySection[s]) {
+            const Entry &entry = m_entries[i];
+            if (entry.lineLength >= 0) {
+                out += source.sliced(entry.lineStart, entry.lineLength);
+                out += '\n';
                 continue;
-            escapeKey(
-                slash < 0 ? QStringView(entry.key) : QStringView(entry.key).mid(slash + 1), out);
-            out += '=';
-            if (const auto *text = std::get_if<QString>(&entry.value)) {
-                escapeText(*text, out);
-            } else {
-                const auto &list = std::get<QStringList>(entry.value);
-                for (qsizetype i = 0; i < list.size(); ++i) {
-                    if (i > 0)
-                        out += ", ";
-                    escapeText(list[i], out);
-                }
             }
+            if (entry.keyLength >= 0)
+                out += source.sliced(entry.keyStart, entry.keyLength);
+            else
+                escapeKey(QStringView(entry.key).sliced(section.prefix.size()), out);
+            out += '=';
+            escapeText(entry.setValue, out);
             out += '\n';
         }
     }

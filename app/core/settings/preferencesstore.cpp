@@ -160,7 +160,7 @@ bool PreferencesStore::keepAside()
 
 bool PreferencesStore::contains(const QString &key) const
 {
-    return m_document.find(key) != nullptr;
+    return m_document.contains(key);
 }
 
 std::optional<bool> PreferencesStore::getBool(const QString &key) const
@@ -175,12 +175,7 @@ std::optional<bool> PreferencesStore::getBool(const QString &key) const
 
 std::optional<QString> PreferencesStore::getString(const QString &key) const
 {
-    const IniDocument::Value *value = m_document.find(key);
-    if (!value)
-        return std::nullopt;
-    if (const auto *text = std::get_if<QString>(value))
-        return *text;
-    return std::nullopt;
+    return m_document.text(key);
 }
 
 bool PreferencesStore::setBool(const QString &key, bool value)
@@ -191,7 +186,11 @@ bool PreferencesStore::setBool(const QString &key, bool value)
 bool PreferencesStore::setString(const QString &key, const QString &value)
 {
     IniDocument next = m_document;
-    next.set(key, value);
+    if (!next.setText(key, value)) {
+        qCWarning(lcStorage).noquote()
+            << u"not written: no line can hold the key \"%1\""_s.arg(key);
+        return false;
+    }
     return write(next);
 }
 

@@ -1,9 +1,9 @@
 #include "portalappearance.h"
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
@@ -25,39 +25,64 @@ constexpr int readTimeoutMs = 2000;
 
 PortalAppearance::PortalAppearance(QObject *parent)
     : Appearance(parent)
+    , m_bus(QDBusConnection::sessionBus())
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
+    if (!m_bus.isConnected()) {
         qCInfo(lcAppearance) << "no session bus: using the light theme";
         return;
     }
-    bus.connect(portalService, portalPath, settingsInterface, u"SettingChanged"_s, this,
-        SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    // QDBusConnection::connect() finds the slot's parameter types by name,
+    // which Qt 6.4 knows for QDBusMessage only once a message has been
+    // taken apart: before that the connection fails and no match rule
+    // reaches the bus, so that no change would ever arrive.
+    qRegisterMetaType<QDBusMessage>();
+    if (!m_bus.connect(portalService, portalPath, settingsInterface, u"SettingChanged"_s, this,
+            SLOT(onSettingChanged(QDBusMessage))))
+        qCWarning(lcAppearance) << "cannot follow the desktop's changes of light and dark:"
+                                << m_bus.lastError().message();
 
-    QDBusMessage read
-        = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, u"Read"_s);
-    read << appearanceGroup << colorSchemeKey;
-    m_firstReading = std::make_unique<QDBusPendingCallWatcher>(bus.asyncCall(read, readTimeoutMs));
-    connect(m_firstReading.get(), &QDBusPendingCallWatcher::finished, this,
-        &PortalAppearance::takeFirstReading);
+    // A portal that restarts announces nothing: its scheme is read anew.
+    auto *watcher = new QDBusServiceWatcher(
+        portalService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+        [this](const QString &, const QString &, const QString &newOwner) {
+            if (newOwner.isEmpty()) {
+                qCInfo(lcAppearance) << "the settings portal went away: using the light theme";
+                m_reading.reset();
+                setDark(false);
+            } else if (!m_reading) {
+                read();
+            }
+        });
+    read();
 }
 
 PortalAppearance::~PortalAppearance() = default;
 
-void PortalAppearance::settle()
+void PortalAppearance::read()
 {
-    if (!m_firstReading)
-        return;
-    m_firstReading->waitForFinished();
-    takeFirstReading();
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, u"Read"_s);
+    message << appearanceGroup << colorSchemeKey;
+    m_reading = std::make_unique<QDBusPendingCallWatcher>(m_bus.asyncCall(message, readTimeoutMs));
+    connect(
+        m_reading.get(), &QDBusPendingCallWatcher::finished, this, &PortalAppearance::takeReading);
 }
 
-void PortalAppearance::takeFirstReading()
+void PortalAppearance::settle()
 {
-    if (!m_firstReading)
+    if (!m_reading)
         return;
-    const QDBusMessage reply = m_firstReading->reply();
-    m_firstReading.release()->deleteLater();
+    m_reading->waitForFinished();
+    takeReading();
+}
+
+void PortalAppearance::takeReading()
+{
+    if (!m_reading)
+        return;
+    const QDBusMessage reply = m_reading->reply();
+    m_reading.release()->deleteLater();
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         qCInfo(lcAppearance) << "no settings portal, using the light theme:"
                              << reply.errorMessage();
@@ -70,23 +95,33 @@ void PortalAppearance::takeFirstReading()
 bool PortalAppearance::isDarkScheme(const QVariant &value)
 {
     QVariant inner = value;
-    while (
-        inner.canConvert<QDBusVariant>() && inner.metaType() == QMetaType::fromType<QDBusVariant>())
+    while (inner.metaType() == QMetaType::fromType<QDBusVariant>())
         inner = inner.value<QDBusVariant>().variant();
-    bool ok = false;
-    const uint scheme = inner.toUInt(&ok);
-    return ok && scheme == 1;
+    switch (inner.metaType().id()) {
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::LongLong:
+        return inner.toLongLong() == 1;
+    default:
+        // A text, a truth value, a structure: not the number the portal defines.
+        return false;
+    }
 }
 
-void PortalAppearance::onSettingChanged(
-    const QString &group, const QString &key, const QDBusVariant &value)
+void PortalAppearance::onSettingChanged(const QDBusMessage &message)
 {
-    if (group != appearanceGroup || key != colorSchemeKey)
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() != 3 || arguments.at(0).toString() != appearanceGroup
+        || arguments.at(1).toString() != colorSchemeKey)
         return;
-    // Newer than any first reading still on its way.
-    if (m_firstReading)
-        m_firstReading.release()->deleteLater();
-    setDark(isDarkScheme(value.variant()));
+    // Newer than any reading still on its way.
+    m_reading.reset();
+    qCDebug(lcAppearance) << "color-scheme changed to" << arguments.at(2);
+    setDark(isDarkScheme(arguments.at(2)));
 }
 
 void PortalAppearance::setDark(bool dark)
