@@ -202,11 +202,15 @@ class WindowsProgram(unittest.TestCase):
         self.programs = []
 
     def tearDown(self):
+        # Ended, so that the next case finds the single-instance mutex free;
+        # the wine command ends with its program.
+        if any(program.process.poll() is None for program in self.programs):
+            wine("taskkill", "/f", "/im", "rudozu.exe")
         for program in self.programs:
-            if program.process.poll() is None:
+            try:
+                program.process.wait(30)
+            except subprocess.TimeoutExpired:
                 program.process.kill()
-        wine("taskkill", "/f", "/im", "rudozu.exe")
-        subprocess.run(["wineserver", "-w"], timeout=60)
 
     def seed(self, timers, name="Rudozu"):
         os.makedirs(os.path.dirname(self.preferences), exist_ok=True)
