@@ -19,6 +19,9 @@
 #include <optional>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -240,9 +243,56 @@ private:
 
 } // namespace
 
+namespace {
+
+// What Qt says while the application object is made, held back: without a
+// display Qt gives up with a fatal message and abort(), after warnings of its
+// own. The program says instead, in one line, what is missing and ends with 1.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtFatalMsg) {
+        heldMessages.push_back({ type, context.file, context.line, context.function,
+            context.category, text });
+        return;
+    }
+    QString reason = text.section(u'.', 0, 0);
+    for (const HeldMessage &held : heldMessages) {
+        if (held.text.contains(QStringLiteral("display"))) {
+            reason = held.text.trimmed();
+            break;
+        }
+    }
+    std::fprintf(stderr, "rudozu: cannot open a window: %s\n", qPrintable(reason));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
 std::unique_ptr<Engine> createEngine(int &argc, char **argv)
 {
-    return std::make_unique<QtEngine>(argc, argv);
+    const QtMessageHandler previous = qInstallMessageHandler(holdStartupMessage);
+    auto engine = std::make_unique<QtEngine>(argc, argv);
+    qInstallMessageHandler(previous);
+    // The application object is there: what Qt said meanwhile is said now.
+    for (const HeldMessage &held : heldMessages) {
+        const QMessageLogContext context(held.file.constData(), held.line,
+            held.function.constData(), held.category.constData());
+        qt_message_output(held.type, context, held.text);
+    }
+    heldMessages.clear();
+    return engine;
 }
 
 } // namespace rudozu

@@ -933,6 +933,38 @@ private Q_SLOTS:
             qPrintable(lines.first()));
         QVERIFY(run(u"xdotool"_s, { u"search"_s, u"--class"_s, u"rudozu"_s }).isEmpty());
     }
+
+    // No display to open a window on: one line and 1, not Qt's abort with
+    // its lines of advice.
+    void noDisplay_data()
+    {
+        QTest::addColumn<QString>("display"); // empty: none at all
+        QTest::newRow("none") << QString();
+        QTest::newRow("one that is not there") << u":999"_s;
+    }
+
+    void noDisplay()
+    {
+        QFETCH(QString, display);
+        QProcessEnvironment env = environment(u"en_US.UTF-8"_s);
+        env.remove(u"WAYLAND_DISPLAY"_s);
+        if (display.isEmpty())
+            env.remove(u"DISPLAY"_s);
+        else
+            env.insert(u"DISPLAY"_s, display);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(RUDOZU_PATH), {});
+        QVERIFY(process.waitForFinished(15000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QStringList lines
+            = QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(u"rudozu: cannot open a window: "_s)
+                && lines.first().contains(u"display"_s),
+            qPrintable(lines.first()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHost)
