@@ -220,7 +220,8 @@ private Q_SLOTS:
         // no value), and its lines.
         const QVariantMap before = readWithQSettings(path);
         QVERIFY(before.contains(key));
-        const QList<QByteArray> theirLines = readFile(path).split('\n');
+        // QSettings ends its lines with CR LF on Windows, the store with LF.
+        const QList<QByteArray> theirLines = readFile(path).replace("\r\n", "\n").split('\n');
 
         {
             PreferencesStore store(path);
