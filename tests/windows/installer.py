@@ -67,13 +67,16 @@ def scheme_link(name, timers):
     return share_link(name, timers).replace("https://rudozu.example/rudozu?", "rudozu://import?")
 
 
+def window_pid(window):
+    out = subprocess.run(["xprop", "-id", window, "_NET_WM_PID"], capture_output=True,
+                         text=True).stdout
+    return out.partition("=")[2].strip()
+
+
 def executable_of(window):
     """The command line of the process that shows an X window (Wine's
     processes carry their Windows command line)."""
-    out = subprocess.run(["xprop", "-id", window, "_NET_WM_PID"], capture_output=True,
-                         text=True).stdout
-    pid = out.partition("=")[2].strip()
-    with open(f"/proc/{pid}/cmdline", "rb") as f:
+    with open(f"/proc/{window_pid(window)}/cmdline", "rb") as f:
         return [part.decode() for part in f.read().split(b"\0") if part.strip()]
 
 
@@ -92,8 +95,9 @@ def program_window(timeout=40):
 
 
 class Started(Program):
-    """A program the shell starts (`start /wait`: through a shortcut or a
-    link), followed as Program follows one it starts itself."""
+    """A program that the shell starts (`wine start`) from a shortcut or a
+    link, followed by its window and its process. `start /wait` waits for a
+    link's program and gives its exit code; for a shortcut it does not wait."""
 
     def __init__(self, target):
         self.log = tempfile.NamedTemporaryFile("w+", suffix=".log", delete=False)
@@ -101,6 +105,18 @@ class Started(Program):
         self.process = subprocess.Popen(["wine", "start", "/wait", target], stdout=self.log,
                                         stderr=subprocess.STDOUT)
         self.window = None
+
+    def find_window(self, timeout=40):
+        self.window = program_window(timeout)
+        return self.window
+
+    def ended(self, timeout=30):
+        """Whether the program's process ended."""
+        pid = window_pid(self.window)
+        deadline = time.monotonic() + timeout
+        while os.path.exists(f"/proc/{pid}") and time.monotonic() < deadline:
+            time.sleep(0.1)
+        return not os.path.exists(f"/proc/{pid}")
 
 
 class Installer(unittest.TestCase):
@@ -123,6 +139,11 @@ class Installer(unittest.TestCase):
             self.holder.kill()
             self.holder.wait()
         e2e.WindowsProgram.tearDown(self)
+        # The programs the shell or the installer started are no Program's.
+        wine("taskkill", "/f", "/im", "rudozu.exe")
+        deadline = time.monotonic() + 30
+        while prefix_processes("rudozu.exe") and time.monotonic() < deadline:
+            time.sleep(0.1)
         self.forget_installation()
 
     def forget_installation(self):
@@ -136,9 +157,10 @@ class Installer(unittest.TestCase):
     def install(self, env=None):
         environment = dict(os.environ)
         environment.update(env or {})
-        result = subprocess.run(["wine", SETUP, "/S"], capture_output=True, text=True, timeout=120,
-                                env=environment)
-        return result.returncode
+        # Not a pipe: a program the installer starts would hold it open.
+        with tempfile.TemporaryFile() as log:
+            return subprocess.run(["wine", SETUP, "/S"], stdout=log, stderr=log, timeout=120,
+                                  env=environment).returncode
 
     def uninstall(self):
         """Runs the uninstaller as "Apps & features" does, silently, and waits
@@ -207,7 +229,7 @@ class Installer(unittest.TestCase):
         time.sleep(1)
         program.shot("installed-main-light-en.png")
         program.close_like_a_window_manager()
-        self.assertEqual(program.wait(), 0)
+        self.assertTrue(program.ended())
 
         self.uninstall()
         self.assert_uninstalled()
@@ -229,6 +251,7 @@ class Installer(unittest.TestCase):
         time.sleep(3)
         program.shot("installed-link-light-en.png")
         program.close_like_a_window_manager()
+        self.assertTrue(program.ended())
         self.assertEqual(program.wait(), 0)
         stored = self.stored()
         self.assertEqual(stored["current"]["name"], "From the site")
