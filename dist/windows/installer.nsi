@@ -14,7 +14,8 @@
 ;
 ; Defines from the build: VERSION (1.1.0), VERSION_QUAD (1.1.0.14), PUBLISHER,
 ; HOMEPAGE, AUMID, SOURCE (the program folder), FILES (the list of its files,
-; cmake/windows-installer-files.cmake), ICON, OUTFILE.
+; cmake/windows-installer-files.cmake), ICON, BITMAP (beside the finish page,
+; dist/windows/make_installer_bitmap.py), OUTFILE.
 
 Unicode true
 Target amd64-unicode
@@ -55,6 +56,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${BITMAP}"
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES

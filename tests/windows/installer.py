@@ -119,6 +119,33 @@ class Started(Program):
         return not os.path.exists(f"/proc/{pid}")
 
 
+def setup_windows():
+    """The installer's visible windows, largest first: its pages, then a
+    question it asks."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Rudozu Setup"],
+                           capture_output=True, text=True).stdout.split()
+    return sorted(found, key=lambda w: -Program.size(w)[0] * Program.size(w)[1])
+
+
+def wait_for(condition, timeout=30):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.2)
+    return None
+
+
+def press(window, key):
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    subprocess.run(["xdotool", "key", key], check=True)
+
+
+def shoot(window, name):
+    subprocess.run(["import", "-window", window, os.path.join(e2e.SHOTS, name)], check=True)
+
+
 class Installer(unittest.TestCase):
     seed = e2e.WindowsProgram.seed
     start = e2e.WindowsProgram.start
@@ -280,6 +307,45 @@ class Installer(unittest.TestCase):
         self.assert_uninstalled()
         self.assertIsNone(program_window(timeout=1))
         self.assertEqual(len(self.stored()["current"]["timers"]), 2)
+
+    # With someone at the screen: the folder page, then, with the program
+    # running (here from the unpacked zip), a question before it is closed
+    # (its last change on disk), and the finish page that starts the
+    # installed one.
+    def test_interactive_install_asks_first(self):
+        self.seed([{"duration": 90, "step": True, "name": "Tea"}])
+        program = self.start(folder=FOLDER)
+        program.wait_for_title(lambda t: t == "Vuzozaz")
+        program.keys("ctrl+n")
+        with tempfile.TemporaryFile() as log:
+            setup = subprocess.Popen(["wine", SETUP], stdout=log, stderr=log)
+            try:
+                pages = wait_for(setup_windows)
+                self.assertTrue(pages, "no installer window")
+                time.sleep(0.5)
+                shoot(pages[0], "setup-folder-en.png")
+                press(pages[0], "Return")
+                asked = wait_for(lambda: len(setup_windows()) > 1 and setup_windows())
+                self.assertTrue(asked, "no question about the running program")
+                shoot(asked[-1], "setup-running-en.png")
+                self.assertIsNone(program.process.poll())
+                press(asked[-1], "Return")
+                self.assertEqual(program.wait(timeout=15), 0)
+                self.assertEqual(len(self.stored()["current"]["timers"]), 2)
+                self.assertTrue(wait_for(lambda: registry(UNINSTALL_KEY)), "not installed")
+                time.sleep(1)
+                finish = setup_windows()[0]
+                shoot(finish, "setup-finish-en.png")
+                press(finish, "Return")
+                self.assertEqual(setup.wait(timeout=30), 0)
+            finally:
+                if setup.poll() is None:
+                    setup.kill()
+        self.assert_installed()
+        restarted = program_window()
+        self.assertTrue(restarted, "the finish page did not start the program")
+        self.started_from_installation(restarted)
+        self.uninstall()
 
     # A program that does not close (here one that holds the program's
     # single-instance mutex and shows no window) stops the installer before
