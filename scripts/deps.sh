@@ -34,9 +34,10 @@ packages=(
   # fuzzing (scripts/test.sh --fuzz): clang and its libFuzzer runtime
   clang libclang-rt-14-dev
   # the Windows side: cross compiler, Wine to run it, googletest sources, the icon,
-  # zlib for MinGW, the host tools of Qt for Windows (scripts/build-qt-windows.sh)
-  # and what that script checks and unpacks Debian's sources with
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest librsvg2-bin
+  # zlib for MinGW, the installer's maker (NSIS), the host tools of Qt for Windows
+  # (scripts/build-qt-windows.sh) and what that script checks and unpacks Debian's
+  # sources with
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest librsvg2-bin nsis
   libz-mingw-w64-dev qt6-shadertools-dev qt6-shader-baker qt6-declarative-dev-tools
   curl gpgv debian-archive-keyring xz-utils
   # the web site's tests: headless Chromium (driven by playwright-core, below)

@@ -57,6 +57,25 @@ def registry(key):
     return values
 
 
+def registry_mentions(word):
+    """The lines of the user's and the machine's registry that name `word`,
+    beside Wine's own records (Software\\Wine)."""
+    found = []
+    for root in ("HKCU", "HKLM"):
+        with tempfile.TemporaryDirectory(dir=windows_folder("TEMP")) as folder:
+            exported = os.path.join(folder, "exported.reg")
+            wine("reg", "export", root, windows_path(exported), "/y", check=True)
+            with open(exported, encoding="utf-16") as f:
+                lines = f.read().splitlines()
+        key = ""
+        for line in lines:
+            if line.startswith("["):
+                key = line
+            if word.lower() in line.lower() and "\\Software\\Wine" not in key:
+                found.append(line if line == key else f"{key} {line}")
+    return found
+
+
 def windows_path(unix):
     return subprocess.run(["winepath", "-w", unix], capture_output=True, text=True,
                           check=True).stdout.strip()
@@ -235,6 +254,7 @@ class Installer(unittest.TestCase):
         self.assertFalse(os.path.exists(self.shortcut))
         self.assertIsNone(registry(SCHEME_KEY))
         self.assertIsNone(registry(UNINSTALL_KEY))
+        self.assertEqual(registry_mentions("rudozu"), [])
 
     def started_from_installation(self, window):
         self.assertEqual(executable_of(window)[0].lower(),
@@ -284,7 +304,9 @@ class Installer(unittest.TestCase):
         self.assertEqual(stored["current"]["name"], "From the site")
         self.assertEqual([t["name"] for t in stored["current"]["timers"]], ["Porridge", "Toast"])
         self.assertEqual(stored["history"][0]["name"], "Rudozu")
+        wine("reg", "delete", MACHINE_SCHEME_KEY, "/f", check=True)
         self.uninstall()
+        self.assert_uninstalled()
 
     # Installing again over a running program closes it first, its last
     # change on disk, and starts the new one; uninstalling closes it too.
