@@ -7,12 +7,11 @@ primary colour, as an uncompressed 24-bit BMP.
 """
 import os
 import struct
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "host",
                                 "win32"))
-from make_icon import read_png_rgba  # noqa: E402
+from make_icon import render_rgba  # noqa: E402
 
 WIDTH, HEIGHT = 164, 314
 ICON, ICON_TOP = 96, 56
@@ -21,11 +20,7 @@ BACKGROUND = (0xD9, 0xE2, 0xFF)  # the icon's own dial colour
 
 def main():
     rsvg, source, output = sys.argv[1:4]
-    png = subprocess.run([rsvg, "-w", str(ICON), "-h", str(ICON), "-f", "png", source],
-                         check=True, capture_output=True).stdout
-    width, height, rows = read_png_rgba(png)
-    if (width, height) != (ICON, ICON):
-        sys.exit(f"rendered {width}x{height}, expected {ICON}x{ICON}")
+    rows = render_rgba(rsvg, source, ICON)
 
     left = (WIDTH - ICON) // 2
     picture = [[BACKGROUND] * WIDTH for _ in range(HEIGHT)]

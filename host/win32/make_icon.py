@@ -55,13 +55,19 @@ def read_png_rgba(data):
     return width, height, rows
 
 
-def main():
-    rsvg, source, output = sys.argv[1:4]
-    png = subprocess.run([rsvg, "-w", str(SIZE), "-h", str(SIZE), "-f", "png", source],
+def render_rgba(rsvg, source, size):
+    """The SVG rendered size x size: its RGBA rows, top first."""
+    png = subprocess.run([rsvg, "-w", str(size), "-h", str(size), "-f", "png", source],
                          check=True, capture_output=True).stdout
     width, height, rows = read_png_rgba(png)
-    if (width, height) != (SIZE, SIZE):
-        sys.exit(f"rendered {width}x{height}, expected {SIZE}x{SIZE}")
+    if (width, height) != (size, size):
+        sys.exit(f"rendered {width}x{height}, expected {size}x{size}")
+    return rows
+
+
+def main():
+    rsvg, source, output = sys.argv[1:4]
+    rows = render_rgba(rsvg, source, SIZE)
 
     pixels = bytearray()
     for row in reversed(rows):
