@@ -71,6 +71,8 @@ LangString Description ${LANG_ENGLISH} "Run a list of countdown timers one after
 LangString Description ${LANG_JAPANESE} "タイマーのリストを順番に実行します"
 LangString AskToClose ${LANG_ENGLISH} "Rudozu is running. It will be closed before Setup goes on; your lists are kept."
 LangString AskToClose ${LANG_JAPANESE} "Rudozu が実行中です。続行する前に Rudozu を閉じます。リストはそのまま残ります。"
+LangString AskToCloseToUninstall ${LANG_ENGLISH} "Rudozu is running. It will be closed before it is uninstalled; your lists are kept."
+LangString AskToCloseToUninstall ${LANG_JAPANESE} "Rudozu が実行中です。アンインストールする前に Rudozu を閉じます。リストはそのまま残ります。"
 LangString StillRunning ${LANG_ENGLISH} "Rudozu is still running. Close it, then choose Retry."
 LangString StillRunning ${LANG_JAPANESE} "Rudozu がまだ実行中です。Rudozu を閉じてから「再試行」を選んでください。"
 LangString NotClosed ${LANG_ENGLISH} "Rudozu is still running; nothing was changed."
@@ -83,7 +85,8 @@ Var ClosedProgram
 ; Closes a running Rudozu, with the user's consent when someone is there to
 ; give it: WM_CLOSE to its windows, as the window's own close button does,
 ; then a wait for its single-instance mutex to go. Aborts when it runs on.
-!macro CLOSE_RUNNING_PROGRAM un
+; `ask` names the question.
+!macro CLOSE_RUNNING_PROGRAM un ask
 Function ${un}IsProgramRunning
     System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${INSTANCE_MUTEX}") p .r0'
     ${If} $0 P<> 0
@@ -102,7 +105,7 @@ Function ${un}CloseRunningProgram
     Call ${un}IsProgramRunning
     Pop $0
     ${If} $0 = 1
-        MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$(AskToClose)" /SD IDOK IDOK close
+        MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$(${ask})" /SD IDOK IDOK close
         Abort "$(NotClosed)"
     close:
         ${Do}
@@ -138,8 +141,8 @@ Function ${un}CloseRunningProgram
     Pop $0
 FunctionEnd
 !macroend
-!insertmacro CLOSE_RUNNING_PROGRAM ""
-!insertmacro CLOSE_RUNNING_PROGRAM "un."
+!insertmacro CLOSE_RUNNING_PROGRAM "" AskToClose
+!insertmacro CLOSE_RUNNING_PROGRAM "un." AskToCloseToUninstall
 
 ; The Start menu's shortcut, made through the shell's own IShellLinkW, since
 ; NSIS's CreateShortcut cannot give it the AppUserModelID

@@ -28,8 +28,8 @@ from e2e import Program, share_link, wine, windows_folder
 SETUP = FOLDER = VERSION = AUMID = RECORDER = HOLDER = None
 SCHEME_KEY = r"HKCU\Software\Classes\rudozu"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Rudozu"
-# Windows shows the shell HKEY_CLASSES_ROOT with the user's own classes
-# (HKCU\Software\Classes) over the machine's; Wine shows only the machine's.
+# Windows' shell reads HKEY_CLASSES_ROOT as the user's own classes
+# (HKCU\Software\Classes) over the machine's; Wine's reads only the machine's.
 MACHINE_SCHEME_KEY = r"HKLM\Software\Classes\rudozu"
 SHELL_LINK_SERVER = r"HKLM\Software\Classes\CLSID\{00021401-0000-0000-C000-000000000046}\InprocServer32"
 
