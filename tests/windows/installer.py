@@ -57,6 +57,24 @@ def registry(key):
     return values
 
 
+def prefix_processes(name):
+    """The processes of the test's Wine prefix whose command line names
+    `name` (Wine's processes carry their Windows command line)."""
+    prefix = f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}".encode()
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                environment = f.read().split(b"\0")
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                command = f.read().lower()
+        except OSError:
+            continue
+        if prefix in environment and name.lower().encode() in command:
+            found.append(int(pid))
+    return found
+
+
 def registry_mentions(word):
     """The lines of the user's and the machine's registry that name `word`,
     beside Wine's own records (Software\\Wine)."""
