@@ -79,9 +79,24 @@ ExportModel::ExportModel(QString shareLink, QString listName, QString shareText,
 
 QString ExportModel::suggestedFileName(const QString &listName)
 {
-    QString name = listName;
-    for (const char16_t c : std::u16string_view(u"<>:\"/\\|?*"))
-        name.replace(QChar(c), u'_');
+    // Nothing that would make a file manager show another name than the
+    // file has: the characters that reorder text go (a name ending in U+202E
+    // "gnp.exe" would show as "...txt.exe.png"), control characters become
+    // "_", as do the nine that file systems refuse. The web page names its
+    // downloads the same way.
+    QString name;
+    name.reserve(listName.size());
+    for (const QChar c : listName) {
+        const char16_t u = c.unicode();
+        const bool reorders = u == 0x061C || u == 0x200E || u == 0x200F
+            || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        if (reorders)
+            continue;
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        name += control || std::u16string_view(u"<>:\"/\\|?*").find(u) != std::u16string_view::npos
+            ? QChar(u'_')
+            : c;
+    }
     return u"rudozu_"_s + name + u".txt"_s;
 }
 

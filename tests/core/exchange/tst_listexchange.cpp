@@ -168,6 +168,11 @@ private Q_SLOTS:
         QTest::newRow("slash and colon") << u"a/b:c"_s << u"rudozu_a_b_c.txt"_s;
         QTest::newRow("all nine") << u"<>:\"/\\|?*"_s << u"rudozu__________.txt"_s;
         QTest::newRow("others kept") << u"My list 日本 .-"_s << u"rudozu_My list 日本 .-.txt"_s;
+        // What would show another name: the file would be "rudozu_gnp.exe.txt"
+        // but look like "rudozu_txt.exe.png".
+        QTest::newRow("reordering left out")
+            << u"\u202egnp.exe\u2066x\u2069\u200e"_s << u"rudozu_gnp.exex.txt"_s;
+        QTest::newRow("controls") << u"a\tb\nc\u007f\u0085d"_s << u"rudozu_a_b_c__d.txt"_s;
     }
 
     void suggestedFileName()
