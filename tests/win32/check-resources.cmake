@@ -1,7 +1,7 @@
 # Reads the resources back from the built executable (WINDRES -i EXE -O rc)
 # and checks the version fields, the icon group and the manifest.
-get_filename_component(dir ${EXE} DIRECTORY)
-set(work ${dir}/resources-check)
+# WORK is the test's own folder: nothing is written beside the program.
+set(work ${WORK})
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 execute_process(COMMAND ${WINDRES} -i ${EXE} -O rc -o ${work}/rudozu.rc
