@@ -312,9 +312,13 @@ async function recordAlerts(page) {
     }));
 }
 
+// The page's clock is the test's and stands still, the audio clock runs on:
+// each start is read a little after the page read the audio clock, by the
+// real time between (seen at 65 ms on a loaded two-core machine). The ends
+// asked for lie seconds apart.
 const near = (actual, expected, what) => {
     assert.equal(actual.length, expected.length, `${what}: ${actual} against ${expected}`);
-    actual.forEach((at, i) => assert.ok(Math.abs(at - expected[i]) < 60, `${what}: ${actual} against ${expected}`));
+    actual.forEach((at, i) => assert.ok(Math.abs(at - expected[i]) < 300, `${what}: ${actual} against ${expected}`));
 };
 
 test('the alert is scheduled on the audio clock for each end the chain reaches by itself, and again after Stop', async () => {
